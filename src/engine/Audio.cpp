@@ -1,0 +1,76 @@
+#include "engine/Audio.h"
+
+#include <cmath>
+
+namespace ember {
+
+Audio::Audio(World& world) : world_(world) {}
+
+void Audio::setMixerParameter(std::string_view name, float db) {
+  auto it = params_.find(name);
+  if (it == params_.end())
+    params_.emplace(std::string(name), db);
+  else
+    it->second = db;
+}
+
+float Audio::mixerParameter(std::string_view name) const {
+  auto it = params_.find(name);
+  return it == params_.end() ? 0.0f : it->second;
+}
+
+void Audio::bindGroup(std::string group, std::string parameter) {
+  groupParam_[std::move(group)] = std::move(parameter);
+}
+
+float Audio::effectiveVolume(const AudioSource& s) const {
+  float gain = 1;
+  auto g = groupParam_.find(s.group);
+  if (g != groupParam_.end()) {
+    // Decibels to a linear gain; -80 dB and below is silence.
+    const float db = mixerParameter(g->second);
+    gain = db <= -80 ? 0.0f : std::pow(10.0f, db / 20.0f);
+  }
+  return s.volume * gain;
+}
+
+void Audio::record(const AudioSource& s, std::string_view action) {
+  const float v = effectiveVolume(s);
+  records_.push_back({world_.time().frame(), s.owner_ ? s.owner_->name() : std::string(),
+                      std::string(action), v});
+  if (backend_) backend_->apply(s, action, v);
+}
+
+void AudioSource::play() {
+  playing_ = true;
+  paused_ = false;
+  if (owner_) owner_->world().audio().record(*this, "play");
+}
+void AudioSource::stop() {
+  playing_ = false;
+  paused_ = false;
+  if (owner_) owner_->world().audio().record(*this, "stop");
+}
+void AudioSource::pause() {
+  if (playing_) paused_ = true;
+  if (owner_) owner_->world().audio().record(*this, "pause");
+}
+void AudioSource::resume() {
+  if (playing_) paused_ = false;
+  if (owner_) owner_->world().audio().record(*this, "resume");
+}
+void AudioSource::setVolume(float v) {
+  volume = v < 0 ? 0 : (v > 1 ? 1 : v);
+  if (owner_) owner_->world().audio().record(*this, "volume");
+}
+
+AudioSource* soundCue(World& world, std::string_view name) {
+  GameObject* o = world.find(name);
+  if (!o || !o->audio) {
+    world.log().once("sound cue \"" + std::string(name) + "\" is missing from the scene");
+    return nullptr;
+  }
+  return o->audio.get();
+}
+
+}  // namespace ember

@@ -1,0 +1,23 @@
+#include "engine/Time.h"
+
+#include <chrono>
+#include <ctime>
+
+namespace ember {
+
+uint64_t WallClock::now() const {
+  if (injected_) return ticks_;
+  using namespace std::chrono;
+  const auto since = system_clock::now().time_since_epoch();
+  const std::time_t t = system_clock::to_time_t(system_clock::now());
+  std::tm local{};
+  localtime_r(&t, &local);
+  // Local time: the Unix time plus the zone's offset.
+  const int64_t offsetSec = local.tm_gmtoff;
+  // Ticks from 0001-01-01 to 1970-01-01.
+  constexpr uint64_t kEpochTicks = 621355968000000000ull;
+  const int64_t ticks = duration_cast<nanoseconds>(since).count() / 100 + offsetSec * 10000000ll;
+  return kEpochTicks + static_cast<uint64_t>(ticks);
+}
+
+}  // namespace ember

@@ -1,0 +1,69 @@
+// On-screen controls. Objects below a Canvas live in screen space: their positions are in the
+// canvas's reference-resolution units with (0, 0) at the centre and y up, scaled to the window
+// with letterboxing by the back end.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/Math.h"
+#include "engine/Ref.h"
+#include "engine/Value.h"
+
+namespace ember {
+
+struct Canvas {
+  Vec2 referenceResolution{1280, 720};
+  int sortOrder = 0;  // canvases draw above the world, in ascending sort order
+};
+
+// The screen-space box of a control, centred on its transform position (scaled by its scale).
+struct RectBox {
+  Vec2 size{100, 100};
+};
+
+struct Label {
+  std::string text;
+  float fontSize = 32;
+  Color color{};
+  int align = 0;  // -1 left, 0 centre, 1 right
+};
+
+struct Image {
+  std::string sprite;
+  Color color{};
+  bool filled = false;  // a fill image: draws `fill` of its width from the left
+  float fill() const { return fill_; }
+  void setFill(float f) { fill_ = f < 0 ? 0 : (f > 1 ? 1 : f); }  // kept within 0..1
+
+ private:
+  float fill_ = 1;
+};
+
+// A call bound in scene data: an operation by name on a component of the target object, with
+// an optional fixed argument. An empty `component` means every component that has the operation.
+struct Binding {
+  ObjectRef target;
+  std::string component;
+  std::string operation;
+  Value argument;  // monostate: none (sliders pass their value when this is empty)
+};
+
+struct Button {
+  bool pressable = true;  // the "interactable" flag: clicks do nothing while false
+  std::vector<Binding> onClick;                 // from scene data, run first, in order
+  std::vector<std::function<void()>> listeners;  // added by code, run after the bindings
+  bool pressedLook = false;                      // a pointer is down on it (drawn darker)
+};
+
+struct Slider {
+  float minValue = 0, maxValue = 1;
+  bool wholeNumbers = false;
+  std::vector<Binding> onValueChanged;
+  std::vector<std::function<void(float)>> listeners;
+  float value() const { return value_; }
+  float value_ = 0;  // written through Ui::setSliderValue so that the event is raised
+};
+
+}  // namespace ember
