@@ -1,6 +1,8 @@
 // The preferences store: 32-bit integers, 32-bit floats and text by key, on an in-memory copy.
 // A save hands a snapshot to a writer thread that writes a temporary file, flushes it, renames
 // it over the old one and flushes the directory; a save with nothing changed does nothing.
+// Saves faster than the disk are coalesced: only the newest snapshot is written. All calls come
+// from the main thread. The file is <dir>/prefs.json (see PrefsFile.h for the format).
 #pragma once
 
 #include <cstdint>
@@ -18,7 +20,8 @@ class Prefs {
  public:
   using Value = std::variant<int32_t, float, std::string>;
 
-  // `dir` empty: memory only. An unreadable file is moved aside (logged) and the store starts fresh.
+  // `dir` empty: memory only. An unreadable file is moved aside (logged) and the store starts
+  // fresh.
   explicit Prefs(std::string dir, Log* log = nullptr);
   ~Prefs();  // commits and waits for the writer
   Prefs(const Prefs&) = delete;
@@ -35,12 +38,15 @@ class Prefs {
   // All entries in key order (the state dump).
   std::vector<std::pair<std::string, Value>> entries() const;
 
-  void save();     // hands changes to the writer; returns at once
-  void commit();   // save, then wait until the writer has finished (scene load, background, exit)
+  void save();    // hands changes to the writer; returns at once
+  void commit();  // save, then wait until the writer has finished (scene load, background, exit)
   std::string path() const;  // the store file; empty for memory only
 
-  // Counts for tests and benchmarks.
+  // Counts for tests and benchmarks: store files completely written (renamed into place).
   uint64_t filesWritten() const;
+  // Tests: from now on the writer stops after flushing the temporary file and before the rename,
+  // as a crash at that moment would.
+  void simulateCrashBeforeRename(bool on);
 
  private:
   struct Impl;
