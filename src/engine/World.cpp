@@ -452,6 +452,11 @@ bool World::loadScene(int buildIndex) {
 }
 
 bool World::loadSceneNow(std::string_view name, std::string& error) {
+  loads_.push_back({time_.clock.frame, std::string(name)});
+  return performLoad(name, error);
+}
+
+bool World::performLoad(std::string_view name, std::string& error) {
   const int index = scenes_->indexOf(name);
   if (index < 0) {
     error = "scene '" + std::string(name) + "' is not in the scene catalogue";
@@ -524,8 +529,9 @@ void World::frame() {
 
   if (hasPendingScene_) {
     hasPendingScene_ = false;
+    const std::string next = std::move(pendingScene_);  // a new scene may request another load
     std::string err;
-    if (!loadSceneNow(pendingScene_, err)) log_.line("scene load failed: " + err);
+    if (!performLoad(next, err)) log_.line("scene load failed: " + err);
   }
   if (draw) draw(*this);
 }

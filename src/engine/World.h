@@ -111,7 +111,8 @@ class World {
   // unknown name or index is logged and nothing loads. Returns whether the request was taken.
   bool loadScene(std::string_view name);
   bool loadScene(int buildIndex);
-  // Loads at once (start-up, tests); false with `error` when the scene data is invalid.
+  // Loads at once (start-up, automation, tests), recorded like a request; false with `error`
+  // when the scene data is invalid (the old scene then stays).
   bool loadSceneNow(std::string_view name, std::string& error);
   const std::string& sceneName() const { return sceneName_; }
   int sceneIndex() const { return sceneIndex_; }
@@ -155,6 +156,7 @@ class World {
   void runUpdates();
   void destroyPending();
   void unloadScene();
+  bool performLoad(std::string_view name, std::string& error);
   void markOrderDirty() { orderDirty_ = true; }
   void cloneInto(const GameObject& src, GameObject& dst, Remap& remap);
   void copyFields(const GameObject& src, GameObject& dst, const Remap& remap);

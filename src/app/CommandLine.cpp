@@ -1,0 +1,85 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <string_view>
+
+namespace emberstone::app {
+
+const char* usage() {
+  return "usage: emberstone [--headless] [--scene NAME] [--frames N] [--script FILE|-]\n"
+         "                  [--data-dir DIR] [--seed N] [--dump FILE] [--list-scenes]\n"
+         "                  [--screenshot FILE.png --frames N [--size WxH]] [--autoplay]\n"
+         "                  [--content DIR]\n";
+}
+
+bool parseCommandLine(int argc, char** argv, Options& o, std::string& error) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view a = argv[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= argc) return error = std::string(a) + " needs a value", false;
+      out = argv[++i];
+      return true;
+    };
+    auto number = [&](auto& out) {
+      std::string v;
+      if (!value(v)) return false;
+      auto r = std::from_chars(v.data(), v.data() + v.size(), out);
+      if (r.ec != std::errc() || r.ptr != v.data() + v.size())
+        return error = std::string(a) + " takes a whole number, not '" + v + "'", false;
+      return true;
+    };
+    if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--list-scenes") {
+      o.listScenes = true;
+    } else if (a == "--autoplay") {
+      o.autoplay = true;
+    } else if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--scene") {
+      if (!value(o.scene)) return false;
+    } else if (a == "--frames") {
+      if (!number(o.frames)) return false;
+      if (o.frames < 0) return error = "--frames takes a count of at least 0", false;
+    } else if (a == "--script") {
+      if (!value(o.script)) return false;
+    } else if (a == "--data-dir") {
+      if (!value(o.dataDir)) return false;
+      o.dataDirGiven = true;
+    } else if (a == "--seed") {
+      if (!number(o.seed)) return false;
+    } else if (a == "--dump") {
+      if (!value(o.dump)) return false;
+    } else if (a == "--content") {
+      if (!value(o.contentDir)) return false;
+    } else if (a == "--screenshot") {
+      if (!value(o.screenshot)) return false;
+    } else if (a == "--size") {
+      std::string v;
+      if (!value(v)) return false;
+      const size_t x = v.find('x');
+      int w = 0, h = 0;
+      if (x == std::string::npos ||
+          std::from_chars(v.data(), v.data() + x, w).ec != std::errc() ||
+          std::from_chars(v.data() + x + 1, v.data() + v.size(), h).ec != std::errc() || w <= 0 ||
+          h <= 0)
+        return error = "--size takes WIDTHxHEIGHT, e.g. 1280x720", false;
+      o.width = w;
+      o.height = h;
+    } else {
+      return error = "unknown option '" + std::string(a) + "'", false;
+    }
+  }
+  if (!o.screenshot.empty() && o.frames < 0)
+    return error = "--screenshot needs --frames N (the frame to draw)", false;
+  return true;
+}
+
+std::string defaultDataDir() {
+  if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/emberstone";
+  if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.local/share/emberstone";
+  return ".emberstone";
+}
+
+}  // namespace emberstone::app

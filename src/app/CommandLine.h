@@ -1,0 +1,32 @@
+// The command line shared by players and automation.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace emberstone::app {
+
+struct Options {
+  bool headless = false;
+  bool listScenes = false;
+  bool help = false;
+  std::string scene;       // first scene; empty: the first in build order
+  long frames = -1;        // run this many frames, then exit; <0: no limit
+  std::string script;      // automation commands; "-" reads standard input
+  std::string dataDir;     // where the store lives; empty: the user's data directory
+  bool dataDirGiven = false;
+  uint64_t seed = 1;
+  std::string dump;        // state dump written at exit
+  std::string contentDir;  // content/ (default: the source tree's)
+  std::string screenshot;  // PNG of frame `frames`, drawn off-screen
+  int width = 1280, height = 720;
+  bool autoplay = false;   // the bot plays the level(s)
+};
+
+// False with a one-line error for an unknown option or a bad value.
+bool parseCommandLine(int argc, char** argv, Options& out, std::string& error);
+const char* usage();
+// The user's data directory for the store ($XDG_DATA_HOME/emberstone or ~/.local/share/emberstone).
+std::string defaultDataDir();
+
+}  // namespace emberstone::app
