@@ -1,0 +1,83 @@
+// Contacts: recorded while Box2D steps (its world is locked then), delivered after the step to
+// every component of both objects.
+#include "engine/PhysicsImpl.h"
+
+namespace ember {
+
+void PhysicsContacts::record(b2Contact* c, bool begin) {
+  if (muted) return;
+  const b2Fixture* fa = c->GetFixtureA();
+  const b2Fixture* fb = c->GetFixtureB();
+  const PhysicsEntry* ea = entryOf(fa);
+  const PhysicsEntry* eb = entryOf(fb);
+  const bool trigger = fa->IsSensor() || fb->IsSensor();
+  const ContactKind kind = trigger
+                               ? (begin ? ContactKind::TriggerEnter : ContactKind::TriggerExit)
+                               : (begin ? ContactKind::CollisionEnter : ContactKind::CollisionExit);
+  buffer.push_back({ea->obj->id(), eb->obj->id(), ea->serial, eb->serial, kind});
+}
+
+bool PhysicsContacts::ShouldCollide(b2Fixture* a, b2Fixture* b) {
+  if (!b2ContactFilter::ShouldCollide(a, b)) return false;
+  // A collider without a body of its own is part of its ancestor: the two never meet.
+  const PhysicsEntry* ea = entryOf(a);
+  const PhysicsEntry* eb = entryOf(b);
+  if (!ea->part && ea->obj->isDescendantOf(*eb->obj)) return false;
+  if (!eb->part && eb->obj->isDescendantOf(*ea->obj)) return false;
+  return true;
+}
+
+namespace {
+
+// Every component of `receiver`, disabled ones too, while the receiver stays active (a handler
+// may deactivate it).
+void dispatch(GameObject& receiver, GameObject& other, ContactKind kind) {
+  const auto& comps = receiver.components();
+  for (size_t i = 0; i < comps.size(); ++i) {
+    if (!receiver.activeInHierarchy()) return;
+    Component& c = *comps[i];
+    switch (kind) {
+      case ContactKind::TriggerEnter:
+        c.onTriggerEnter(other);
+        break;
+      case ContactKind::TriggerExit:
+        c.onTriggerExit(other);
+        break;
+      case ContactKind::CollisionEnter:
+        c.onCollisionEnter(other);
+        break;
+      case ContactKind::CollisionExit:
+        c.onCollisionExit(other);
+        break;
+    }
+  }
+}
+
+}  // namespace
+
+void Physics::deliverContacts() {
+  auto& pending = impl_->contacts.buffer;
+  if (pending.empty()) return;
+  // Handlers may end contacts (a body switched off): those land in the fresh buffer and go out
+  // after the next step.
+  std::swap(impl_->delivering, pending);
+  // The object as it is now, if it is still active and in the world it was in at the step.
+  auto live = [this](ObjectId id, uint32_t serial) -> GameObject* {
+    GameObject* o = world_.get(id);
+    if (!o || !o->activeInHierarchy()) return nullptr;
+    const PhysicsEntry* e = impl_->find(*o);
+    return e && e->serial == serial ? o : nullptr;
+  };
+  for (const BufferedContact& c : impl_->delivering) {
+    GameObject* a = live(c.a, c.serialA);
+    GameObject* b = live(c.b, c.serialB);
+    if (!a || !b) continue;
+    // Once a pair goes out both sides hear of it, even if the first side's handler put its own
+    // object away (a hazard that vanishes on touching the ninja still costs a life).
+    dispatch(*a, *b, c.kind);
+    dispatch(*b, *a, c.kind);
+  }
+  impl_->delivering.clear();
+}
+
+}  // namespace ember
