@@ -45,9 +45,13 @@ bool floatFromJson(const json& v, float& out) {
   }
   if (!v.is_number()) return false;
   const double d = v.get<double>();
-  // Converting a double beyond the float range is undefined, and such a value was never ours.
-  if (!(std::fabs(d) <= std::numeric_limits<float>::max())) return false;
-  out = static_cast<float>(d);
+  // The shortest decimal of the largest float reads as a double a little beyond it, which still
+  // rounds to it; anything from the midpoint to the next power of two up would be infinite, was
+  // never written by us, and converting it is undefined.
+  constexpr float kMax = std::numeric_limits<float>::max();
+  const double limit = std::ldexp(1.0, 128) - std::ldexp(1.0, 103);
+  if (!(std::fabs(d) < limit)) return false;
+  out = std::fabs(d) > kMax ? (d > 0 ? kMax : -kMax) : static_cast<float>(d);
   return true;
 }
 
