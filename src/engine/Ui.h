@@ -19,6 +19,8 @@ struct Canvas {
 };
 
 // The screen-space box of a control, centred on its transform position (scaled by its scale).
+// A control without one (a bare image, button or slider) counts as a box of the default size;
+// an on-screen object with a collider and no rect uses the collider's box.
 struct RectBox {
   Vec2 size{100, 100};
 };
@@ -35,7 +37,8 @@ struct Image {
   Color color{};
   bool filled = false;  // a fill image: draws `fill` of its width from the left
   float fill() const { return fill_; }
-  void setFill(float f) { fill_ = f < 0 ? 0 : (f > 1 ? 1 : f); }  // kept within 0..1
+  // Kept within 0..1; a NaN reads as empty.
+  void setFill(float f) { fill_ = !(f > 0) ? 0 : (f > 1 ? 1 : f); }
 
  private:
   float fill_ = 1;
@@ -50,13 +53,20 @@ struct Binding {
   Value argument;  // monostate: none (sliders pass their value when this is empty)
 };
 
+// A click is a press and a release over the same button, by the same pointer, while pressable.
 struct Button {
-  bool pressable = true;  // the "interactable" flag: clicks do nothing while false
-  std::vector<Binding> onClick;                 // from scene data, run first, in order
+  bool pressable = true;         // the "interactable" flag: clicks do nothing while false
+  std::vector<Binding> onClick;  // from scene data, run first, in order
   std::vector<std::function<void()>> listeners;  // added by code, run after the bindings
-  bool pressedLook = false;                      // a pointer is down on it (drawn darker)
+  // Pointer bindings (a held on-screen control: `PlayerMoveLeft` true on press, false on
+  // release). They run whatever `pressable` says, after the components' own pointer calls.
+  std::vector<Binding> onPress;
+  std::vector<Binding> onRelease;
+  bool pressedLook = false;  // a pointer is down on it while pressable (drawn darker)
 };
 
+// A horizontal slider: a press or drag sets the value from the pointer's x across its box, the
+// minimum at the left edge.
 struct Slider {
   float minValue = 0, maxValue = 1;
   bool wholeNumbers = false;
