@@ -1,0 +1,33 @@
+// An on-screen push button that drives the ninja's `player` directly, told apart by its object
+// name: "tombolkanan" walks right and "tombolkiri" left while held, "tombollompat" jumps when
+// pressed. It shows the press by shrinking; it ignores the time scale (moves even while paused).
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/TypeRegistry.h"
+
+namespace emberstone {
+
+class player;
+
+class tombol : public ember::Component {
+ public:
+  ember::ObjectRef player;  // the ninja whose `player` component this button drives
+  ember::ObjectRef Button;  // kept for scene data; nothing reads it
+
+  void onStart() override;
+  void onPointerDown(const ember::PointerEvent&) override;
+  void onPointerHeld(const ember::PointerEvent&) override;
+  void onPointerUp(const ember::PointerEvent&) override;
+
+  static void describe(ember::TypeBuilder<tombol>& t);
+
+ private:
+  float x = 0;  // the button's own local scale, taken before its first frame
+  float y = 0;
+
+  emberstone::player* controller();  // null (logged once) when `player` has none
+  void setLook(float factor);        // local scale (x, y) / factor, depth 0
+};
+
+}  // namespace emberstone
