@@ -1,6 +1,4 @@
-// The ninja's lives left, read from the `Damage` component (its `lifeScoreCount`) through the
-// type registry, so that the level-progress components need nothing of the player's code but
-// the component's registered name and field.
+// The ninja's lives left: `lifeScoreCount` of its `Damage` component.
 #pragma once
 
 #include <optional>

@@ -1,0 +1,40 @@
+#include "economy/Coin.h"
+
+#include "core/Cues.h"
+#include "core/Names.h"
+#include "core/TimeScale.h"
+#include "economy/CoinsAmount.h"
+#include "engine/TypeRegistry.h"
+
+namespace emberstone {
+
+namespace {
+constexpr float kDrift = 0.07f;  // units per frame, to the left (frame-rate bound, not per s)
+constexpr float kLineY = -3.1f;  // the height coins drift along
+constexpr float kLineZ = 1.0f;
+}  // namespace
+
+void CollectableCoin::onTriggerEnter(ember::GameObject& other) {
+  if (other.name() != names::kPlayer) return;
+  cues::play(world(), cues::kCoin);
+  changeCoins(world(), +1);
+  world().destroy(gameObject());
+}
+
+void coin::onUpdate() {
+  if (!timeRunning(world())) return;
+  const float x = gameObject().transform.localPosition().x;
+  gameObject().transform.setLocalPosition({x - kDrift, kLineY, kLineZ});
+}
+
+}  // namespace emberstone
+
+using emberstone::coin;
+using emberstone::coinfinal;
+
+EMBER_COMPONENT(coin, t) {
+  t.needs("coin sound");
+}
+EMBER_COMPONENT(coinfinal, t) {
+  t.needs("coin sound");
+}

@@ -1,0 +1,35 @@
+#include "economy/coinpanel.h"
+
+#include "economy/CoinsAmount.h"
+#include "engine/Prefs.h"
+#include "engine/TypeRegistry.h"
+#include "engine/Ui.h"
+#include "progress/StoreKeys.h"
+
+namespace emberstone {
+
+void coinpanel::onStart() {
+  loadCoins(world());
+  showBalance();
+}
+
+void coinpanel::onUpdate() {
+  showBalance();
+  store::write(world().prefs(), store::kCoinsAmount, coins(world()));
+}
+
+void coinpanel::showBalance() {
+  ember::GameObject* o = cointext.get();
+  if (o && o->label)
+    o->label->text = coinLabel(coins(world()));
+  else
+    world().log().once("coinpanel.cointext has no label; the balance is not shown");
+}
+
+}  // namespace emberstone
+
+using emberstone::coinpanel;
+
+EMBER_COMPONENT(coinpanel, t) {
+  t.field("cointext", &coinpanel::cointext);
+}
