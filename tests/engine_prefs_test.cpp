@@ -212,7 +212,7 @@ TEST_F(PrefsTest, SaveWithNothingChangedWritesNothing) {
   p.deleteAll();  // already empty
   p.commit();
   EXPECT_EQ(p.filesWritten(), 4u);
-  Prefs q((root_ / "data").string());
+  Prefs q(dir_);
   EXPECT_TRUE(q.entries().empty());
 }
 
