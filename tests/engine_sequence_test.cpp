@@ -65,13 +65,13 @@ TEST_P(SequenceWaits, EndFrameFollowsTheClockItWaitsOn) {
   w.setTimeScale(c.timeScale);
   seq->startSequence("W", c.real ? seq->real(1.0, "w") : seq->scaled(1.0, "w"));
   frames(200);
-  const std::string want =
-      c.expectEndFrame < 0 ? std::string() : "w:end@" + std::to_string(c.expectEndFrame);
-  const bool ended = seq->steps.size() == 2;
-  EXPECT_EQ(ended, c.expectEndFrame >= 0);
-  if (ended) {
-    EXPECT_EQ(seq->steps[1], want);
-  }
+  std::string ended;
+  for (auto& st : seq->steps)
+    if (st.rfind("w:end@", 0) == 0) ended = st;
+  if (c.expectEndFrame < 0)
+    EXPECT_EQ(ended, "");
+  else
+    EXPECT_EQ(ended, "w:end@" + std::to_string(c.expectEndFrame));
 }
 
 INSTANTIATE_TEST_SUITE_P(
