@@ -1,0 +1,143 @@
+#include "engine/sdl/InputMap.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace ember::sdl {
+
+std::optional<Key> keyForScancode(SDL_Scancode sc) {
+  switch (sc) {
+    case SDL_SCANCODE_LEFT:
+    case SDL_SCANCODE_A:
+      return Key::Left;
+    case SDL_SCANCODE_RIGHT:
+    case SDL_SCANCODE_D:
+      return Key::Right;
+    case SDL_SCANCODE_UP:
+    case SDL_SCANCODE_W:
+    case SDL_SCANCODE_SPACE:
+      return Key::Up;
+    case SDL_SCANCODE_F:
+      return Key::F;
+    case SDL_SCANCODE_ESCAPE:
+      return Key::Escape;
+    default:
+      return std::nullopt;
+  }
+}
+
+std::optional<Key> keyForGamepadButton(SDL_GameControllerButton b) {
+  switch (b) {
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+      return Key::Left;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+      return Key::Right;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+    case SDL_CONTROLLER_BUTTON_A:
+      return Key::Up;
+    case SDL_CONTROLLER_BUTTON_X:
+      return Key::F;
+    case SDL_CONTROLLER_BUTTON_START:
+      return Key::Escape;
+    default:
+      return std::nullopt;
+  }
+}
+
+StickKeys keysForStick(int16_t x, int16_t y) {
+  constexpr int kHalf = 16384;  // half deflection: a resting stick's drift never moves the ninja
+  StickKeys k;
+  k.left = x <= -kHalf;
+  k.right = x >= kHalf;
+  k.up = y <= -kHalf - 8192;  // jumping wants a firmer push than walking
+  return k;
+}
+
+Letterbox Letterbox::fit(float w, float h, float lw, float lh) {
+  Letterbox lb;
+  if (w <= 0 || h <= 0) return lb;
+  lb.scale = std::min(w / lw, h / lh);
+  lb.offsetX = (w - lw * lb.scale) / 2;
+  lb.offsetY = (h - lh * lb.scale) / 2;
+  return lb;
+}
+
+Vec2 windowToScreen(const Letterbox& lb, float wx, float wy) {
+  const float lx = (wx - lb.offsetX) / lb.scale, ly = (wy - lb.offsetY) / lb.scale;
+  return {lx - kLogicalW / 2, kLogicalH / 2 - ly};
+}
+
+Vec2 fingerToScreen(const Letterbox& lb, float nx, float ny, float windowW, float windowH) {
+  return windowToScreen(lb, nx * windowW, ny * windowH);
+}
+
+std::optional<bool> KeyRouter::press(uint32_t source, Key k) {
+  auto& h = holders_[static_cast<size_t>(k)];
+  if (std::find(h.begin(), h.end(), source) != h.end()) return std::nullopt;
+  h.push_back(source);
+  if (h.size() == 1) return true;
+  return std::nullopt;
+}
+
+std::optional<bool> KeyRouter::release(uint32_t source, Key k) {
+  auto& h = holders_[static_cast<size_t>(k)];
+  auto it = std::find(h.begin(), h.end(), source);
+  if (it == h.end()) return std::nullopt;
+  h.erase(it);
+  if (h.empty()) return false;
+  return std::nullopt;
+}
+
+std::vector<Key> KeyRouter::releaseAll() {
+  std::vector<Key> up;
+  for (size_t i = 0; i < holders_.size(); ++i)
+    if (!holders_[i].empty()) {
+      holders_[i].clear();
+      up.push_back(static_cast<Key>(i));
+    }
+  return up;
+}
+
+int FingerPointers::down(SDL_FingerID f) {
+  if (auto p = find(f)) return *p;
+  int n = 1;
+  while (std::any_of(live_.begin(), live_.end(), [&](auto& e) { return e.second == n; })) ++n;
+  live_.emplace_back(f, n);
+  return n;
+}
+
+std::optional<int> FingerPointers::find(SDL_FingerID f) const {
+  for (auto& e : live_)
+    if (e.first == f) return e.second;
+  return std::nullopt;
+}
+
+std::optional<int> FingerPointers::up(SDL_FingerID f) {
+  for (auto it = live_.begin(); it != live_.end(); ++it)
+    if (it->first == f) {
+      const int n = it->second;
+      live_.erase(it);
+      return n;
+    }
+  return std::nullopt;
+}
+
+int FramePacer::advance(double seconds) {
+  if (seconds < 0) seconds = 0;
+  // A display frame within half a millisecond of a whole number of logic frames counts as
+  // exactly that: vsync jitter then gives a steady one step per refresh at 60 Hz.
+  const double k = std::round(seconds / step);
+  if (k >= 1 && std::fabs(seconds - k * step) < 0.0005) seconds = k * step;
+  backlog += seconds;
+  int n = static_cast<int>(std::floor(backlog / step + 1e-9));
+  if (n > maxSteps) {
+    n = static_cast<int>(maxSteps);
+    backlog = 0;  // too far behind: drop the rest
+  } else {
+    backlog -= n * step;
+    if (backlog < 0) backlog = 0;
+  }
+  return n;
+}
+
+}  // namespace ember::sdl

@@ -1,0 +1,93 @@
+// The player's devices mapped to the game's inputs, as pure functions that need no window:
+// keys and gamepad buttons to game keys, window pixels and touch positions to screen units
+// (reference resolution, (0, 0) at the centre, y up) through the letterbox, and a router
+// that merges several devices holding the same game key.
+#pragma once
+
+#include <SDL.h>
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "engine/Input.h"
+#include "engine/Math.h"
+
+namespace ember::sdl {
+
+constexpr float kLogicalW = 1280, kLogicalH = 720;
+
+// Arrow keys, F, Escape; WASD and Space as aliases (by position, whatever the layout).
+std::optional<Key> keyForScancode(SDL_Scancode sc);
+// D-pad to arrows, south (A) to Up, west (X) to F, start to Escape.
+std::optional<Key> keyForGamepadButton(SDL_GameControllerButton b);
+// The left stick past half deflection: left, right, up (SDL's y axis points down).
+struct StickKeys {
+  bool left = false, right = false, up = false;
+};
+StickKeys keysForStick(int16_t x, int16_t y);
+
+// The logical 1280x720 picture fitted into a window of w x h units (pixels or points): uniform
+// scale, centred, bars on the long sides.
+struct Letterbox {
+  float scale = 1, offsetX = 0, offsetY = 0;
+  static Letterbox fit(float w, float h, float logicalW = kLogicalW, float logicalH = kLogicalH);
+  // Logical pixel (top-left origin) to window units and back.
+  float toWindowX(float lx) const { return offsetX + lx * scale; }
+  float toWindowY(float ly) const { return offsetY + ly * scale; }
+};
+// A window position (units of the window the letterbox was fitted to) to screen units.
+Vec2 windowToScreen(const Letterbox& lb, float wx, float wy);
+// A finger's normalised window position (0..1 each way) to screen units.
+Vec2 fingerToScreen(const Letterbox& lb, float nx, float ny, float windowW, float windowH);
+// Screen units to logical pixels (top-left origin, y down).
+inline Vec2 screenToLogical(Vec2 s) {
+  return {kLogicalW / 2 + s.x, kLogicalH / 2 - s.y};
+}
+
+// Several devices may hold one game key at once (arrow key and d-pad): the game sees it held
+// while any of them holds it, and one edge each way. Sources are any distinct numbers.
+class KeyRouter {
+ public:
+  // The edge to feed to Input::keyEvent, if the union changed.
+  std::optional<bool> press(uint32_t source, Key k);
+  std::optional<bool> release(uint32_t source, Key k);
+  // Every held key released (focus lost): the keys that went up.
+  std::vector<Key> releaseAll();
+  bool held(Key k) const { return !holders_[static_cast<size_t>(k)].empty(); }
+
+ private:
+  std::array<std::vector<uint32_t>, static_cast<size_t>(Key::Count)> holders_;
+};
+
+// Source numbers for the router.
+inline uint32_t keyboardSource(SDL_Scancode sc) {
+  return static_cast<uint32_t>(sc);
+}
+inline uint32_t gamepadSource(SDL_JoystickID pad, int control) {
+  return 0x10000u + static_cast<uint32_t>(pad) * 64u + static_cast<uint32_t>(control);
+}
+constexpr int kStickLeft = 40, kStickRight = 41, kStickUp = 42;  // gamepad "controls" past buttons
+
+// Fingers to pointer numbers: the mouse is pointer 0, each finger the lowest free number from 1.
+class FingerPointers {
+ public:
+  int down(SDL_FingerID f);
+  std::optional<int> find(SDL_FingerID f) const;
+  std::optional<int> up(SDL_FingerID f);
+
+ private:
+  std::vector<std::pair<SDL_FingerID, int>> live_;
+};
+
+// Fixed logic frames of 1/60 s from display frames of any length: at most `maxSteps` per display
+// frame; a longer stall is dropped (the game slows down rather than spiral).
+struct FramePacer {
+  double step = 1.0 / 60, maxSteps = 5;
+  double backlog = 0;
+  int advance(double seconds);
+  void reset() { backlog = 0; }
+};
+
+}  // namespace ember::sdl

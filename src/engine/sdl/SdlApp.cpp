@@ -1,0 +1,359 @@
+#include "engine/sdl/SdlApp.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <vector>
+
+#include "engine/Audio.h"
+#include "engine/Input.h"
+#include "engine/Prefs.h"
+#include "engine/sdl/InputMap.h"
+#include "engine/sdl/Renderer.h"
+#include "engine/sdl/SdlAudio.h"
+
+namespace ember::sdl {
+
+namespace {
+
+// The window's event handling: devices to game input, focus to holding still.
+class WindowLoop {
+ public:
+  WindowLoop(World& w, SDL_Window* win, SDL_Renderer* r, SdlAudio& audio)
+      : world_(w), window_(win), audio_(audio), renderer(r) {}
+  ~WindowLoop() {
+    for (auto& [_, pad] : pads_) SDL_GameControllerClose(pad);
+  }
+
+  void handle(const SDL_Event& e);
+  bool focused() const { return focused_; }
+  bool quit = false;
+  FramePacer pacer;
+
+ private:
+  void key(uint32_t source, Key k, bool down) {
+    const auto edge = down ? router_.press(source, k) : router_.release(source, k);
+    if (edge) world_.input().keyEvent(k, *edge);
+  }
+  Letterbox windowBox(float& w, float& h) const {
+    int iw, ih;
+    SDL_GetWindowSize(window_, &iw, &ih);
+    w = static_cast<float>(iw), h = static_cast<float>(ih);
+    return Letterbox::fit(w, h);
+  }
+  Vec2 mouse(int x, int y) const {
+    float w, h;
+    return windowToScreen(windowBox(w, h), static_cast<float>(x), static_cast<float>(y));
+  }
+  Vec2 finger(const SDL_TouchFingerEvent& f) const {
+    float w, h;
+    const Letterbox lb = windowBox(w, h);
+    return fingerToScreen(lb, f.x, f.y, w, h);
+  }
+  void hold(bool held);
+  void stick(SDL_JoystickID pad, int16_t x, int16_t y);
+  void toggleFullscreen() {
+    const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  }
+
+  World& world_;
+  SDL_Window* window_;
+  SdlAudio& audio_;
+
+ public:
+  Renderer renderer;
+
+ private:
+  KeyRouter router_;
+  FingerPointers fingers_;
+  bool focused_ = true;
+  std::map<SDL_JoystickID, SDL_GameController*> pads_;
+  std::map<SDL_JoystickID, std::pair<int16_t, int16_t>> axes_;
+};
+
+void WindowLoop::hold(bool held) {
+  if (held == !focused_) return;
+  focused_ = !held;
+  if (held) {
+    // Keys let go while away would otherwise stay down for the game.
+    for (Key k : router_.releaseAll()) world_.input().keyEvent(k, false);
+    axes_.clear();
+    audio_.pauseAll(true);
+    world_.prefs().commit();
+  } else {
+    audio_.pauseAll(false);
+    pacer.reset();  // no catching up on the time away
+  }
+}
+
+void WindowLoop::stick(SDL_JoystickID pad, int16_t x, int16_t y) {
+  const auto& [ox, oy] = axes_[pad];
+  const StickKeys was = keysForStick(ox, oy), now = keysForStick(x, y);
+  axes_[pad] = {x, y};
+  if (was.left != now.left) key(gamepadSource(pad, kStickLeft), Key::Left, now.left);
+  if (was.right != now.right) key(gamepadSource(pad, kStickRight), Key::Right, now.right);
+  if (was.up != now.up) key(gamepadSource(pad, kStickUp), Key::Up, now.up);
+  if (now.left || now.right || now.up) renderer.hideTouchControls = true;
+}
+
+void WindowLoop::handle(const SDL_Event& e) {
+  Input& in = world_.input();
+  switch (e.type) {
+    case SDL_QUIT:
+    case SDL_APP_TERMINATING:
+      quit = true;
+      break;
+    case SDL_APP_WILLENTERBACKGROUND:
+      hold(true);
+      break;
+    case SDL_APP_DIDENTERFOREGROUND:
+      hold(false);
+      break;
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+          hold(true);
+          break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          hold(false);
+          break;
+        default:
+          break;
+      }
+      break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      const bool down = e.type == SDL_KEYDOWN;
+      const SDL_Scancode sc = e.key.keysym.scancode;
+      if (down && !e.key.repeat) {
+        if (sc == SDL_SCANCODE_F11 ||
+            (sc == SDL_SCANCODE_RETURN && (e.key.keysym.mod & KMOD_ALT))) {
+          toggleFullscreen();
+          break;
+        }
+        if (sc == SDL_SCANCODE_F3) {
+          renderer.debugColliders = !renderer.debugColliders;
+          break;
+        }
+      }
+      if (e.key.repeat) break;
+      if (auto k = keyForScancode(sc)) {
+        key(keyboardSource(sc), *k, down);
+        if (down) renderer.hideTouchControls = true;
+      }
+      break;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+      if (e.type == SDL_MOUSEBUTTONDOWN) {
+        in.pointerDown(0, mouse(e.button.x, e.button.y));
+        renderer.hideTouchControls = false;
+      } else {
+        in.pointerUp(0, mouse(e.button.x, e.button.y));
+      }
+      break;
+    case SDL_MOUSEMOTION:
+      if (e.motion.which != SDL_TOUCH_MOUSEID) in.pointerMove(0, mouse(e.motion.x, e.motion.y));
+      break;
+    case SDL_FINGERDOWN:
+      in.pointerDown(fingers_.down(e.tfinger.fingerId), finger(e.tfinger));
+      renderer.hideTouchControls = false;
+      break;
+    case SDL_FINGERMOTION:
+      if (auto p = fingers_.find(e.tfinger.fingerId)) in.pointerMove(*p, finger(e.tfinger));
+      break;
+    case SDL_FINGERUP:
+      if (auto p = fingers_.up(e.tfinger.fingerId)) in.pointerUp(*p, finger(e.tfinger));
+      break;
+    case SDL_CONTROLLERDEVICEADDED:
+      if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) {
+        const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+        if (pads_.count(id))
+          SDL_GameControllerClose(pad);  // already open (reported at start and again)
+        else
+          pads_[id] = pad;
+      }
+      break;
+    case SDL_CONTROLLERDEVICEREMOVED: {
+      const SDL_JoystickID id = e.cdevice.which;
+      for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX; ++b)
+        if (auto k = keyForGamepadButton(static_cast<SDL_GameControllerButton>(b)))
+          key(gamepadSource(id, b), *k, false);
+      stick(id, 0, 0);
+      axes_.erase(id);
+      if (auto it = pads_.find(id); it != pads_.end()) {
+        SDL_GameControllerClose(it->second);
+        pads_.erase(it);
+      }
+      break;
+    }
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+      if (auto k = keyForGamepadButton(static_cast<SDL_GameControllerButton>(e.cbutton.button))) {
+        const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
+        key(gamepadSource(e.cbutton.which, e.cbutton.button), *k, down);
+        if (down) renderer.hideTouchControls = true;
+      }
+      break;
+    case SDL_CONTROLLERAXISMOTION: {
+      const auto& [x, y] = axes_[e.caxis.which];
+      if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) stick(e.caxis.which, e.caxis.value, y);
+      if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) stick(e.caxis.which, x, e.caxis.value);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
+bool displayAvailable(std::string& why) {
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  if (!driver && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+    why = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+    return false;
+  }
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    why = std::string("SDL video does not start: ") + SDL_GetError();
+    return false;
+  }
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  return true;
+}
+
+int run(World& world, const Options& opt, std::function<bool(World&)> perFrame) {
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");  // the mouse is pointer 0, not a finger
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
+    std::fprintf(stderr, "emberstone: SDL does not start: %s\n", SDL_GetError());
+    return 1;
+  }
+  const bool ttf = TTF_Init() == 0;
+  int rc = 0;
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (opt.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  SDL_Window* win = SDL_CreateWindow("Emberstone", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                     opt.width, opt.height, flags);
+  SDL_Renderer* r = nullptr;
+  if (win) {
+    r = SDL_CreateRenderer(win, -1,
+                           SDL_RENDERER_ACCELERATED | (opt.vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
+    if (!r) r = SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE);  // no GPU here
+  }
+  if (!win || !r) {
+    std::fprintf(stderr, "emberstone: cannot open the window: %s\n", SDL_GetError());
+    rc = 1;
+  } else {
+    SDL_SetWindowMinimumSize(win, 320, 180);
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(r, &info);
+    const bool vsynced = info.flags & SDL_RENDERER_PRESENTVSYNC;
+    SdlAudio audio(world);
+    std::string why, warning;
+    if (audio.open(why))
+      world.audio().setBackend(&audio);
+    else
+      std::fprintf(stderr, "emberstone: %s; playing silent\n", why.c_str());
+    {
+      WindowLoop loop(world, win, r, audio);
+      if (!loop.renderer.init(world.assets(), world.config().contentDir, why, warning)) {
+        std::fprintf(stderr, "emberstone: %s\n", why.c_str());
+        rc = 1;
+      } else {
+        if (!warning.empty()) std::fprintf(stderr, "emberstone: %s\n", warning.c_str());
+        const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+        Uint64 last = SDL_GetPerformanceCounter();
+        bool running = true;
+        while (running) {
+          SDL_Event e;
+          if (!loop.focused() && SDL_WaitEventTimeout(&e, 100)) loop.handle(e);  // idle while away
+          while (SDL_PollEvent(&e)) loop.handle(e);
+          if (loop.quit) break;
+          const Uint64 now = SDL_GetPerformanceCounter();
+          const double dt = static_cast<double>(now - last) / freq;
+          last = now;
+          if (loop.focused()) {
+            const int steps = loop.pacer.advance(dt);
+            for (int i = 0; i < steps && running; ++i) {
+              if (!perFrame(world))
+                running = false;
+              else
+                world.frame();
+              if (world.quitRequested()) running = false;
+            }
+          }
+          audio.sync();
+          int ow = 0, oh = 0;
+          SDL_GetRendererOutputSize(r, &ow, &oh);
+          loop.renderer.draw(world, ow, oh);
+          SDL_RenderPresent(r);
+          if (!vsynced) {  // no vsync: do not spin faster than about 60 pictures a second
+            const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
+            if (spent < 1.0 / 60) SDL_Delay(static_cast<Uint32>((1.0 / 60 - spent) * 1000));
+          }
+        }
+      }
+    }
+    world.audio().setBackend(nullptr);
+  }
+  if (r) SDL_DestroyRenderer(r);
+  if (win) SDL_DestroyWindow(win);
+  if (ttf) TTF_Quit();
+  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS);
+  return rc;
+}
+
+bool screenshot(World& world, const std::string& png, int frames, int w, int h,
+                std::function<bool(World&)> perFrame, std::string& error) {
+  if (w <= 0 || h <= 0 || w > 8192 || h > 8192) {
+    error = "screenshot size must be 1..8192 pixels a side";
+    return false;
+  }
+  for (int i = 0; i < frames; ++i) {
+    if (!perFrame(world)) break;
+    world.frame();
+  }
+  // Off-screen: the dummy video driver, the software renderer drawing into a surface.
+  bool video = false;
+  if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    video = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+  }
+  const bool ttf = TTF_Init() == 0;
+  bool ok = false;
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_Renderer* r = s ? SDL_CreateSoftwareRenderer(s) : nullptr;
+  if (!r) {
+    error = std::string("cannot draw off-screen: ") + SDL_GetError();
+  } else {
+    {
+      Renderer renderer(r);
+      std::string warning;
+      if (renderer.init(world.assets(), world.config().contentDir, error, warning)) {
+        renderer.draw(world, w, h);
+        SDL_RenderFlush(r);
+        ok = true;
+      }
+    }
+    SDL_DestroyRenderer(r);
+    if (ok && IMG_SavePNG(s, png.c_str()) != 0) {
+      error = "cannot write " + png + ": " + IMG_GetError();
+      ok = false;
+    }
+  }
+  if (s) SDL_FreeSurface(s);
+  if (ttf) TTF_Quit();
+  if (video) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  return ok;
+}
+
+}  // namespace ember::sdl

@@ -1,0 +1,51 @@
+// The player's back end: a window with the game drawn, played and heard (SDL2).
+//
+//   std::string why;
+//   if (!ember::sdl::displayAvailable(why)) ...          // no DISPLAY / WAYLAND_DISPLAY, or no
+//   video int rc = ember::sdl::run(world, {1280, 720}, perFrame); ember::sdl::screenshot(world,
+//   "shot.png", 120, 1280, 720, perFrame, error);
+//
+// `perFrame` runs before every logic frame (the automation script); returning false ends the run.
+// The World must have its content loaded (the art and sound catalogues) and a scene in place.
+//
+// In the window:
+// - Logical picture 1280x720, letterboxed into any window size; HiDPI aware; resizable; F11 or
+//   Alt+Enter toggles fullscreen; F3 toggles collider outlines (triggers magenta, on-screen
+//   pointer areas cyan, switched-off colliders grey).
+// - Keys: arrows, F, Escape (WASD and Space as aliases); the mouse is pointer 0 and every finger
+//   its own pointer; gamepads (hot-plugged): d-pad and left stick to arrows, south button Up,
+//   west button F, start Escape.
+// - Objects tagged "TouchControl" (the on-screen move and fire controls) are hidden while a
+//   keyboard or gamepad is in use and come back at the next touch or mouse press. Only their
+//   drawing is hidden: the game's objects and their state are left alone.
+// - Logic runs in fixed 1/60 s frames, at most 5 per display frame (beyond that the game slows
+//   down); drawing happens once per display frame.
+// - When the window loses focus or the app goes to the background: no logic frames, sound
+//   paused, the store committed; all resumes on return. The game's time scale is left alone.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/World.h"
+
+namespace ember::sdl {
+
+struct Options {
+  int width = 1280, height = 720;  // window size in screen points
+  bool fullscreen = false;
+  bool vsync = true;
+};
+
+// False with the reason when no window can open here.
+bool displayAvailable(std::string& why);
+// Opens the window and plays until the window closes, the game quits or perFrame says stop.
+// Returns 0, or 1 when the window or renderer cannot be made (the reason on stderr).
+int run(World& world, const Options& options, std::function<bool(World&)> perFrame);
+// Runs `frames` logic frames (perFrame before each; it may stop earlier) off-screen, then draws
+// the picture at w x h pixels with the software renderer and writes it as a PNG. False with
+// `error` when the art is bad or the file cannot be written.
+bool screenshot(World& world, const std::string& png, int frames, int w, int h,
+                std::function<bool(World&)> perFrame, std::string& error);
+
+}  // namespace ember::sdl

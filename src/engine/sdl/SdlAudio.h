@@ -1,0 +1,48 @@
+// Sound through SDL2_mixer: every audio source plays on a channel of its own, at the volume the
+// engine gives it (source volume x its mixer group's gain), looping when the source loops.
+// Clips are synthesised from the sound catalogue the first time they play. Without an audio
+// device the game runs silent: open() fails and nothing is installed.
+#pragma once
+
+#include <SDL_mixer.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/Audio.h"
+#include "engine/Ref.h"
+
+namespace ember::sdl {
+
+class SdlAudio : public AudioBackend {
+ public:
+  explicit SdlAudio(World& world) : world_(world) {}
+  ~SdlAudio() override;
+  bool open(std::string& why);  // the device; false: run silent
+  bool isOpen() const { return open_; }
+
+  void apply(const AudioSource& src, std::string_view action, float effectiveVolume) override;
+  void pauseAll(bool paused) override;
+  // Once per display frame: follows mixer changes into playing volumes, and stops the channels
+  // of sources whose object is gone or inactive (a scene load ends the old scene's music).
+  void sync();
+
+ private:
+  struct Playing {
+    ObjectId owner;
+    const AudioSource* src;
+  };
+  Mix_Chunk* chunk(const std::string& clip);
+  int channelOf(const AudioSource& src) const;
+  bool alive(const Playing& p) const;
+
+  World& world_;
+  bool open_ = false;
+  bool allPaused_ = false;
+  int rate_ = 44100;
+  std::map<std::string, Mix_Chunk*> chunks_;
+  std::vector<Playing> channels_;  // by channel number; src null when free
+};
+
+}  // namespace ember::sdl
