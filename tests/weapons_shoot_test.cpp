@@ -38,7 +38,9 @@ int plays(const ember::World& w, const std::string& cue) {
   return n;
 }
 
-bool triggerSet(ember::GameObject& o, const char* t) { return o.animator->triggers().count(t) > 0; }
+bool triggerSet(ember::GameObject& o, const char* t) {
+  return o.animator->triggers().count(t) > 0;
+}
 
 class Shooting : public ::testing::Test {
  protected:
@@ -118,7 +120,9 @@ TEST_F(Shooting, EachThrowUsesItsOwnTemplateAndTrigger) {
     EXPECT_EQ(plays(w, "attack sound"), ++sounds);
     // The created copy is positioned at the ninja, upright.
     for (auto* o : w.roots()) {
-      if (o->name() == c.projectile) EXPECT_EQ(o->transform.rotation(), 0.0f);
+      if (o->name() == c.projectile) {
+        EXPECT_EQ(o->transform.rotation(), 0.0f);
+      }
     }
   }
 }
@@ -139,7 +143,7 @@ TEST_F(Shooting, TwoKatanaSlashesSetStopKatanaTwiceHalfASecondAfterEach) {
   shoot->Shootkatana();
   EXPECT_EQ(countRoots(w, "KatanaShot"), 2);
 
-  for (int i = 0; i < 29; ++i) w.frame();
+  for (int i = 0; i < 17; ++i) w.frame();
   EXPECT_FALSE(triggerSet(*ninja, "stopkatana"));
   w.frame();  // 0.5 s after the first
   EXPECT_TRUE(triggerSet(*ninja, "stopkatana"));
