@@ -9,6 +9,7 @@
 #include "engine/SceneCatalogue.h"
 #include "engine/StateDump.h"
 #include "engine/World.h"
+#include "engine/headless/HeadlessApp.h"
 
 #if defined(EMBER_HAVE_SDL) && __has_include("engine/sdl/SdlApp.h")
 #include "engine/sdl/SdlApp.h"
@@ -136,7 +137,7 @@ int main(int argc, char** argv) {
   }
 #endif
   {
-    while (perFrame(*world)) world->frame();
+    ember::headless::run(*world, perFrame);
   }
 
   if (!opt.dump.empty()) {
