@@ -16,9 +16,11 @@ constexpr std::size_t kGrain = 64, kClasses = 32;
 struct FreeNode {
   FreeNode* next;
 };
-struct Pool {
-  FreeNode* heads[kClasses] = {};
-  ~Pool() {
+// Free lists per size class. Plain trivially destructible thread-locals: the hot path pays no
+// thread-local initialisation check. The owner below frees the lists when the thread ends.
+thread_local FreeNode* heads[kClasses] = {};
+struct PoolOwner {
+  ~PoolOwner() {
     for (auto*& h : heads)
       while (h) {
         FreeNode* n = h->next;
@@ -27,16 +29,21 @@ struct Pool {
       }
   }
 };
-thread_local Pool pool;
+thread_local bool ownerArmed = false;
+void armOwner() {
+  thread_local PoolOwner owner;
+  ownerArmed = true;
+}
 }  // namespace
 
 void* poolAllocate(std::size_t bytes) {
   const std::size_t c = (bytes + kGrain - 1) / kGrain;
   if (c >= kClasses) return ::operator new(bytes);
-  if (FreeNode* n = pool.heads[c]) {
-    pool.heads[c] = n->next;
+  if (FreeNode* n = heads[c]) {
+    heads[c] = n->next;
     return n;
   }
+  if (!ownerArmed) armOwner();
   return ::operator new(c * kGrain);
 }
 
@@ -44,8 +51,8 @@ void poolFree(void* p, std::size_t bytes) noexcept {
   const std::size_t c = (bytes + kGrain - 1) / kGrain;
   if (c >= kClasses) return ::operator delete(p);
   auto* n = static_cast<FreeNode*>(p);
-  n->next = pool.heads[c];
-  pool.heads[c] = n;
+  n->next = heads[c];
+  heads[c] = n;
 }
 }  // namespace detail
 
