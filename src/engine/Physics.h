@@ -100,7 +100,8 @@ class Physics : public WorldListener {
   void step(float dt);
   // The nearest solid, enabled collider on the layers in `mask` (bit 1 << layer) hit by a ray
   // from `from` along `dir` within `length`. Triggers are skipped. A ray that starts inside such a
-  // collider hits it at distance 0.
+  // collider hits it at distance 0. Bodies are where the last step left them (or where they
+  // entered): an object moved by code since then is seen at its new place after the next step.
   RayHit raycast(Vec2 from, Vec2 dir, float length, uint32_t mask);
   Vec2 gravity{0, -9.81f};
 
