@@ -51,7 +51,7 @@ void fire::describe(ember::TypeBuilder<fire>& t) {
 void fireball::onStart() {
   Xfireball = world().random().range(-7.0f, 7.0f);
   invoke("Deactivate", 6.0);  // backs up the 5 s end below
-  startSequence("Disablefireball", Disablefireball(5.0f));
+  startSequence("Disablefireball", Disablefireball(5.0));
 }
 void fireball::onUpdate() {
   if (timeRunning(world())) fallHoldingX(Xfireball, kecepatan);
@@ -62,7 +62,7 @@ void fireball::onTriggerEnter(ember::GameObject& other) {
   // Lower case: not the ninjas ("Player", "Player2"); whichever scene object carries this name.
   if (other.name() == "player") {
     splash();
-    startSequence("Disablefireball", Disablefireball(0.2f));
+    startSequence("Disablefireball", Disablefireball(0.2));
   }
   Hazard::onTriggerEnter(other);
 }
@@ -72,7 +72,7 @@ void fireball::splash() {
   else
     world().log().once("fireball on '" + gameObject().path() + "' has no animator: splash skipped");
 }
-ember::Task fireball::Disablefireball(float timer) {
+ember::Task fireball::Disablefireball(double timer) {
   co_await ember::Seconds{timer};
   world().destroy(gameObject());
 }

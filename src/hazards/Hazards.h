@@ -64,7 +64,7 @@ class fireball : public Hazard {
  private:
   float Xfireball = 0;
   void splash();
-  ember::Task Disablefireball(float timer);
+  ember::Task Disablefireball(double timer);  // seconds (double: 0.2 must mean 12 frames)
 };
 
 // Flies left: y held at a whole number from -2 to 0. Breaks without a sound.
