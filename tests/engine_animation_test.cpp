@@ -478,7 +478,7 @@ TEST(AnimationLoad, FrameNamesAreCheckedOnceTheArtCatalogueHasSprites) {
 
 // --- the game's controllers
 
-struct ContentTest : ::testing::Test {
+struct AnimationContent : ::testing::Test {
   World w{{}};
   void SetUp() override {
     std::string err;
@@ -486,7 +486,7 @@ struct ContentTest : ::testing::Test {
   }
 };
 
-TEST_F(ContentTest, TheNinjaControllersOfferWhatThePlayerComponentsUse) {
+TEST_F(AnimationContent, TheNinjaControllersOfferWhatThePlayerComponentsUse) {
   struct Need {
     const char* controller;
     std::vector<const char*> triggers, bools, states;
@@ -512,7 +512,7 @@ TEST_F(ContentTest, TheNinjaControllersOfferWhatThePlayerComponentsUse) {
   }
 }
 
-TEST_F(ContentTest, NinjaJumpsLandsAndDies) {
+TEST_F(AnimationContent, NinjaJumpsLandsAndDies) {
   GameObject& o = w.createObject("Player");
   o.animator = std::make_unique<Animator>();
   o.animator->owner_ = &o;
@@ -538,7 +538,7 @@ TEST_F(ContentTest, NinjaJumpsLandsAndDies) {
   EXPECT_EQ(a.currentSprite(), "ninja_die_3");
 }
 
-TEST_F(ContentTest, SpawnerRhythmsCallCopyAtTheirInterval) {
+TEST_F(AnimationContent, SpawnerRhythmsCallCopyAtTheirInterval) {
   for (int seconds : {1, 2, 3}) {
     SCOPED_TRACE(seconds);
     GameObject& o = w.createObject("Spawner");

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <unistd.h>
 
 #include "engine/Automation.h"
 #include "engine/Prefs.h"
@@ -23,9 +24,13 @@ struct RunResult {
 RunResult run(const std::string& args, const std::string& script = {}) {
   const std::string dir = ::testing::TempDir();
   std::string cmd = std::string(EMBER_BINARY) + " --headless --content " + EMBER_TEST_DIR +
-                    "/fixtures/content --data-dir " + dir + "/automation-data " + args;
+                    "/fixtures/content --data-dir " + dir + "/automation-data-" +
+                    std::to_string(getpid()) + " " + args;
   if (!script.empty()) {
-    const std::string file = dir + "/automation-script.txt";
+    // CTest runs tests side by side: each script gets a file of its own.
+    static int serial = 0;
+    const std::string file = dir + "/automation-script-" + std::to_string(getpid()) + "-" +
+                             std::to_string(++serial) + ".txt";
     std::ofstream(file) << script;
     cmd += " --script " + file;
   }
@@ -122,6 +127,8 @@ struct ScriptError {
   const char* script;
   const char* expect;
 };
+void PrintTo(const ScriptError& c, std::ostream* os) { *os << c.script; }
+
 
 class ScriptErrors : public ::testing::TestWithParam<ScriptError> {};
 
@@ -133,7 +140,7 @@ TEST_P(ScriptErrors, StopWithTheLineNumberAndNonZeroExit) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ScriptErrors,
-    ::testing::Values(ScriptError{"frames 1\njump\n", "automation-script.txt:2: unknown command 'jump'"},
+    ::testing::Values(ScriptError{"frames 1\njump\n", ".txt:2: unknown command 'jump'"},
                       ScriptError{"key down space\n", ":1: unknown key 'space'"},
                       ScriptError{"frames -3\n", ":1: frames takes a whole number"},
                       ScriptError{"frames 2\n\npress Nobody\n", ":3: no object 'Nobody'"},
@@ -151,7 +158,7 @@ TEST(CommandLine, UnknownSceneAndOptionFailClearly) {
 }
 
 TEST(CommandLine, WindowWithoutDisplaySaysHowToRunHeadless) {
-  const std::string cmd = std::string("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER= ") +
+  const std::string cmd = std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 20 ") +
                           EMBER_BINARY + " --content " + EMBER_TEST_DIR +
                           "/fixtures/content --frames 1 2>&1";
   FILE* p = popen(cmd.c_str(), "r");

@@ -24,6 +24,8 @@ struct BadCase {
   const char* scene;
   const char* expect;  // a part of the error text
 };
+void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
+
 
 class SceneErrors : public ::testing::TestWithParam<BadCase> {};
 

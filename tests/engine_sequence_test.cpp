@@ -57,6 +57,8 @@ struct WaitCase {
   float timeScale;
   int expectEndFrame;  // -1: still waiting after 200 frames
 };
+void PrintTo(const WaitCase& c, std::ostream* os) { *os << c.name; }
+
 
 class SequenceWaits : public SequenceTest, public ::testing::WithParamInterface<WaitCase> {};
 

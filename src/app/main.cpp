@@ -92,11 +92,7 @@ int main(int argc, char** argv) {
     }
   }
 
-  const std::string first = opt.scene.empty()
-                                ? (world->scenes().entries().empty()
-                                       ? std::string()
-                                       : world->scenes().entries().front().name)
-                                : opt.scene;
+  const std::string first = opt.scene.empty() ? world->scenes().startScene() : opt.scene;
   if (!world->loadSceneNow(first, error)) {
     std::fprintf(stderr, "emberstone: %s\n", error.c_str());
     return 1;

@@ -35,7 +35,18 @@ bool SceneCatalogue::load(const std::string& contentDir, std::string& error) {
     if (indexOf(name) >= 0) return error = at + "scene '" + name + "' is listed twice", false;
     entries_.push_back({name, f});
   }
+  start_.clear();
+  if (j.contains("start")) {
+    if (!j["start"].is_string() || indexOf(j["start"].get<std::string>()) < 0)
+      return error = file + ": \"start\" must name a scene of the catalogue", false;
+    start_ = j["start"].get<std::string>();
+  }
   return true;
+}
+
+std::string SceneCatalogue::startScene() const {
+  if (!start_.empty()) return start_;
+  return entries_.empty() ? std::string() : entries_.front().name;
 }
 
 void SceneCatalogue::add(std::string name, std::string file) {

@@ -21,10 +21,13 @@ class SceneCatalogue {
   const Entry* at(int index) const;
   const std::vector<Entry>& entries() const { return entries_; }
   std::string fileOf(int index) const;  // full path of the data file
+  // The scene a plain start opens: the catalogue's "start" entry, else the first in build order.
+  std::string startScene() const;
 
  private:
   std::string dir_;
   std::vector<Entry> entries_;
+  std::string start_;
 };
 
 }  // namespace ember
