@@ -42,11 +42,11 @@ TEST(LevelNumber, OnlyAnExactPlainDecimalNameUpTo50IsALevel) {
     int level;
   };
   const Case cases[] = {
-      {"Level1", "Level", 1},  {"Level7", "Level", 7},   {"Level50", "Level", 50},
-      {"Fire29", "Fire", 29},  {"Level51", "Level", 0},  {"Level07", "Level", 0},
-      {"level7", "Level", 0},  {"LEVEL7", "Level", 0},   {"Level7 ", "Level", 0},
-      {"Level", "Level", 0},   {"Level0", "Level", 0},   {"Level-1", "Level", 0},
-      {"Fire7", "Level", 0},   {"Level7", "Fire", 0},    {"Main", "Level", 0},
+      {"Level1", "Level", 1}, {"Level7", "Level", 7},  {"Level50", "Level", 50},
+      {"Fire29", "Fire", 29}, {"Level51", "Level", 0}, {"Level07", "Level", 0},
+      {"level7", "Level", 0}, {"LEVEL7", "Level", 0},  {"Level7 ", "Level", 0},
+      {"Level", "Level", 0},  {"Level0", "Level", 0},  {"Level-1", "Level", 0},
+      {"Fire7", "Level", 0},  {"Level7", "Fire", 0},   {"Main", "Level", 0},
   };
   for (const Case& c : cases) EXPECT_EQ(recogniseLevel(c.name, c.prefix), c.level) << c.name;
 }
@@ -197,8 +197,8 @@ TEST(PortalUnlock, TheBossFlagsPresenceOpensTheWay) {
     h.load("SelectWorld");
     h.at("Portals").setActive(true);
     h.frames(1);
-    const std::string which = std::to_string(c.level29.value_or(-1)) + "/" +
-                              std::to_string(c.fire29.value_or(-1));
+    const std::string which =
+        std::to_string(c.level29.value_or(-1)) + "/" + std::to_string(c.fire29.value_or(-1));
     EXPECT_EQ(h.active("Portals/Open"), c.open) << which;
     EXPECT_EQ(h.active("Portals/Blank"), !c.open) << which;
     EXPECT_EQ(h.active("Portals/Soon1"), c.soon) << which;

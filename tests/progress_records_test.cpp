@@ -1,11 +1,11 @@
 // Level star records: the best number of lives left at the exit, never lowered, saved at once.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <optional>
 #include <thread>
-#include <unistd.h>
 
 #include "engine/TypeRegistry.h"
 #include "fixtures/progress/Harness.h"
@@ -62,12 +62,12 @@ TEST(StarRecords, ABestIsKeptAndNeverLowered) {
     std::optional<int> after;
   };
   const Case cases[] = {
-      {std::nullopt, 2, 2},            // first finish
-      {1, 2, 2},                       // a better one
-      {3, 1, 3},                       // a worse one leaves the record
-      {2, 2, 2},                       // an equal one too
+      {std::nullopt, 2, 2},             // first finish
+      {1, 2, 2},                        // a better one
+      {3, 1, 3},                        // a worse one leaves the record
+      {2, 2, 2},                        // an equal one too
       {std::nullopt, 0, std::nullopt},  // 0 lives never beats the default 0: nothing written
-      {5, 3, 5},                       // out-of-range stored values compare like any other
+      {5, 3, 5},                        // out-of-range stored values compare like any other
   };
   for (const Case& c : cases) {
     RecordLevel h;
