@@ -182,31 +182,31 @@ void Renderer::drawTexture(const Tex& t, const SDL_FRect& dst, Color c, float an
 
 void Renderer::drawTiled(const Tex& t, const SDL_FRect& dst, Vec2 offset, Color c) {
   if (dst.w <= 0 || dst.h <= 0) return;
-  // One repeat is as tall as the box; the offset is in repeats (1 = one whole texture).
-  const float rw = dst.h * static_cast<float>(t.w) / static_cast<float>(t.h);
-  const float ox = offset.x - std::floor(offset.x);
-  SDL_SetTextureColorMod(t.tex, 255, 255, 255);
-  SDL_SetTextureAlphaMod(t.tex, 255);
-  const SDL_Color col{u8(c.r), u8(c.g), u8(c.b), u8(c.a)};
-  // Texture rows move up with a positive y offset.
-  const float oy = offset.y - std::floor(offset.y);
-  const float rh = dst.h;
-  for (float y = dst.y - (1 - oy) * rh + (oy == 0 ? rh : 0); y < dst.y + dst.h; y += rh) {
-    const float y0 = std::max(y, dst.y), y1 = std::min(y + rh, dst.y + dst.h);
-    if (y1 <= y0) continue;
-    const float v0 = (y0 - y) / rh, v1 = (y1 - y) / rh;
-    for (float x = dst.x - ox * rw; x < dst.x + dst.w; x += rw) {
-      const float x0 = std::max(x, dst.x), x1 = std::min(x + rw, dst.x + dst.w);
-      if (x1 <= x0) continue;
-      const float u0 = (x0 - x) / rw, u1 = (x1 - x) / rw;
-      const SDL_Vertex v[4] = {{{x0, y0}, col, {u0, v0}},
-                               {{x1, y0}, col, {u1, v0}},
-                               {{x1, y1}, col, {u1, v1}},
-                               {{x0, y1}, col, {u0, v1}}};
-      static const int idx[6] = {0, 1, 2, 0, 2, 3};
-      SDL_RenderGeometry(r_, t.tex, v, 4, idx, 6);
+  // Whole repeats at fractional positions, cut to the box by the clip rectangle: the scroll
+  // stays smooth at any speed (no rounding to whole texels).
+  SDL_Rect clip, box{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)),
+                     static_cast<int>(std::lround(dst.w)), static_cast<int>(std::lround(dst.h))};
+  SDL_RenderGetClipRect(r_, &clip);
+  SDL_Rect both;
+  if (!SDL_IntersectRect(&clip, &box, &both)) return;
+  SDL_RenderSetClipRect(r_, &both);
+  SDL_SetTextureColorMod(t.tex, u8(c.r), u8(c.g), u8(c.b));
+  SDL_SetTextureAlphaMod(t.tex, u8(c.a));
+  // One repeat is as tall as the box; the offset is in repeats (1 = one whole texture), and a
+  // positive offset moves the picture left (and down for y).
+  const float rw = dst.h * static_cast<float>(t.w) / static_cast<float>(t.h), rh = dst.h;
+  const float ox = offset.x - std::floor(offset.x), oy = offset.y - std::floor(offset.y);
+  // Edges snapped to whole pixels, each repeat starting where the last ended: no seams.
+  const float x0 = dst.x - ox * rw, y0 = dst.y - (oy > 0 ? (1 - oy) * rh : 0);
+  for (int j = 0; y0 + j * rh < dst.y + dst.h; ++j) {
+    const float ya = std::round(y0 + j * rh), yb = std::round(y0 + (j + 1) * rh);
+    for (int i = 0; x0 + i * rw < dst.x + dst.w; ++i) {
+      const float xa = std::round(x0 + i * rw), xb = std::round(x0 + (i + 1) * rw);
+      const SDL_FRect d{xa, ya, xb - xa, yb - ya};
+      SDL_RenderCopyF(r_, t.tex, nullptr, &d);
     }
   }
+  SDL_RenderSetClipRect(r_, &clip);
 }
 
 void Renderer::drawNineSlice(const Tex& t, const SDL_FRect& dst, Color c) {

@@ -1,0 +1,387 @@
+// The SDL back end's drawing, art and sound: every catalogue entry bakes or renders, and the
+// renderer puts things where the pointer mapping expects them (software renderer, no window).
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include "engine/Assets.h"
+#include "engine/Input.h"
+#include "engine/SceneCatalogue.h"
+#include "engine/Sprite.h"
+#include "engine/Ui.h"
+#include "engine/World.h"
+#include "engine/sdl/Renderer.h"
+#include "engine/sdl/SdlApp.h"
+#include "engine/sdl/SoundSynth.h"
+#include "engine/sdl/SpriteBaker.h"
+
+using namespace ember;
+using namespace ember::sdl;
+using json = nlohmann::json;
+
+namespace {
+
+json catalogue(const char* file) {
+  std::ifstream in(std::string(EMBER_CONTENT_DIR) + file);
+  return json::parse(in);
+}
+
+// A world with the game's art and sound catalogues but no scene.
+std::unique_ptr<World> artWorld() {
+  auto w = std::make_unique<World>(WorldConfig{EMBER_CONTENT_DIR, "", 1});
+  std::string err;
+  EXPECT_TRUE(w->assets().load(EMBER_CONTENT_DIR, err)) << err;
+  return w;
+}
+
+// Draws the world with the software renderer into a 1280x720 surface.
+class Offscreen {
+ public:
+  Offscreen(int w = 1280, int h = 720) {
+    if (TTF_Init() != 0) return;
+    ttf_ = true;
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (surface_) r_ = SDL_CreateSoftwareRenderer(surface_);
+  }
+  ~Offscreen() {
+    renderer_.reset();
+    if (r_) SDL_DestroyRenderer(r_);
+    if (surface_) SDL_FreeSurface(surface_);
+    if (ttf_) TTF_Quit();
+  }
+  bool ok() const { return r_ != nullptr; }
+  Renderer& renderer(World& w) {
+    if (!renderer_) {
+      renderer_ = std::make_unique<Renderer>(r_);
+      std::string err, warn;
+      EXPECT_TRUE(renderer_->init(w.assets(), EMBER_CONTENT_DIR, err, warn)) << err;
+      EXPECT_EQ(warn, "");
+    }
+    return *renderer_;
+  }
+  void draw(World& w) {
+    renderer(w).draw(w, surface_->w, surface_->h);
+    SDL_RenderFlush(r_);
+  }
+  uint32_t pixel(int x, int y) const {  // 0xRRGGBB
+    const Uint8* p = static_cast<const Uint8*>(surface_->pixels) + y * surface_->pitch + x * 4;
+    return (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
+  }
+  std::vector<uint32_t> region(int x0, int y0, int x1, int y1) const {
+    std::vector<uint32_t> v;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) v.push_back(pixel(x, y));
+    return v;
+  }
+
+ private:
+  bool ttf_ = false;
+  SDL_Surface* surface_ = nullptr;
+  SDL_Renderer* r_ = nullptr;
+  std::unique_ptr<Renderer> renderer_;
+};
+
+#define NEED_OFFSCREEN(o) \
+  if (!(o).ok()) GTEST_SKIP() << "SDL cannot draw off-screen here: " << SDL_GetError()
+
+GameObject& spriteObject(World& w, const char* name, const char* sprite, Vec3 pos, Vec2 size) {
+  GameObject& o = w.createObject(name);
+  o.transform.setPosition(pos);
+  o.sprite = std::make_unique<Sprite>();
+  o.sprite->sprite = sprite;
+  o.sprite->size = size;
+  return o;
+}
+
+}  // namespace
+
+TEST(SdlArt, EveryCatalogueSpriteBakesToVisiblePixels) {
+  const json art = catalogue("/art/sprites.json");
+  ASSERT_GT(art.size(), 100u);
+  for (auto& [name, def] : art.items()) {
+    if (name == "comment") continue;
+    Bitmap b;
+    std::string err;
+    ASSERT_TRUE(bakeSprite(def, b, err)) << name << ": " << err;
+    size_t opaque = 0;
+    for (uint32_t p : b.px) opaque += (p & 0xff) > 0;  // shadows and glows are see-through
+    EXPECT_GT(opaque, b.px.size() / 20) << name << " is nearly empty";
+    if (b.wrap) {  // repeating art is opaque edge to edge, or the seams would show
+      EXPECT_EQ(b.at(0, b.h - 1) & 0xff, 0xffu) << name;
+      EXPECT_EQ(b.at(b.w - 1, b.h - 1) & 0xff, 0xffu) << name;
+    }
+  }
+  // The names other content relies on.
+  for (const char* n :
+       {"ninja_idle_0", "ninja_run_3",  "ninja2_die_3", "kunai",           "shuriken",
+        "fuma",         "katana_slash", "arrow",        "block",           "fire",
+        "fireball",     "hazard_kunai", "meteor",       "hazard_shuriken", "stone",
+        "coin_0",       "coin_5",       "portal",       "prison",          "key",
+        "bg_earth",     "bg_fire",      "ground_earth", "ground_fire",     "star_on",
+        "star_off",     "panel",        "button",       "icon_pause",      "icon_play",
+        "icon_retry",   "icon_next",    "icon_home",    "icon_left",       "icon_right",
+        "icon_jump",    "icon_fire"})
+    EXPECT_TRUE(art.contains(n)) << n;
+}
+
+TEST(SdlArt, ShapesOutlineHolesAndErrors) {
+  Bitmap b;
+  std::string err;
+  ASSERT_TRUE(bakeSprite(json::parse(R"({"size": [8, 8], "outline": "#000000",
+      "shapes": [{"rect": [2, 2, 4, 4], "color": "#ff0000"}, {"rect": [3, 3, 1, 1], "color": "#00000000"}]})"),
+                         b, err))
+      << err;
+  EXPECT_EQ(b.at(2, 2), 0xff0000ffu);  // the rect
+  EXPECT_EQ(b.at(1, 3), 0x000000ffu);  // outline beside it
+  EXPECT_EQ(b.at(0, 0), 0u);           // untouched: transparent
+  EXPECT_EQ(b.at(3, 3), 0x000000ffu);  // the hole is cut, then rimmed by the outline
+  EXPECT_EQ(b.at(1, 1), 0u);           // diagonal neighbours get no outline
+  ASSERT_TRUE(bakeSprite(
+      json::parse(R"({"size": [4, 4], "shapes": [{"rect": [0, 0, 4, 4], "color": "#0000ff"},
+      {"rect": [0, 0, 4, 4], "color": "#ff000080"}]})"),
+      b, err));
+  const uint32_t mixed = b.at(1, 1);  // half red over blue
+  EXPECT_NEAR(int(mixed >> 24), 128, 2);
+  EXPECT_NEAR(int((mixed >> 8) & 0xff), 127, 2);
+  for (const char* bad :
+       {R"({"shapes": []})", R"({"size": [0, 4]})",
+        R"({"size": [4, 4], "shapes": [{"rect": [0, 0], "color": "#fff"}]})",
+        R"({"size": [4, 4], "shapes": [{"blob": [0, 0, 1, 1]}]})",
+        R"({"size": [4, 4], "shapes": [{"rect": [0, 0, 1, 1], "color": "red"}]})",
+        R"({"size": [4, 4], "shapes": [{"poly": [0, 0, 1, 1]}]})", R"({"size": "big"})"}) {
+    err.clear();
+    EXPECT_FALSE(bakeSprite(json::parse(bad), b, err)) << bad;
+    EXPECT_FALSE(err.empty()) << bad;
+  }
+}
+
+TEST(SdlSound, EveryCatalogueClipRendersAndMusicLoopsOnAStep) {
+  const json clips = catalogue("/sound/clips.json");
+  for (const char* n : {"jump",
+                        "run",
+                        "hit",
+                        "attack",
+                        "explosion",
+                        "arrow",
+                        "fire",
+                        "fireball",
+                        "kunai",
+                        "shuriken",
+                        "meteor",
+                        "firestone",
+                        "rocktrow",
+                        "boss_stone_hurt",
+                        "warning",
+                        "bosswizard1",
+                        "bosswizard2",
+                        "bosswizard3",
+                        "bosswizard_hurt",
+                        "enterportal",
+                        "portal",
+                        "ready",
+                        "coin",
+                        "cash",
+                        "button",
+                        "buttonback",
+                        "portal_enter",
+                        "music_menu",
+                        "music_earth",
+                        "music_fire"})
+    EXPECT_TRUE(clips.contains(n)) << n;
+  for (auto& [name, def] : clips.items()) {
+    if (name == "comment") continue;
+    std::vector<float> pcm;
+    std::string err;
+    ASSERT_TRUE(synthesise(def, 22050, pcm, err)) << name << ": " << err;
+    float peak = 0;
+    for (float s : pcm) peak = std::max(peak, std::fabs(s));
+    EXPECT_GT(peak, 0.05f) << name << " is silent";
+    EXPECT_LE(peak, 1.0f) << name;
+    if (def.contains("music")) {
+      const json& m = def["music"];
+      const double step = 60.0 / m["bpm"].get<double>() / m["steps"].get<double>();
+      const double steps = pcm.size() / 22050.0 / step;
+      EXPECT_NEAR(steps, std::round(steps), 0.01) << name;
+      EXPECT_GT(pcm.size(), 22050u * 4) << name << ": a music loop of a few seconds at least";
+    } else {
+      EXPECT_LT(pcm.size(), 22050u * 3) << name << ": effects stay short";
+    }
+  }
+  int midi;
+  EXPECT_TRUE(parseNote("C4", midi) && midi == 60);
+  EXPECT_TRUE(parseNote("F#3", midi) && midi == 54);
+  EXPECT_TRUE(parseNote("Bb5", midi) && midi == 82);
+  EXPECT_FALSE(parseNote("H2", midi));
+  EXPECT_FALSE(parseNote("C", midi));
+  std::vector<float> pcm;
+  std::string err;
+  for (const char* bad : {R"({"wave": "organ"})", R"({"wave": "sine", "freq": [0, 100]})",
+                          R"({"wave": "sine", "duration": -1})", R"({"volume": 1})",
+                          R"({"music": {"bpm": 100, "tracks": [{"notes": "C4 X9"}]}})",
+                          R"({"wave": "sine", "freq": "high"})"}) {
+    err.clear();
+    EXPECT_FALSE(synthesise(json::parse(bad), 22050, pcm, err)) << bad;
+    EXPECT_FALSE(err.empty()) << bad;
+  }
+}
+
+TEST(SdlRender, CameraAndPointerMappingAgree) {
+  Offscreen off;
+  NEED_OFFSCREEN(off);
+  auto w = artWorld();
+  w->input().cameraCenter = {3, 1};
+  w->input().pixelsPerUnit = 72;
+  GameObject& o = spriteObject(*w, "Box", "white", {3, 1, 0}, {1, 1});
+  o.sprite->tint = {1, 0, 0, 1};
+  GameObject& p = spriteObject(*w, "Right", "white", {5, 1, 0}, {0.5f, 0.5f});
+  p.sprite->tint = {0, 0, 1, 1};
+  off.draw(*w);
+  EXPECT_EQ(off.pixel(640, 360), 0xff0000u);        // the camera's centre is the picture's centre
+  EXPECT_EQ(off.pixel(640 + 144, 360), 0x0000ffu);  // 2 units right at 72 per unit
+  EXPECT_NE(off.pixel(640 + 144, 360 + 30), 0x0000ffu);
+  // Tint alpha is opacity: fully transparent draws nothing.
+  o.sprite->tint = {1, 0, 0, 0};
+  off.draw(*w);
+  EXPECT_NE(off.pixel(640, 360), 0xff0000u);
+}
+
+TEST(SdlRender, SortingLayersOrderAndMirroring) {
+  Offscreen off;
+  NEED_OFFSCREEN(off);
+  auto w = artWorld();
+  GameObject& a = spriteObject(*w, "A", "white", {0, 0, 0}, {2, 2});
+  GameObject& b = spriteObject(*w, "B", "white", {0, 0, 0}, {2, 2});
+  a.sprite->tint = {1, 0, 0, 1};
+  b.sprite->tint = {0, 1, 0, 1};
+  a.sprite->sortingLayer = 1;  // later in scene order, but a higher layer wins
+  off.draw(*w);
+  EXPECT_EQ(off.pixel(640, 360), 0xff0000u);
+  a.sprite->sortingLayer = 0;
+  a.sprite->orderInLayer = -1;
+  off.draw(*w);
+  EXPECT_EQ(off.pixel(640, 360), 0x00ff00u);
+  // A negative x scale mirrors: the kunai's point (left in the art) moves to the right.
+  w->destroy(a);
+  w->destroy(b);
+  w->frame();
+  GameObject& k = spriteObject(*w, "Kunai", "kunai", {0, 0, 0}, {4, 2});
+  off.draw(*w);
+  const auto normal = off.region(496, 300, 784, 420);
+  k.transform.setLocalScale({-1, 1, 1});
+  off.draw(*w);
+  const auto mirrored = off.region(496, 300, 784, 420);
+  EXPECT_NE(normal, mirrored);
+  size_t same = 0;
+  for (int y = 0; y < 120; ++y)
+    for (int x = 0; x < 288; ++x) same += normal[y * 288 + x] == mirrored[y * 288 + (287 - x)];
+  EXPECT_GT(same, 288u * 120u * 95 / 100);
+}
+
+TEST(SdlRender, BackdropScrollsByItsTextureOffset) {
+  Offscreen off;
+  NEED_OFFSCREEN(off);
+  auto w = artWorld();
+  GameObject& bg = spriteObject(*w, "Backdrop", "bg_earth", {0, 0, 0}, {1280.0f / 72, 10});
+  bg.sprite->tiled = true;
+  off.draw(*w);
+  const auto at0 = off.region(0, 200, 1280, 201);
+  bg.sprite->setTextureOffset("_MainTex", {0.25f, 0});
+  off.draw(*w);
+  const auto quarter = off.region(0, 200, 1280, 201);
+  EXPECT_NE(at0, quarter);
+  // A quarter offset shows, at the left edge, what was a quarter of the way in.
+  size_t match = 0;
+  for (int x = 0; x < 900; ++x) match += quarter[x] == at0[x + 320];
+  EXPECT_GT(match, 850u);
+  bg.sprite->setTextureOffset("_MainTex", {3.0f, 0});  // whole repeats: back where it began
+  off.draw(*w);
+  EXPECT_EQ(off.region(0, 200, 1280, 201), at0);
+}
+
+TEST(SdlRender, ScreenControlsLabelsFillAndHiddenTouchControls) {
+  Offscreen off;
+  NEED_OFFSCREEN(off);
+  auto w = artWorld();
+  GameObject& canvas = w->createObject("Canvas");
+  canvas.canvas = std::make_unique<Canvas>();
+  GameObject& bar = w->createObject("Bar", &canvas);
+  bar.transform.setLocalPosition({0, 200, 0});
+  bar.rect = std::make_unique<RectBox>();
+  bar.rect->size = {400, 40};
+  bar.image = std::make_unique<Image>();
+  bar.image->color = {1, 0, 0, 1};  // no sprite: a plain box
+  bar.image->filled = true;
+  bar.image->setFill(0.5f);
+  GameObject& move = w->createObject("MoveLeft", &canvas);
+  move.setTag(kTouchControlTag);
+  move.transform.setLocalPosition({-500, -250, 0});
+  move.rect = std::make_unique<RectBox>();
+  move.image = std::make_unique<Image>();
+  move.image->color = {0, 0, 1, 1};
+  GameObject& icon = w->createObject("Icon", &move);  // a child of a touch control hides with it
+  icon.transform.setLocalPosition({300, 0, 0});
+  icon.rect = std::make_unique<RectBox>();
+  icon.image = std::make_unique<Image>();
+  icon.image->color = {0, 1, 0, 1};
+  GameObject& text = w->createObject("LifeText", &canvas);
+  text.transform.setLocalPosition({0, -50, 0});
+  text.rect = std::make_unique<RectBox>();
+  text.rect->size = {300, 80};
+  text.label = std::make_unique<Label>();
+  text.label->text = "x 3";
+  text.label->fontSize = 60;
+  off.draw(*w);
+  // Fill 0.5 of a 400-wide bar centred at x 640: drawn from 440 to 640.
+  EXPECT_EQ(off.pixel(450, 160), 0xff0000u);
+  EXPECT_EQ(off.pixel(630, 160), 0xff0000u);
+  EXPECT_NE(off.pixel(660, 160), 0xff0000u);
+  EXPECT_EQ(off.pixel(140, 610), 0x0000ffu);
+  EXPECT_EQ(off.pixel(440, 610), 0x00ff00u);
+  const auto textArea = off.region(500, 370, 780, 450);
+  EXPECT_GT(std::set<uint32_t>(textArea.begin(), textArea.end()).size(), 3u) << "no text drawn";
+  off.renderer(*w).hideTouchControls = true;
+  off.draw(*w);
+  EXPECT_NE(off.pixel(140, 610), 0x0000ffu);
+  EXPECT_NE(off.pixel(440, 610), 0x00ff00u);
+  EXPECT_EQ(off.pixel(450, 160), 0xff0000u);  // other controls stay
+  EXPECT_TRUE(move.activeSelf());             // only the drawing is hidden
+}
+
+TEST(SdlRender, ScreenshotOfAGalleryScene) {
+  if (SDL_Init(0) != 0) GTEST_SKIP() << SDL_GetError();
+  auto w = artWorld();
+  std::string err;
+  ASSERT_TRUE(w->loadContent(err)) << err;
+  w->scenes().add("Gallery", std::string(EMBER_TEST_DIR) + "/fixtures/sdl/gallery.json");
+  ASSERT_TRUE(w->loadSceneNow("Gallery", err)) << err;
+  const std::string png = testing::TempDir() + "/sdl_gallery.png";
+  std::filesystem::remove(png);
+  int frames = 0;
+  ASSERT_TRUE(screenshot(
+      *w, png, 3, 960, 720, [&](World&) { return ++frames <= 3; }, err))
+      << err;
+  EXPECT_EQ(frames, 3);
+  SDL_Surface* img = IMG_Load(png.c_str());
+  ASSERT_NE(img, nullptr) << IMG_GetError();
+  EXPECT_EQ(img->w, 960);
+  EXPECT_EQ(img->h, 720);
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(img, SDL_PIXELFORMAT_RGBA32, 0);
+  std::set<uint32_t> colours;
+  for (int y = 0; y < rgba->h; y += 7)
+    for (int x = 0; x < rgba->w; x += 7)
+      colours.insert(static_cast<const uint32_t*>(rgba->pixels)[y * rgba->pitch / 4 + x]);
+  EXPECT_GT(colours.size(), 50u) << "the picture is (nearly) one flat colour";
+  // 960x720 is taller than 16:9: black bars above and below the picture.
+  EXPECT_EQ(static_cast<const uint32_t*>(rgba->pixels)[5 * rgba->pitch / 4 + 480] & 0xffffff, 0u);
+  SDL_FreeSurface(rgba);
+  SDL_FreeSurface(img);
+  EXPECT_FALSE(screenshot(
+      *w, "/nonexistent-dir/x.png", 0, 64, 36, [](World&) { return true; }, err));
+  EXPECT_NE(err.find("/nonexistent-dir/x.png"), std::string::npos) << err;
+  SDL_Quit();
+}
