@@ -7,6 +7,7 @@
 #include "engine/Audio.h"
 #include "engine/Input.h"
 #include "engine/SceneCatalogue.h"
+#include "engine/TypeRegistry.h"
 #include "engine/World.h"
 #include "weapons/playershoot.h"
 
@@ -100,21 +101,21 @@ TEST_F(Shooting, ShurikenVolleyStartsAtTheThreePointsUprightAndStaysThere) {
 
 TEST_F(Shooting, EachThrowUsesItsOwnTemplateAndTrigger) {
   struct Case {
-    void (playershoot::*op)();
+    const char* op;  // called by name, as the on-screen fire controls call it
     const char* projectile;
     int copies;
     const char* trigger;
   };
-  const Case cases[] = {{&playershoot::ShootKunai, "KunaiShot", 1, "shoot"},
-                        {&playershoot::ShootShuriken, "ShurikenShot", 3, "shoot"},
-                        {&playershoot::ShootFuma, "FumaShot", 1, "shoot"},
-                        {&playershoot::Shootkatana, "KatanaShot", 1, "katana"}};
+  const Case cases[] = {{"ShootKunai", "KunaiShot", 1, "shoot"},
+                        {"ShootShuriken", "ShurikenShot", 3, "shoot"},
+                        {"ShootFuma", "FumaShot", 1, "shoot"},
+                        {"Shootkatana", "KatanaShot", 1, "katana"}};
   int sounds = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.projectile);
     ninja->animator->resetTrigger("shoot");
     ninja->animator->resetTrigger("katana");
-    (shoot->*c.op)();
+    ASSERT_TRUE(ember::TypeRegistry::call(*shoot, c.op));
     EXPECT_EQ(countRoots(w, c.projectile), c.copies);
     EXPECT_TRUE(triggerSet(*ninja, c.trigger));
     EXPECT_EQ(plays(w, "attack sound"), ++sounds);
