@@ -33,8 +33,7 @@ struct Select : Harness {
   std::string text(size_t i) { return button(i).get<LevelButtonNew>()->LevelText->label->text; }
   int stars(size_t i) {
     auto* b = button(i).get<LevelButtonNew>();
-    return int{b->star1->activeSelf()} + int{b->star2->activeSelf()} +
-           int{b->star3->activeSelf()};
+    return int{b->star1->activeSelf()} + int{b->star2->activeSelf()} + int{b->star3->activeSelf()};
   }
 };
 

@@ -1,0 +1,40 @@
+// The real scene catalogue: the build order the level flow relies on, and every scene loads.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/SceneCatalogue.h"
+#include "engine/World.h"
+
+TEST(SceneCatalogue, BuildOrderPutsEveryLevelsSuccessorRightAfterIt) {
+  ember::World w({EMBER_CONTENT_DIR, "", 1});
+  std::string err;
+  ASSERT_TRUE(w.loadContent(err)) << err;
+  std::vector<std::string> expected = {"Splash",           "Main",           "SelectWorld", "Shop",
+                                       "SelectLevelEarth", "SelectLevelFire"};
+  for (int n = 1; n <= 29; ++n) expected.push_back("Level" + std::to_string(n));
+  for (int n = 1; n <= 29; ++n) expected.push_back("Fire" + std::to_string(n));
+  std::vector<std::string> names;
+  for (auto& e : w.scenes().entries()) names.push_back(e.name);
+  ASSERT_GE(names.size(), expected.size());
+  EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + expected.size()), expected);
+  // What a finished ordinary level loads: build index + 1.
+  for (const char* world : {"Level", "Fire"})
+    for (int n = 1; n <= 28; ++n) {
+      const int i = w.scenes().indexOf(world + std::to_string(n));
+      ASSERT_GE(i, 0);
+      EXPECT_EQ(w.scenes().at(i + 1)->name, world + std::to_string(n + 1));
+    }
+  EXPECT_EQ(w.scenes().indexOf("Level1"), 6);
+}
+
+TEST(SceneCatalogue, EverySceneInTheCatalogueLoads) {
+  ember::World w({EMBER_CONTENT_DIR, "", 1});
+  std::string err;
+  ASSERT_TRUE(w.loadContent(err)) << err;
+  for (auto& e : w.scenes().entries()) {
+    EXPECT_TRUE(w.loadSceneNow(e.name, err)) << e.name << ": " << err;
+    w.frame();
+  }
+}
