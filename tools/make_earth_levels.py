@@ -1,0 +1,368 @@
+#!/usr/bin/env python3
+"""Writes the scene data of the first earth levels (content/scenes/earth/Level1..3.json) and the
+spawner rhythms they use (content/anim/levelN_*.json).
+
+Every level has the same frame; what changes from level to level is in LEVELS below: how long
+the countdown runs, how often each spawner fires, and how fast the hazards travel.
+
+Layout (world units; the camera looks at (0, 0), 72 px a unit at 1280x720, so the screen spans
+about x -8.9..8.9 and y -5..5):
+  ground top at y -3.5 (layer 8), the ninja stands with its centre at y -2.75, 1.5 tall;
+  coins drift at y -3.1, inside the ninja's box; arrows fall from y 5.8 at x -5..8; blocks,
+  kunai and shuriken fly in from x 10 at their own heights; the exit portal opens at x 6.5;
+  clean-up triggers wait left of the screen (x -12) and under the ground (y -8).
+
+Usage: tools/make_earth_levels.py
+"""
+import json
+import os
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+SCENES = os.path.join(ROOT, "content", "scenes", "earth")
+ANIM = os.path.join(ROOT, "content", "anim")
+
+# Per level: countdown start (falls by one a frame after the first second, so 1500 is ~26 s),
+# spawner rhythms as (seconds per cycle, event times within it) and hazard speeds (units/frame).
+LEVELS = {
+    1: {"countdown": 1500,
+        "arrows": (2.4, [1.2]), "blocks": (4.0, [2.0]), "kunai": (6.0, [4.5]), "shuriken": None,
+        "speed": {"arrow": 0.06, "block": 0.05, "kunai": 0.07, "shuriken": 0.07},
+        "music": "music_earth"},
+    2: {"countdown": 1800,
+        "arrows": (1.8, [0.9]), "blocks": (3.0, [1.5]), "kunai": (4.5, [3.0]),
+        "shuriken": (6.0, [5.0]),
+        "speed": {"arrow": 0.07, "block": 0.06, "kunai": 0.08, "shuriken": 0.08},
+        "music": "music_earth"},
+    3: {"countdown": 2100,
+        "arrows": (2.6, [0.8, 2.1]), "blocks": (2.6, [1.5]), "kunai": (3.6, [2.4]),
+        "shuriken": (4.5, [3.5]),
+        "speed": {"arrow": 0.08, "block": 0.065, "kunai": 0.09, "shuriken": 0.09},
+        "music": "music_earth"},
+}
+
+GROUND_LAYER = 8
+NINJA_Y = -2.75
+CUES = [
+    ("jump sound", "jump"), ("run sound", "run"), ("hit sound", "hit"),
+    ("attack sound", "attack"), ("explosion sound", "explosion"), ("arrow sound", "arrow"),
+    ("kunai sound", "kunai"), ("shuriken sound", "shuriken"), ("enterportal sound", "enterportal"),
+    ("ready sound", "ready"), ("coin sound", "coin"), ("button sound", "button"),
+    ("buttonback", "buttonback"), ("PortalEnter sound", "portal_enter"),
+]
+
+
+def rhythm(n, what, call, spec):
+    """A spawner's clip: `call` at the given times of a looping cycle."""
+    length, times = spec
+    name = "level%d_%s" % (n, what)
+    data = {
+        "comment": "Level %d %s spawner: %s at %s s of every %s s cycle (the cycle starts when "
+                   "the start screen ends)." % (n, what, call, ", ".join(str(t) for t in times),
+                                                length),
+        "default": "spawn",
+        "states": {"spawn": {"length": length,
+                             "events": [{"time": t, "call": call} for t in times]}},
+    }
+    with open(os.path.join(ANIM, name + ".json"), "w") as f:
+        json.dump(data, f, indent=2)
+        f.write("\n")
+    return name
+
+
+def ninja(name, n, shoot_suffix, controller, lead):
+    """A ninja with its controller, lives, firing and the level's star record."""
+    return {
+        "name": name, "tag": "Player", "active": lead, "position": [-5, NINJA_Y, 0],
+        "sprite": {"sprite": "ninja_idle_0" if lead else "ninja2_idle_0", "size": [1.8, 1.8],
+                   "sortingLayer": 5},
+        "body": {"type": "dynamic", "gravityScale": 2, "fixedRotation": True},
+        "collider": {"size": [0.6, 1.5]},
+        "animator": controller,
+        "components": [
+            {"type": "player", "fields": {
+                "berat": 2, "kecepatan": 5, "lompat": 9,
+                "groundCheckPosition": name + "/GroundCheck", "groundLayer": [GROUND_LAYER]}},
+            {"type": "Damage", "fields": {
+                "player": name, "gameover": "Canvas/GameOver",
+                "buttonpause": "Canvas/ButtonPause", "UIDistanceCanvas": "DistanceCanvas",
+                # The result screen's stars follow the lives all through the level, so the
+                # screen shows the lives left the moment the exit opens it.
+                "star1": "Canvas/ResultScreen/Star1", "star2": "Canvas/ResultScreen/Star2",
+                "star3": "Canvas/ResultScreen/Star3"}},
+            {"type": "playershoot", "fields": {
+                "kunaishoot": {"template": "KunaiShoot" + shoot_suffix},
+                "shurikenshoot": {"template": "ShurikenShoot" + shoot_suffix},
+                "fumashoot": {"template": "FumaShoot" + shoot_suffix},
+                "katanashoot": {"template": "KatanaShoot" + shoot_suffix},
+                "attackpoint2": name + "/AttackPoint2", "attackpoint3": name + "/AttackPoint3"}},
+            {"type": "StarL%d" % n},
+        ],
+        "children": [
+            {"name": "GroundCheck", "position": [0, -0.77]},
+            # The shuriken volley covers the ninja's knees, chest and head.
+            {"name": "AttackPoint2", "position": [0.2, -0.6]},
+            {"name": "AttackPoint3", "position": [0.2, 0.6]},
+        ],
+    }
+
+
+def control(name, pos, sprite, size=(110, 110), components=None, on_click=None, active=True):
+    o = {"name": name, "tag": "TouchControl", "active": active, "position": pos,
+         "rect": {"size": list(size)}, "image": {"sprite": sprite}}
+    if components:
+        o["components"] = components
+    if on_click is not None:
+        o["button"] = {"onClick": on_click}
+    return o
+
+
+def controls(name, ninja_name, active):
+    """A ninja's on-screen control set: walk, jump and the four fire buttons (the loadout shows
+    the chosen weapon's)."""
+    def tombol(n, pos, icon):
+        return control(n, pos, icon, components=[{"type": "tombol", "fields": {
+            "player": ninja_name, "Button": "Canvas/%s/%s" % (name, n)}}])
+
+    def fire(n, op, icon):
+        return control(n, [570, -290], icon, size=(120, 120), active=False, on_click=[
+            {"target": ninja_name, "component": "playershoot", "operation": op}])
+
+    return {"name": name, "tag": "TouchControl", "active": active, "children": [
+        tombol("tombolkiri", [-570, -290], "icon_left"),
+        tombol("tombolkanan", [-440, -290], "icon_right"),
+        tombol("tombollompat", [440, -290], "icon_up"),
+        fire("FireKunai", "ShootKunai", "icon_kunai"),
+        fire("FireShuriken", "ShootShuriken", "icon_shuriken"),
+        fire("FireFuma", "ShootFuma", "icon_fuma"),
+        fire("FireKatana", "Shootkatana", "icon_katana"),
+    ]}
+
+
+def weapons_of(name):
+    base = "Canvas/%s/" % name
+    return [base + "FireKunai", base + "FireKunai", base + "FireShuriken", base + "FireFuma",
+            base + "FireKatana"]
+
+
+def label(name, pos, text, size=40, box=(600, 80), active=True):
+    return {"name": name, "active": active, "position": pos, "rect": {"size": list(box)},
+            "label": {"text": text, "fontSize": size}}
+
+
+def button(name, pos, icon, on_click):
+    return {"name": name, "position": pos, "rect": {"size": [130, 130]},
+            "image": {"sprite": icon}, "button": {"onClick": on_click}}
+
+
+def level(n):
+    cfg = LEVELS[n]
+    scene = "Level%d" % n
+    retry = [{"target": "RetryLoader", "component": "LevelManagerNew",
+              "operation": "LoadLevels", "argument": scene}]
+    next_level = [{"target": "LevelCompleted", "component": "levelcompleted",
+                   "operation": "CheckLevel"}]
+
+    def spawner(name, comp, field, template, spec, what, pos, rot=0):
+        o = {"name": name, "active": False, "position": pos, "rotation": rot,
+             "components": [{"type": comp, "fields": {field: {"template": template}}}]}
+        if spec:
+            o["animator"] = rhythm(n, what, "copy", spec)
+        return o
+
+    def first(name, template, kind, pos, rot=0):
+        return {"template": template, "name": name, "active": False, "position": pos,
+                "rotation": rot,
+                "components": [{"type": kind, "fields": {"kecepatan": cfg["speed"][kind]}}]}
+
+    hazard_templates = {
+        "ArrowHazard": ("arrow", "ArrowHazard"), "BlockHazard": ("block", "BlockHazard"),
+        "KunaiHazard": ("kunai", "KunaiHazard"), "ShurikenHazard": ("shuriken", "ShurikenHazard")}
+    # Scene templates: the shared hazards with this level's speeds.
+    templates = {
+        "Level%sHazard" % key[:-6]: {"template": base, "components": [
+            {"type": kind, "fields": {"kecepatan": cfg["speed"][kind]}}]}
+        for key, (kind, base) in hazard_templates.items()}
+
+    objects = [
+        {"name": "Backdrop", "position": [0, 0, 10],
+         "sprite": {"sprite": "bg_earth", "size": [17.8, 10], "sortingLayer": -10,
+                    "tiled": True},
+         "components": [{"type": "BGscroll", "fields": {"scroll_Speed": 0.04}}]},
+        {"name": "Ground", "tag": "ground", "layer": GROUND_LAYER, "position": [0, -4.25, 0],
+         "sprite": {"sprite": "ground_earth", "size": [18, 1.5], "sortingLayer": 3,
+                    "tiled": True},
+         "body": {"type": "static"}, "collider": {"size": [30, 1.5]}},
+        # Walls keep the ninja on screen.
+        {"name": "WallLeft", "layer": 9, "position": [-9.1, 0], "body": {"type": "static"},
+         "collider": {"size": [0.4, 30]}},
+        {"name": "WallRight", "layer": 9, "position": [9.1, 0], "body": {"type": "static"},
+         "collider": {"size": [0.4, 30]}},
+        ninja("Player", n, "", "ninja", True),
+        ninja("Player2", n, "2", "ninja2", False),
+        {"name": "Sounds", "children":
+            [{"name": cue, "audio": {"clip": clip, "group": "SFX"}} for cue, clip in CUES] +
+            [{"name": "Music", "audio": {"clip": cfg["music"], "group": "Music", "loop": True,
+                                         "playOnAwake": True, "volume": 0.6}}]},
+        {"name": "Loadout", "components": [{"type": "GetPlayer", "fields": {
+            "Player": ["Player", "Player2"],
+            "Buttoncontroller": "Canvas/Controls", "Buttoncontroller2": "Canvas/Controls2",
+            "gameoverninja": "Canvas/GameOver/Ninja", "gameoverninjamei": "Canvas/GameOver/Ninja2",
+            "nextstageninja": "Canvas/ResultScreen/Ninja",
+            "nextstageninjamei": "Canvas/ResultScreen/Ninja2",
+            "iconrun": "DistanceCanvas/IconRun", "iconrunmei": "DistanceCanvas/IconRun2"}}]},
+        {"name": "GetWeapon", "components": [
+            {"type": "GetWeapon", "fields": {"Weapon": weapons_of("Controls")}},
+            {"type": "GetWeapon1", "fields": {"Weapon": weapons_of("Controls2")}}]},
+        {"name": "Spawners", "children": [
+            spawner("CopyArrow", "copyarrow", "arrow", "LevelArrowHazard", cfg["arrows"],
+                    "arrows", [0, 5.8, 1], -90),
+            spawner("CopyBlock", "copyblock", "block", "LevelBlockHazard", cfg["blocks"],
+                    "blocks", [10, 0, 1]),
+            spawner("CopyKunai", "copykunai", "Kunai", "LevelKunaiHazard", cfg["kunai"],
+                    "kunai", [10, 0, 1]),
+            spawner("CopyShuriken", "copyshuriken", "Shuriken", "LevelShurikenHazard",
+                    cfg["shuriken"], "shuriken", [10, 0, 1]),
+            {"name": "CopyCoin", "position": [10, -3.1, 1], "animator": "level_coin_drop",
+             "components": [{"type": "Copycoin", "fields": {"coin": {"template": "Coin"}}}]},
+        ]},
+        {"name": "FirstHazards", "children": [
+            first("Block", "BlockHazard", "block", [11, 0, 1]),
+            first("Kunai", "KunaiHazard", "kunai", [13, 0, 1]),
+            first("Shuriken", "ShurikenHazard", "shuriken", [15, 0, 1]),
+            first("Arrow", "ArrowHazard", "arrow", [0, 7, 1], -90),
+        ]},
+        {"name": "Gameplay", "active": False, "children": [
+            {"name": "Countdown", "components": [{"type": "UIearthgameplay", "fields": {
+                "Portalnextstage": "Portalnextstage",
+                "Copyblock": "Spawners/CopyBlock", "Copykunai": "Spawners/CopyKunai",
+                "Copyshuriken": "Spawners/CopyShuriken", "Copyarrow": "Spawners/CopyArrow",
+                "Copycoin": "Spawners/CopyCoin",
+                "countdownTimer": cfg["countdown"], "dividetimer": cfg["countdown"],
+                "distanceFillUI": "DistanceCanvas/Bar/Fill"}}]},
+            {"template": "Coin", "name": "Coin", "position": [12, -3.1, 1]},
+            {"template": "Coin", "name": "Coin", "position": [40, -3.1, 1]},
+            {"template": "Coin", "name": "Coin", "position": [80, -3.1, 1]},
+        ]},
+        {"name": "Portalnextstage", "active": False, "position": [6.5, -2.4, 0.5],
+         "sprite": {"sprite": "portal_0", "size": [1.6, 2.4], "sortingLayer": 1},
+         "collider": {"size": [1.0, 2.2], "trigger": True},
+         "components": [{"type": "portal", "fields": {
+             "Nextstage": "Canvas/ResultScreen", "player": "Player",
+             "Portalnextstage": "Portalnextstage", "buttonpause": "Canvas/ButtonPause"}}],
+         "children": [{"name": "portal sound",
+                       "audio": {"clip": "portal", "group": "SFX", "loop": True,
+                                 "playOnAwake": True}}]},
+        {"name": "CleanupLeft", "position": [-12, 0], "collider": {"size": [1, 40],
+                                                                   "trigger": True},
+         "components": [{"type": "destroy"}]},
+        {"name": "CleanupBottom", "position": [0, -8], "collider": {"size": [60, 1],
+                                                                    "trigger": True},
+         "components": [{"type": "destroy"}]},
+        # Behind the result screen's buttons (until the menu buttons take over): the next level
+        # and the reload of this one.
+        {"name": "LevelCompleted", "active": False, "components": [{"type": "levelcompleted"}]},
+        {"name": "RetryLoader", "active": False, "components": [{"type": "LevelManagerNew"}]},
+        {"name": "DistanceCanvas", "canvas": {"referenceResolution": [1280, 720]}, "children": [
+            {"name": "Bar", "position": [0, 320], "rect": {"size": [500, 26]},
+             "image": {"sprite": "bar_bg"}, "children": [
+                 {"name": "Fill", "rect": {"size": [490, 18]},
+                  "image": {"sprite": "bar_fill", "filled": True, "fill": 0}}]},
+            {"name": "IconRun", "position": [-280, 320], "rect": {"size": [48, 48]},
+             "image": {"sprite": "ninja_icon"}},
+            {"name": "IconRun2", "active": False, "position": [-280, 320],
+             "rect": {"size": [48, 48]}, "image": {"sprite": "ninja2_icon"}},
+            {"name": "Goal", "position": [280, 320], "rect": {"size": [40, 40]},
+             "image": {"sprite": "distance_marker"}},
+        ]},
+        {"name": "Canvas", "canvas": {"referenceResolution": [1280, 720], "sortOrder": 1},
+         "children": [
+             {"name": "Heart", "position": [-590, 320], "rect": {"size": [48, 48]},
+              "image": {"sprite": "icon_heart"}},
+             {"name": "LifeText", "position": [-510, 320], "rect": {"size": [110, 50]},
+              "label": {"text": "x 3", "fontSize": 34, "align": -1}},
+             {"name": "CoinPanel", "position": [540, 320], "rect": {"size": [180, 50]},
+              "components": [{"type": "coinpanel", "fields": {"cointext": "Canvas/CoinPanel/CoinText"}}],
+              "children": [
+                  {"name": "CoinIcon", "position": [-70, 0], "rect": {"size": [40, 40]},
+                   "image": {"sprite": "icon_coin"}},
+                  {"name": "CoinText", "position": [20, 0], "rect": {"size": [130, 50]},
+                   "label": {"text": "0 G", "fontSize": 32, "align": -1}}]},
+             # The pause button of the level: hidden at game over and at the exit.
+             {"name": "ButtonPause", "position": [590, 250], "rect": {"size": [70, 70]},
+              "image": {"sprite": "icon_pause"}, "button": {}},
+             controls("Controls", "Player", True),
+             controls("Controls2", "Player2", False),
+             {"name": "GetReady", "components": [{"type": "getready", "fields": {
+                 "Gameplaymanager": "Gameplay", "Getready": "Canvas/GetReady",
+                 "copyblock": "Spawners/CopyBlock", "copykunai": "Spawners/CopyKunai",
+                 "copyshuriken": "Spawners/CopyShuriken", "copyarrow": "Spawners/CopyArrow",
+                 "block": "FirstHazards/Block", "kunai": "FirstHazards/Kunai",
+                 "shuriken": "FirstHazards/Shuriken", "arrow": "FirstHazards/Arrow"}}],
+              "children": [label("Title", [0, 60], "Level %d" % n, 64),
+                           label("Ready", [0, -20], "Get ready!", 44)]},
+             {"name": "ResultScreen", "active": False, "rect": {"size": [640, 440]},
+              "image": {"sprite": "panel"},
+              "components": [
+                  {"type": "nextstage", "fields": {"buttoncontroller1": "Canvas/Controls",
+                                                   "buttoncontroller2": "Canvas/Controls2"}},
+                  {"type": "StarCompleted", "fields": {
+                      "star1": "Canvas/ResultScreen/Star1", "star2": "Canvas/ResultScreen/Star2",
+                      "star3": "Canvas/ResultScreen/Star3"}}],
+              "children": [
+                  label("Title", [0, 160], "Level %d complete" % n, 48),
+                  {"name": "Slot1", "position": [-110, 50], "rect": {"size": [90, 90]},
+                   "image": {"sprite": "star_off"}},
+                  {"name": "Slot2", "position": [0, 70], "rect": {"size": [90, 90]},
+                   "image": {"sprite": "star_off"}},
+                  {"name": "Slot3", "position": [110, 50], "rect": {"size": [90, 90]},
+                   "image": {"sprite": "star_off"}},
+                  {"name": "Star1", "active": False, "position": [-110, 50],
+                   "rect": {"size": [90, 90]}, "image": {"sprite": "star_on"}},
+                  {"name": "Star2", "active": False, "position": [0, 70],
+                   "rect": {"size": [90, 90]}, "image": {"sprite": "star_on"}},
+                  {"name": "Star3", "active": False, "position": [110, 50],
+                   "rect": {"size": [90, 90]}, "image": {"sprite": "star_on"}},
+                  {"name": "Ninja", "position": [-230, -120], "rect": {"size": [90, 90]},
+                   "image": {"sprite": "ninja_icon"}},
+                  {"name": "Ninja2", "active": False, "position": [-230, -120],
+                   "rect": {"size": [90, 90]}, "image": {"sprite": "ninja2_icon"}},
+                  button("RetryButton", [-80, -120], "icon_retry", retry),
+                  button("NextButton", [80, -120], "icon_next", next_level),
+              ]},
+             {"name": "GameOver", "active": False, "rect": {"size": [640, 400]},
+              "image": {"sprite": "panel_dark"},
+              "components": [{"type": "Gameover", "fields": {
+                  "buttoncontroller1": "Canvas/Controls", "buttoncontroller2": "Canvas/Controls2"}}],
+              "children": [
+                  label("Title", [0, 120], "Game over", 56),
+                  {"name": "Ninja", "position": [0, 20], "rect": {"size": [100, 100]},
+                   "image": {"sprite": "ninja_icon"}},
+                  {"name": "Ninja2", "active": False, "position": [0, 20],
+                   "rect": {"size": [100, 100]}, "image": {"sprite": "ninja2_icon"}},
+                  button("RetryButton", [0, -110], "icon_retry", retry),
+              ]},
+         ]},
+    ]
+    return {"comment": "Earth level %d. Written by tools/make_earth_levels.py; change the "
+                       "numbers there." % n,
+            "templates": templates, "objects": objects}
+
+
+def main():
+    coin = {
+        "comment": "Asks the coin spawner for a coin once a minute of play; each coin comes "
+                   "30 to 130 s after its call.",
+        "default": "drop",
+        "states": {"drop": {"length": 60, "events": [{"time": 0, "call": "Copy"}]}},
+    }
+    with open(os.path.join(ANIM, "level_coin_drop.json"), "w") as f:
+        json.dump(coin, f, indent=2)
+        f.write("\n")
+    for n in LEVELS:
+        with open(os.path.join(SCENES, "Level%d.json" % n), "w") as f:
+            json.dump(level(n), f, indent=1)
+            f.write("\n")
+
+
+if __name__ == "__main__":
+    main()
