@@ -10,7 +10,7 @@
 namespace emberstone {
 
 // The material property of a backdrop's main texture; its offset scrolls the picture.
-inline constexpr std::string_view kMainTexture = "MainTex";
+inline constexpr std::string_view kMainTexture = "_MainTex";  // what the renderer scrolls by
 
 // Scrolls its backdrop's texture sideways with the game clock (so it stands still in a pause
 // and carries on from wherever the clock stands after a scene load).
