@@ -3,6 +3,7 @@
 // operations), time scale 0, and objects that vanish or are copied while animating.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -19,12 +20,19 @@ using ember::Animator;
 using ember::GameObject;
 using ember::World;
 
+// Every clip event of every probe as "object:op", also of probes already destroyed.
+std::vector<std::string>& allEvents() {
+  static std::vector<std::string> v;
+  return v;
+}
+
 // Records every clip event it receives as "op(arg)@frame".
 class AnimProbe : public ember::Component {
  public:
   std::vector<std::string> calls;
   void note(const std::string& s) {
     calls.push_back(s + "@" + std::to_string(world().time().frame()));
+    allEvents().push_back(gameObject().name() + ":" + s);
   }
   void copy() { note("copy"); }
   void hit(int n) { note("hit(" + std::to_string(n) + ")"); }
@@ -103,6 +111,7 @@ struct AnimationTest : ::testing::Test {
   AnimProbe* probe = nullptr;
 
   void SetUp() override {
+    allEvents().clear();
     writeFile(dir / "probe.json", kProbeController);
     std::string err;
     ASSERT_TRUE(w.animation().loadControllers(dir.string(), err)) << err;
@@ -346,6 +355,8 @@ TEST_F(AnimationTest, AHandlerThatRemovesOrSwitchesStopsTheRestOfTheEvents) {
   EXPECT_EQ(switchedProbe->calls, std::vector<std::string>{"other@30"});
   EXPECT_EQ(switched.animator->stateName(), "other");
   EXPECT_EQ(w.find("gone"), nullptr);
+  EXPECT_EQ(std::count(allEvents().begin(), allEvents().end(), "gone:vanish"), 1);
+  EXPECT_EQ(std::count(allEvents().begin(), allEvents().end(), "gone:copy"), 0);
   frames(60);
   EXPECT_EQ(hiddenProbe->calls.size(), 1u);
 }
@@ -481,7 +492,9 @@ TEST(AnimationLoad, FrameNamesAreCheckedOnceTheArtCatalogueHasSprites) {
 struct AnimationContent : ::testing::Test {
   World w{{}};
   void SetUp() override {
+    // With the art catalogue, so that every frame name is checked against it.
     std::string err;
+    ASSERT_TRUE(w.assets().load(EMBER_CONTENT_DIR, err)) << err;
     ASSERT_TRUE(w.animation().loadControllers(EMBER_CONTENT_DIR "/anim", err)) << err;
   }
 };
