@@ -172,22 +172,19 @@ bool Automation::execute(const ScriptLine& l, std::string& error) {
   } else if (cmd == "press") {
     GameObject* o = need(w[1]);
     if (!o) return false;
-    const int p = nextPointer_++;
-    pressed_[key(o->id())] = p;
-    world_.input().pointerDownOn(p, *o);
+    world_.input().pressOn(*o);
+    pressed_[key(o->id())] = 1;
   } else if (cmd == "release") {
     GameObject* o = need(w[1]);
     if (!o) return false;
     auto it = pressed_.find(key(o->id()));
-    if (it == pressed_.end()) return error = at + "'" + w[1] + "' was not pressed", false;
-    world_.input().pointerUpOn(it->second);
+    if (it == pressed_.end() || !world_.input().releaseOn(*o))
+      return error = at + "'" + w[1] + "' was not pressed", false;
     pressed_.erase(it);
   } else if (cmd == "click") {
     GameObject* o = need(w[1]);
     if (!o) return false;
-    const int p = nextPointer_++;
-    world_.input().pointerDownOn(p, *o);
-    world_.input().pointerUpOn(p);
+    world_.input().clickOn(*o);  // down in the next frame, up in the one after
   } else if (cmd == "call") {
     GameObject* o = need(w[1]);
     if (!o) return false;

@@ -59,8 +59,7 @@ class Automation {
   long frameLimit_;
   size_t next_ = 0;
   long pendingFrames_ = 0;
-  int nextPointer_ = 1;
-  std::map<uint64_t, int> pressed_;  // object id -> pointer holding it
+  std::map<uint64_t, int> pressed_;  // objects held by `press`, so `release` can check
 };
 
 // Finds an object for automation: a path or a name, the first active match, else the first.

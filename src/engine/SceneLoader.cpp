@@ -318,7 +318,9 @@ class SceneBuilder : public FieldContext {
       o.image = std::move(im);
     } else if (key == "button") {
       auto b = std::make_unique<Button>();
-      if (!known({"pressable", "onClick"}) || !flag("pressable", b->pressable)) return false;
+      if (!known({"pressable", "onClick", "onPress", "onRelease"}) ||
+          !flag("pressable", b->pressable))
+        return false;
       o.button = std::move(b);  // bindings are resolved with the fields
     } else if (key == "slider") {
       auto s = std::make_unique<Slider>();
@@ -601,10 +603,14 @@ class SceneBuilder : public FieldContext {
           }
         }
       }
-      if (node.obj->button && j["button"].contains("onClick"))
-        if (!bindings(j["button"]["onClick"], node.obj->button->onClick, node.path,
-                      "button.onClick", error))
-          return false;
+      if (node.obj->button) {
+        Button& b = *node.obj->button;
+        for (auto [key, list] : {std::pair{"onClick", &b.onClick}, std::pair{"onPress", &b.onPress},
+                                 std::pair{"onRelease", &b.onRelease}})
+          if (j["button"].contains(key) &&
+              !bindings(j["button"][key], *list, node.path, std::string("button.") + key, error))
+            return false;
+      }
       if (node.obj->slider && j["slider"].contains("onValueChanged"))
         if (!bindings(j["slider"]["onValueChanged"], node.obj->slider->onValueChanged, node.path,
                       "slider.onValueChanged", error))

@@ -220,7 +220,11 @@ void World::copyFields(const GameObject& src, GameObject& dst, const Remap& rema
   auto remapBindings = [&](std::vector<Binding>& bs) {
     for (auto& b : bs) b.target = ObjectRef(remap(b.target.get()));
   };
-  if (dst.button) remapBindings(dst.button->onClick);
+  if (dst.button) {
+    remapBindings(dst.button->onClick);
+    remapBindings(dst.button->onPress);
+    remapBindings(dst.button->onRelease);
+  }
   if (dst.slider) remapBindings(dst.slider->onValueChanged);
   for (size_t i = 0; i < src.children_.size(); ++i)
     copyFields(*src.children_[i], *dst.children_[i], remap);
