@@ -4,6 +4,7 @@
 #include <iostream>
 #include <memory>
 
+#include "app/Bot.h"
 #include "app/CommandLine.h"
 #include "engine/Automation.h"
 #include "engine/SceneCatalogue.h"
@@ -98,12 +99,31 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  if (opt.autoplay) {
+    // The bot plays the level with the player's keys; one line per level played.
+    emberstone::app::Bot bot(*world);
+    while (bot.beforeFrame()) world->frame();
+    const auto r = bot.result();
+    std::printf("%s %s lives=%d frames=%ld\n", r.scene.c_str(),
+                r.finished ? "finished" : (r.lives <= 0 ? "gameover" : "unfinished"), r.lives,
+                r.frames);
+    if (!opt.dump.empty()) {
+      std::string err;
+      if (!ember::writeStateDump(*world, opt.dump, err))
+        std::fprintf(stderr, "emberstone: %s\n", err.c_str());
+    }
+    world.reset();
+    return r.finished ? 0 : 3;
+  }
+
   ember::Automation automation(*world, script.get(), opt.frames);
   int code = 0;
   auto perFrame = [&](ember::World&) {
     switch (automation.beforeFrame(error)) {
-      case ember::Automation::Step::Frame: return true;
-      case ember::Automation::Step::Stop: return false;
+      case ember::Automation::Step::Frame:
+        return true;
+      case ember::Automation::Step::Stop:
+        return false;
       case ember::Automation::Step::Error:
         std::fprintf(stderr, "emberstone: %s\n", error.c_str());
         code = 2;
