@@ -4,8 +4,11 @@
 #include <iostream>
 #include <memory>
 
-#include "app/Bot.h"
 #include "app/CommandLine.h"
+#if __has_include("app/Bot.h")
+#include "app/Bot.h"
+#define EMBER_BOT 1
+#endif
 #include "engine/Automation.h"
 #include "engine/SceneCatalogue.h"
 #include "engine/StateDump.h"
@@ -99,6 +102,7 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+#ifdef EMBER_BOT
   if (opt.autoplay) {
     // The bot plays the level with the player's keys; one line per level played.
     emberstone::app::Bot bot(*world);
@@ -115,6 +119,12 @@ int main(int argc, char** argv) {
     world.reset();
     return r.finished ? 0 : 3;
   }
+#else
+  if (opt.autoplay) {
+    std::fprintf(stderr, "emberstone: this build has no bot\n");
+    return 2;
+  }
+#endif
 
   ember::Automation automation(*world, script.get(), opt.frames);
   int code = 0;
