@@ -620,6 +620,25 @@ class SceneBuilder : public FieldContext {
     return true;
   }
 
+  // Clip events call operations by name on the object's components: each must resolve.
+  bool checkClipEvents(std::string& error) {
+    for (auto& node : nodes_) {
+      const GameObject& o = *node.obj;
+      if (!o.animator) continue;
+      for (auto& op : w_.animation().eventOperations(o.animator->controller)) {
+        bool found = false;
+        for (auto& c : o.components_) found = found || c->type_->op(op) != nullptr;
+        if (!found) {
+          error = where(node.path, "animator") + "controller '" + o.animator->controller +
+                  "' has clip events calling '" + op +
+                  "', but no component of this object has that operation";
+          return false;
+        }
+      }
+    }
+    return true;
+  }
+
   // Objects that components look up by name must be in the scene.
   bool checkRequired(std::string& error) {
     std::set<std::string, std::less<>> names;
@@ -701,7 +720,7 @@ bool SceneLoader::buildJson(const Json& scene, const std::string& file, Built& o
         ok = false;
         break;
       }
-  ok = ok && b.setFields(error) && b.checkRequired(error);
+  ok = ok && b.setFields(error) && b.checkRequired(error) && b.checkClipEvents(error);
   if (!ok) {
     b.freeAll();
     return false;
