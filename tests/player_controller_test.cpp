@@ -112,6 +112,23 @@ INSTANTIATE_TEST_SUITE_P(Table, PlayerMoves,
                                            MoveCase{"all_three", true, true, true, 3}),
                          [](const auto& i) { return std::string(i.param.name); });
 
+TEST_F(PlayerScene, HeldControlsMoveWhileThePointerIsDown) {
+  for (const char* name : {"LeftControl", "RightControl"}) {
+    const float dir = name[0] == 'L' ? -1 : 1;
+    w.input().pressOn(button(name));
+    w.frame();
+    EXPECT_TRUE(dir < 0 ? ctl().MoveLeft : ctl().MoveRight) << name;
+    const float before = x();
+    frames(3);
+    EXPECT_NEAR(x() - before, dir * 3 * kStep, 1e-4) << name;
+    clearTriggers();
+    w.input().releaseOn(button(name));
+    w.frame();
+    EXPECT_FALSE(ctl().MoveLeft || ctl().MoveRight) << name;
+    EXPECT_TRUE(triggered("henti")) << name;
+  }
+}
+
 TEST_F(PlayerScene, LeftAndRightTogetherCancelAndFaceRight) {
   for (bool air : {false, true}) {
     if (air) lift();
