@@ -19,7 +19,12 @@ constexpr double kEps = 1e-4;
 constexpr int kMaxPasses = 1000;
 
 std::string describe(const GameObject* o) {
-  return o ? "'" + o->path() + "'" : "(no object)";
+  if (!o) return "(no object)";
+  // Appended piecewise: g++ 12 at -O3 warns falsely (-Wrestrict) on a chain of operator+.
+  std::string s = "'";
+  s += o->path();
+  s += '\'';
+  return s;
 }
 }  // namespace
 

@@ -313,6 +313,9 @@ void World::activeChanged(GameObject& obj, bool wasActive) {
       for (auto& c : o->components_)
         if (c->created_ && c->enabled_ && !c->started_) startQueue_.push_back(c.get());
     }
+    // Sources marked to play on awake start each time their object becomes active.
+    for (auto* o : now)
+      if (o->audio && o->audio->playOnAwake && o->activeInHierarchy_) o->audio->play();
     if (animation_) {
       for (auto* o : now)
         if (o->animator && o->activeInHierarchy_ && !o->animator->asset_) {
