@@ -138,6 +138,19 @@ TEST_F(SequenceTest, DeactivationEndsSequencesButDisablingDoesNot) {
   EXPECT_EQ(w.scheduler().count(), 0u);
 }
 
+TEST_F(SequenceTest, UntilDestroyedSequenceOutlivesHidingButNotDestruction) {
+  seq->startSequence("Kept", seq->real(0.5, "kept"), ember::SequenceLife::UntilDestroyed);
+  seq->startSequence("Plain", seq->real(0.5, "plain"));
+  obj->setActive(false);
+  frames(30);
+  EXPECT_EQ(seq->steps, (std::vector<std::string>{"kept:begin", "plain:begin", "kept:end@30"}));
+  obj->setActive(true);
+  seq->startSequence("Kept", seq->everyFrame(), ember::SequenceLife::UntilDestroyed);
+  w.destroy(*obj);
+  w.frame();
+  EXPECT_EQ(w.scheduler().count(), 0u);
+}
+
 TEST_F(SequenceTest, DestroyedObjectEndsItsSequencesAndDelayedCalls) {
   seq->startSequence("A", seq->everyFrame());
   seq->invoke("ping", 0.1);

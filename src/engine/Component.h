@@ -52,7 +52,8 @@ class Component {
   void setEnabled(bool on);
 
   // Timed sequences owned by this component.
-  SequenceHandle startSequence(std::string_view name, Task task);
+  SequenceHandle startSequence(std::string_view name, Task task,
+                               SequenceLife life = SequenceLife::UntilDeactivated);
   void stopSequence(std::string_view name);
   void stopSequence(SequenceHandle h);
   void stopAllSequences();

@@ -181,8 +181,8 @@ void Component::setEnabled(bool on) {
   if (on) object_->world().componentEnabled(*this);
 }
 
-SequenceHandle Component::startSequence(std::string_view name, Task task) {
-  return world().scheduler().start(*this, name, std::move(task));
+SequenceHandle Component::startSequence(std::string_view name, Task task, SequenceLife life) {
+  return world().scheduler().start(*this, name, std::move(task), life);
 }
 void Component::stopSequence(std::string_view name) { world().scheduler().stop(*this, name); }
 void Component::stopSequence(SequenceHandle h) { world().scheduler().stop(h); }

@@ -82,10 +82,12 @@ std::suspend_always Task::promise_type::await_transform(NextFrame) noexcept {
 
 Scheduler::~Scheduler() { clear(); }
 
-SequenceHandle Scheduler::start(Component& owner, std::string_view name, Task task) {
+SequenceHandle Scheduler::start(Component& owner, std::string_view name, Task task,
+                                SequenceLife life) {
   Task::Handle h = task.release();
   if (!h) return {};
   auto& p = h.promise();
+  p.outlivesHiding = life == SequenceLife::UntilDestroyed;
   p.scheduler = this;
   p.owner = &owner;
   p.name = name;
@@ -129,8 +131,10 @@ void Scheduler::stopAll(const Component& owner) {
 
 void Scheduler::endInactive() {
   for (auto h : live_) {
-    auto& p = h.promise();
-    if (!p.dead && !p.owner->gameObject().activeInHierarchy()) kill(h);
+    const auto& p = h.promise();
+    if (p.dead) continue;
+    const GameObject& o = p.owner->gameObject();
+    if (!o.activeInHierarchy() && (!p.outlivesHiding || o.destroyed())) kill(h);
   }
   compact();
 }

@@ -22,6 +22,11 @@ namespace ember {
 class Component;
 class Scheduler;
 
+// How long a sequence may live: by default it ends when its owner's object is deactivated; an
+// UntilDestroyed sequence goes on while the object is hidden and ends only when the object is
+// destroyed or the scene unloads (a game-over that hides the ninja and then freezes the game).
+enum class SequenceLife { UntilDeactivated, UntilDestroyed };
+
 // Identifies one started sequence; stays safe to use after the sequence has ended.
 struct SequenceHandle {
   uint64_t serial = 0;
@@ -55,6 +60,7 @@ class Task {
     double wake = 0;          // time at which the wait is over (scaled or real clock)
     bool real = false;
     bool dead = false;     // stopped: destroyed by the scheduler at the next safe point
+    bool outlivesHiding = false;  // SequenceLife::UntilDestroyed
     bool running = false;  // inside resume(): must not be destroyed from within
 
     Task get_return_object() {
@@ -106,11 +112,13 @@ class Scheduler {
   Scheduler& operator=(const Scheduler&) = delete;
 
   // Runs task up to its first wait, then keeps it until it ends.
-  SequenceHandle start(Component& owner, std::string_view name, Task task);
+  SequenceHandle start(Component& owner, std::string_view name, Task task,
+                       SequenceLife life = SequenceLife::UntilDeactivated);
   void stop(SequenceHandle h);
   void stop(const Component& owner, std::string_view name);  // every one of that name
   void stopAll(const Component& owner);
-  // Ends the sequences whose owner's object is not active in the scene (after a deactivation).
+  // Ends the sequences whose owner's object is not active in the scene (after a deactivation),
+  // except UntilDestroyed ones whose object is only hidden.
   void endInactive();
   // Resumes every sequence whose wait is over; called once per frame after the per-frame calls.
   void resumeDue();
