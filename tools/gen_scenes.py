@@ -7,8 +7,12 @@ Build order (the game relies on it):
 A finished ordinary level loads build index + 1, so every "Level"+N (N <= 28) is followed by
 "Level"+(N+1) and every "Fire"+N by "Fire"+(N+1).
 
-Existing scene files are left alone unless --force is given (others fill them with content);
-the catalogue is always rewritten.  Usage: tools/gen_scenes.py [--force]
+The catalogue's "start" is the scene a plain `emberstone` opens first: "Level1" until the menus
+are real scenes.
+
+Existing scene files are left alone (others fill them with content); --force NAME.. rewrites
+just the named scenes from this generator. The catalogue is always rewritten.
+Usage: tools/gen_scenes.py [--force NAME [NAME ...]]
 """
 import json
 import os
@@ -19,6 +23,7 @@ SCENES = os.path.join(ROOT, "content", "scenes")
 
 MENUS = ["Splash", "Main", "SelectWorld", "Shop", "SelectLevelEarth", "SelectLevelFire"]
 LEVELS = 29  # 28 ordinary levels and the boss stage, per world
+START = "Level1"  # what a plain start opens while the menus are placeholders
 
 
 def order():
@@ -118,16 +123,20 @@ def content_of(name):
 
 
 def main():
-    force = "--force" in sys.argv[1:]
+    args = sys.argv[1:]
+    force = set(args[args.index("--force") + 1:]) if "--force" in args else set()
     names = order()
-    cat = {"scenes": [{"name": n, "file": file_of(n)} for n in names]}
+    unknown = force - set(names)
+    if unknown:
+        sys.exit("gen_scenes: no such scene: %s" % ", ".join(sorted(unknown)))
+    cat = {"start": START, "scenes": [{"name": n, "file": file_of(n)} for n in names]}
     os.makedirs(SCENES, exist_ok=True)
     with open(os.path.join(SCENES, "catalogue.json"), "w") as f:
         json.dump(cat, f, indent=2)
         f.write("\n")
     for n in names:
         path = os.path.join(SCENES, file_of(n))
-        if os.path.exists(path) and not force:
+        if os.path.exists(path) and n not in force:
             continue
         os.makedirs(os.path.dirname(path), exist_ok=True)
         with open(path, "w") as f:
