@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include "engine/Ui.h"
@@ -143,4 +144,32 @@ TEST(LevelSelect, DeleteAllWipesTheStore) {
   h.open("Fire");
   h.comp<LevelManagerFire>("Fire").DeleteAll();
   EXPECT_TRUE(h.keys().empty());
+}
+
+TEST(LevelSelect, TheRealScreensLayTheirButtonsOutInRowsInsideTheContainer) {
+  for (const char* scene : {"SelectLevelEarth", "SelectLevelFire"}) {
+    ember::World w({EMBER_CONTENT_DIR, "", 1});
+    std::string err;
+    ASSERT_TRUE(w.loadContent(err)) << err;
+    ASSERT_TRUE(w.loadSceneNow(scene, err)) << err;
+    w.frame();
+    ember::GameObject* spacer = w.findPath("Canvas/Spacer");
+    ASSERT_TRUE(spacer && spacer->rect) << scene;
+    const auto& buttons = spacer->children();
+    ASSERT_EQ(buttons.size(), 29u) << scene;
+    const ember::Vec2 box = spacer->rect->size;
+    for (size_t i = 0; i < buttons.size(); ++i) {
+      const ember::Vec3 p = buttons[i]->transform.localPosition();
+      const ember::Vec2 size = buttons[i]->rect->size;
+      EXPECT_LE(std::abs(p.x) + size.x / 2, box.x / 2) << scene << " " << i;
+      EXPECT_LE(std::abs(p.y) + size.y / 2, box.y / 2) << scene << " " << i;
+      if (i == 0) continue;
+      // Reading order: right of the one before in the same row, or lower down in a new row.
+      const ember::Vec3 q = buttons[i - 1]->transform.localPosition();
+      const bool sameRow = p.y == q.y;
+      EXPECT_TRUE(sameRow ? p.x >= q.x + size.x : p.y <= q.y - size.y) << scene << " " << i;
+    }
+    EXPECT_LT(buttons.back()->transform.localPosition().y,
+              buttons.front()->transform.localPosition().y);
+  }
 }

@@ -6,6 +6,7 @@
 #include "engine/TypeRegistry.h"
 #include "engine/Ui.h"
 #include "engine/World.h"
+#include "progress/ButtonGrid.h"
 #include "progress/StoreKeys.h"
 
 namespace emberstone {
@@ -85,6 +86,8 @@ void LevelListBase::FillList() {
     else
       w.log().once(who + ".Spacer is not set; the buttons stay at the top of the scene");
   }
+  // The container lays its buttons out in rows (they all come from one template position).
+  if (ember::GameObject* box = spacer().get()) arrangeInGrid(*box);
   SaveAll();
 }
 

@@ -4,6 +4,7 @@
 // on a click plays "button sound" and loads prefix + label ("Level12", "Fire12"). After the
 // list is built every level button's lock state is written back to the store (0 for a locked
 // one). `LevelManagerNew` is the earth screen ("Level"), `LevelManagerFire` the fire screen.
+// The buttons stand in rows under `Spacer`, in list order (ButtonGrid.h).
 //
 // The records are scene data: each sits as a `Level` (or `Fire`) component on its own object,
 // and the manager's list names those objects in order.
