@@ -2,7 +2,6 @@
 // finished (result screen, star record stored, next level unlocked) with at least one life left.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "engine/Prefs.h"
@@ -28,16 +27,7 @@ Played play(const std::string& scene, uint64_t seed) {
   ember::World w({EMBER_CONTENT_DIR, "", seed});
   if (!w.loadContent(out.error) || !w.loadSceneNow(scene, out.error)) return out;
   Bot bot(w);
-  const bool trace = std::getenv("BOT_TRACE") != nullptr;
-  while (bot.beforeFrame()) {
-    w.frame();
-    if (trace && w.time().frame() % 120 == 0)
-      if (auto* n = w.findPath("Player"))
-        std::printf("frame %llu ninja %.2f %.2f active %d portal %d lives %d\n",
-                    (unsigned long long)w.time().frame(), n->transform.position().x,
-                    n->transform.position().y, n->activeInHierarchy(),
-                    w.find("Portalnextstage") != nullptr, bot.result().lives);
-  }
+  while (bot.beforeFrame()) w.frame();
   out.result = bot.result();
   const int n = std::stoi(scene.substr(5));
   out.record = w.prefs().getInt(scene + "_lifeScoreCount", -1);

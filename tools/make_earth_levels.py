@@ -25,18 +25,18 @@ ANIM = os.path.join(ROOT, "content", "anim")
 # spawner rhythms as (seconds per cycle, event times within it) and hazard speeds (units/frame).
 LEVELS = {
     1: {"countdown": 1500,
-        "arrows": (2.4, [1.2]), "blocks": (4.0, [2.0]), "kunai": (6.0, [4.5]), "shuriken": None,
-        "speed": {"arrow": 0.06, "block": 0.05, "kunai": 0.07, "shuriken": 0.07},
+        "arrows": (1.6, [0.8]), "blocks": (3.0, [1.5]), "kunai": (4.5, [3.0]), "shuriken": None,
+        "speed": {"arrow": 0.065, "block": 0.055, "kunai": 0.075, "shuriken": 0.075},
         "music": "music_earth"},
     2: {"countdown": 1800,
-        "arrows": (1.8, [0.9]), "blocks": (3.0, [1.5]), "kunai": (4.5, [3.0]),
-        "shuriken": (6.0, [5.0]),
-        "speed": {"arrow": 0.07, "block": 0.06, "kunai": 0.08, "shuriken": 0.08},
+        "arrows": (2.2, [0.5, 1.6]), "blocks": (2.4, [1.2]), "kunai": (3.4, [2.0]),
+        "shuriken": (4.0, [3.0]),
+        "speed": {"arrow": 0.075, "block": 0.065, "kunai": 0.085, "shuriken": 0.085},
         "music": "music_earth"},
     3: {"countdown": 2100,
-        "arrows": (2.6, [0.8, 2.1]), "blocks": (2.6, [1.5]), "kunai": (3.6, [2.4]),
-        "shuriken": (4.5, [3.5]),
-        "speed": {"arrow": 0.08, "block": 0.065, "kunai": 0.09, "shuriken": 0.09},
+        "arrows": (2.4, [0.4, 1.2, 2.0]), "blocks": (2.0, [1.0]), "kunai": (2.8, [1.6]),
+        "shuriken": (3.2, [2.4]),
+        "speed": {"arrow": 0.085, "block": 0.075, "kunai": 0.095, "shuriken": 0.095},
         "music": "music_earth"},
 }
 

@@ -270,6 +270,13 @@ bool Bot::beforeFrame() {
   // Walk: to the portal once it is open, else home; out of the way of falling hazards.
   float goal = kHome;
   if (const ember::GameObject* portal = world_.find(kPortal)) goal = portal->transform.position().x;
+  if (nearest && !jump) {
+    // Hold the ground while a flyer at the ninja's height is being shot at, and back off from
+    // one that gets close: walking away at 6 units/s outruns every flyer.
+    const float t = ((nearest->x - nearest->hw) - (n.x + n.hw)) / -nearest->vx;
+    if (t < 1.0f) goal = std::min(goal, n.x);
+    if (t < 0.45f) goal = n.x - 3;
+  }
   const float x = chooseX(n, hs, goal);
   setKey(ember::Key::Right, x > n.x + 0.05f);
   setKey(ember::Key::Left, x < n.x - 0.05f);
