@@ -117,6 +117,20 @@ TEST(StarRecords, ExitNamesAreObjectNamesAndLevel28UsesKeystore) {
   EXPECT_FALSE(h.store().hasKey("Fire5_lifeScoreCount"));
 }
 
+TEST(StarRecords, WithoutDamageBesideItNoResultIsEverStored) {
+  for (int stored : {0, -1}) {
+    RecordLevel h;
+    h.store().setInt("Level5_lifeScoreCount", stored);
+    h.start();
+    h.frames(1);
+    auto* record = h.at("Loner").get<L5>();
+    record->onTriggerEnter(h.at("Portalnextstage"));
+    record->calculate();
+    EXPECT_EQ(h.store().getInt("Level5_lifeScoreCount", 99), stored) << "scene data said 3";
+    EXPECT_EQ(record->lifescore, 0) << "the scene's value is replaced before use";
+  }
+}
+
 TEST(StarRecords, LoadsTheStoredBestBeforeTheFirstFrame) {
   RecordLevel h;
   h.store().setInt("Level5_lifeScoreCount", 2);

@@ -13,10 +13,12 @@ void StarRecordBase::onStart() {
 }
 
 void StarRecordBase::onUpdate() {
+  livesCopied_ = false;
   if (auto lives = livesOn(gameObject())) {
     lifescore = *lives;
+    livesCopied_ = true;
   } else {
-    // No lives to copy: nothing this level does can be a result.
+    // No lives to copy: nothing this level does can be a result, whatever is stored.
     lifescore = 0;
     world().log().once(type().name + ": no Damage component on '" + gameObject().path() +
                        "'; no result is recorded");
@@ -28,7 +30,7 @@ void StarRecordBase::onTriggerEnter(ember::GameObject& other) {
 }
 
 void StarRecordBase::calculate() {
-  if (lifescore > highscore) {
+  if (livesCopied_ && lifescore > highscore) {
     highscore = lifescore;
     store::write(world().prefs(), store::resultKey(worldPrefix(), levelNumber()), lifescore);
     world().prefs().save();

@@ -33,6 +33,9 @@ class StarRecordBase : public ember::Component {
   std::string_view exitName() const {
     return levelNumber() == 28 ? names::kKeystore : names::kPortalNextStage;
   }
+
+ private:
+  bool livesCopied_ = false;  // the last frame found a `Damage` to copy from
 };
 
 enum class StarWorld { Earth, Fire };
