@@ -330,7 +330,9 @@ bool screenshot(World& world, const std::string& png, int frames, int w, int h,
   }
   const bool ttf = TTF_Init() == 0;
   bool ok = false;
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+  // No alpha channel: blending rounds the picture's alpha down to 254 here and there, and a
+  // screenshot must be opaque everywhere.
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888);
   SDL_Renderer* r = s ? SDL_CreateSoftwareRenderer(s) : nullptr;
   if (!r) {
     error = std::string("cannot draw off-screen: ") + SDL_GetError();
