@@ -66,7 +66,8 @@ void Bot::finish() {
 }
 
 bool Bot::levelOver() {
-  if (world_.sceneName() != result_.scene) return true;  // retried or moved on without us
+  if (result_.scene.empty()) result_.scene = world_.sceneName();  // made before the load
+  if (world_.sceneName() != result_.scene) return true;           // retried or moved on without us
   if (!ninja_) {
     if (ember::GameObject* p = world_.find("Player"))
       ninja_ = p;
