@@ -1,0 +1,113 @@
+#include "economy/chestreward.h"
+
+#include <cmath>
+#include <string>
+
+#include "core/Cues.h"
+#include "core/Format.h"
+#include "economy/CoinsAmount.h"
+#include "engine/Prefs.h"
+#include "engine/Time.h"
+#include "engine/TypeRegistry.h"
+#include "engine/Ui.h"
+#include "engine/World.h"
+#include "progress/StoreKeys.h"
+#include "progress/Switch.h"
+
+namespace emberstone {
+
+namespace {
+constexpr uint64_t kTicksPerMs = 10000;
+constexpr float kLongestShown = 1e15f;  // s; keeps a huge wait from overflowing the hours
+}  // namespace
+
+std::string chestCountdown(float secondsLeft) {
+  const float s = std::isfinite(secondsLeft) && secondsLeft > 0
+                      ? (secondsLeft < kLongestShown ? secondsLeft : kLongestShown)
+                      : 0.0f;
+  const int64_t hours = static_cast<int64_t>(s) / 3600;
+  const float rest = s - static_cast<float>(hours * 3600);
+  const int64_t minutes = static_cast<int64_t>(rest) / 60;
+  const float seconds = std::fmod(rest, 60.0f);
+  return std::to_string(hours) + "h " + twoDigits(minutes) + "m " + twoDigitsRounded(seconds) + "s";
+}
+
+float chestreward::secondsLeft() const {
+  // Unsigned on purpose: a clock behind the last opening wraps to a huge elapsed time.
+  const uint64_t elapsedMs = (world().wallClock().now() - lastRewardOpen) / kTicksPerMs;
+  return (MilliSecondToWait - static_cast<float>(elapsedMs)) / 1000.0f;
+}
+
+bool chestreward::IfRewardReady() {
+  if (!(secondsLeft() < 0)) return false;
+  ember::GameObject* t = RewardTimertext.get();
+  if (t && t->label)
+    t->label->text = "Free";
+  else
+    world().log().once("chestreward.RewardTimertext has no label; \"Free\" is not shown");
+  return true;
+}
+
+ember::Button* chestreward::button() {
+  ember::GameObject* o = RewardCoinButton.get();
+  if (o && o->button) return o->button.get();
+  world().log().once("chestreward sits on '" + gameObject().name() +
+                     "', which has no button; put it on the chest's button");
+  return nullptr;
+}
+
+void chestreward::onStart() {
+  RewardCoinButton = &gameObject();
+  const std::string stored = store::read(world().prefs(), store::kLastRewardOpen);
+  if (!parseU64(stored, lastRewardOpen)) lastRewardOpen = 0;  // never opened
+  if (!IfRewardReady())
+    if (ember::Button* b = button()) b->pressable = false;
+}
+
+void chestreward::onUpdate() {
+  ember::Button* b = button();
+  if (!b || b->pressable) return;
+  if (IfRewardReady()) {
+    b->pressable = true;
+    return;
+  }
+  ember::GameObject* t = RewardTimertext.get();
+  if (t && t->label)
+    t->label->text = chestCountdown(secondsLeft());
+  else
+    world().log().once("chestreward.RewardTimertext has no label; the countdown is not shown");
+}
+
+void chestreward::ClickChest() {
+  ember::World& w = world();
+  cues::play(w, cues::kButtonBack);
+  lastRewardOpen = w.wallClock().now();
+  store::write(w.prefs(), store::kLastRewardOpen, std::to_string(w.wallClock().now()));
+  setActive(w, coin, true, "chestreward.coin");
+  if (ember::Button* b = button()) b->pressable = false;
+  startSequence("coinadd", coinadd());
+}
+
+ember::Task chestreward::coinadd() {
+  co_await ember::Seconds{1.0};
+  cues::play(world(), cues::kCoin);
+  changeCoins(world(), coinreward);
+  setActive(world(), coin, false, "chestreward.coin");
+}
+
+}  // namespace emberstone
+
+using emberstone::chestreward;
+
+// lastRewardOpen is a 64-bit tick count, which scene data has no field kind for; it lives in the
+// store under "LastRewardOpen".
+EMBER_COMPONENT(chestreward, t) {
+  t.field("MilliSecondToWait", &chestreward::MilliSecondToWait)
+      .field("RewardCoinButton", &chestreward::RewardCoinButton)
+      .field("RewardTimertext", &chestreward::RewardTimertext)
+      .field("coinreward", &chestreward::coinreward)
+      .field("coin", &chestreward::coin)
+      .op("ClickChest", &chestreward::ClickChest)
+      .needs("buttonback")
+      .needs("coin sound");
+}
