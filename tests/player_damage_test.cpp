@@ -203,13 +203,15 @@ TEST_F(GameOverTest, AfterTheLastLifeOneStarStays) {
   EXPECT_EQ(stars(), "*..") << "no zero-star display: the last update stands";
 }
 
-TEST_F(GameOverTest, HidingTheComponentsOwnObjectEndsItsPendingSequences) {
-  // With `player` naming the ninja itself, hiding it ends the sequences on its components: the
-  // freeze never comes.
+TEST_F(GameOverTest, FreezeStillComesWhenThePlayerHiddenIsTheNinjaItself) {
+  // `player` names the ninja, which carries the component: hiding it must not cancel the freeze.
   losingHit();
-  seconds(3);
+  frames(31);
   EXPECT_FALSE(ninja().activeSelf());
+  EXPECT_FALSE(w.findPath("DistanceCanvas")->activeSelf());
   EXPECT_EQ(w.timeScale(), 1);
+  frames(90);
+  EXPECT_EQ(w.timeScale(), 0);
 }
 
 TEST_F(GameOverTest, HitAfterZeroFlashesButChangesNothingShown) {

@@ -75,8 +75,10 @@ void Damage::DealDamage() {
         world().log().once("Damage: no animation controller on '" + gameObject().path() +
                            "' to play \"playerdie\"");
       cues::stop(world(), cues::kRun);
-      startSequence("GameOver", GameOver());
-      startSequence("freezegame", freezegame());
+      // `player` is usually the ninja's own object: these two must outlive its hiding, or the
+      // game over would never freeze the game.
+      startSequence("GameOver", GameOver(), ember::SequenceLife::UntilDestroyed);
+      startSequence("freezegame", freezegame(), ember::SequenceLife::UntilDestroyed);
     }
   }
   canDamage = false;
