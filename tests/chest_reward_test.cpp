@@ -1,0 +1,153 @@
+// The timed reward chest: its wait on the wall clock, the countdown label and the grant.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+#include "economy/CoinsAmount.h"
+#include "economy/chestreward.h"
+#include "fixtures/shop/ShopHarness.h"
+
+using namespace emberstone;
+using shop_test::ShopHarness;
+
+namespace {
+
+constexpr uint64_t kMs = 10000;                      // ticks
+constexpr uint64_t kT = 638'400'000'000'000'000ull;  // a day in 2024, in ticks since year 1
+
+struct Chest : ShopHarness {
+  explicit Chest(uint64_t now = kT) { w.wallClock().set(now); }
+  void openScene() {
+    open();
+    frames(1);
+  }
+  bool ready() { return pressable("Chest"); }
+  std::string timer() { return text("Chest/Timer"); }
+  void at_ms(int64_t ms) { w.wallClock().set(kT + static_cast<uint64_t>(ms) * kMs); }
+};
+
+}  // namespace
+
+TEST(ChestCountdown, HoursMinutesTruncatedSecondsRounded) {
+  struct Case {
+    float left;
+    const char* text;
+  };
+  for (const Case& c :
+       {Case{5.0f, "0h 00m 05s"}, Case{3725.2f, "1h 02m 05s"}, Case{119.6f, "0h 01m 60s"},
+        Case{0.0f, "0h 00m 00s"}, Case{59.4f, "0h 00m 59s"}, Case{3600.0f, "1h 00m 00s"},
+        Case{86400.0f * 2 + 61, "48h 01m 01s"}})
+    EXPECT_EQ(chestCountdown(c.left), c.text) << c.left;
+}
+
+TEST(Chest, FreshStoreIsReady) {
+  Chest h;
+  h.openScene();
+  EXPECT_TRUE(h.ready());
+  EXPECT_EQ(h.timer(), "Free");
+  EXPECT_FALSE(h.store().hasKey("LastRewardOpen"));
+}
+
+TEST(Chest, AnOpeningStoresTheTimeLocksCountsDownAndPaysOneSecondLater) {
+  Chest h;
+  h.openScene();
+  h.click("Chest");
+  EXPECT_EQ(h.cueCount("buttonback", "play"), 1);
+  EXPECT_EQ(h.store().getString("LastRewardOpen"), "638400000000000000");
+  EXPECT_TRUE(h.active("Chest/Coin"));
+  EXPECT_FALSE(h.ready());
+  h.click("Chest");  // locked: nothing
+  EXPECT_EQ(h.cueCount("buttonback", "play"), 1);
+  h.frames(1);
+  EXPECT_EQ(h.timer(), "0h 00m 05s");
+  EXPECT_EQ(coins(h.w), 0);
+  h.seconds(1.0);
+  EXPECT_EQ(h.cueCount("coin sound", "play"), 1);
+  EXPECT_EQ(coins(h.w), 50);
+  EXPECT_EQ(h.store().getInt("CoinsAmount"), 50);
+  EXPECT_FALSE(h.active("Chest/Coin"));
+  h.at_ms(2300);
+  h.frames(1);
+  EXPECT_EQ(h.timer(), "0h 00m 03s");
+}
+
+TEST(Chest, ReadyOnlyStrictlyAfterTheWait) {
+  Chest h;
+  h.openScene();
+  h.click("Chest");
+  for (int64_t ms : {1, 4999, 5000}) {
+    h.at_ms(ms);
+    h.frames(1);
+    EXPECT_FALSE(h.ready()) << ms << " ms";
+  }
+  EXPECT_EQ(h.timer(), "0h 00m 00s");
+  h.w.wallClock().set(kT + 5001 * kMs - 1);  // 5000.9999 ms: whole milliseconds count
+  h.frames(1);
+  EXPECT_FALSE(h.ready());
+  h.at_ms(5001);
+  h.frames(1);
+  EXPECT_TRUE(h.ready());
+  EXPECT_EQ(h.timer(), "Free");
+}
+
+TEST(Chest, AStoredOpeningSurvivesARestartAndTheClockMovesOn) {
+  Chest h(kT + 2000 * kMs);
+  h.store().setString("LastRewardOpen", std::to_string(kT));
+  h.openScene();
+  EXPECT_FALSE(h.ready());
+  EXPECT_EQ(h.timer(), "0h 00m 03s");
+  h.w.wallClock().advanceMs(2999);  // wall time, whatever the frames
+  h.frames(1);
+  EXPECT_EQ(h.timer(), "0h 00m 00s");
+  h.w.wallClock().advanceMs(2);
+  h.frames(1);
+  EXPECT_TRUE(h.ready());
+  EXPECT_EQ(coins(h.w), 0) << "waiting grants nothing; only an opening does";
+}
+
+TEST(Chest, LongWaitFromSceneDataCountsDownInHours) {
+  Chest h;
+  h.store().setString("LastRewardOpen", std::to_string(kT));
+  h.open();
+  h.comp<chestreward>("Chest").MilliSecondToWait = 4 * 3600 * 1000.0f;
+  h.at_ms(1000 * (3600 + 120 + 30));
+  h.frames(1);
+  EXPECT_EQ(h.timer(), "2h 57m 30s");
+}
+
+// A stored time the chest cannot use, or one ahead of the clock (the clock was set back), makes
+// the chest ready at once; the opening then stores the present, so it grants once and waits
+// the full time again.
+TEST(Chest, UnreadableOrFutureStoredTimeIsReadyOnceThenWaitsAgain) {
+  for (std::string stored :
+       {std::string(""), std::string("soon"), std::string("-5"), std::string("12x"),
+        std::string("99999999999999999999"), std::to_string(kT + 3600 * 1000 * kMs),
+        std::string("18446744073709551615")}) {
+    Chest h;
+    h.store().setString("LastRewardOpen", stored);
+    h.openScene();
+    EXPECT_TRUE(h.ready()) << stored;
+    h.click("Chest");
+    EXPECT_EQ(h.store().getString("LastRewardOpen"), std::to_string(kT)) << stored;
+    h.seconds(1.0);
+    h.click("Chest");
+    h.at_ms(5000);
+    h.frames(1);
+    h.click("Chest");
+    EXPECT_FALSE(h.ready()) << stored;
+    EXPECT_EQ(coins(h.w), 50) << stored;
+  }
+}
+
+TEST(Chest, ClockSetBackAfterAnOpeningReadiesTheChestAtOnce) {
+  Chest h;
+  h.openScene();
+  h.click("Chest");
+  h.frames(1);
+  EXPECT_FALSE(h.ready());
+  h.w.wallClock().set(kT - 60 * 1000 * kMs);  // a minute before the opening
+  h.frames(1);
+  EXPECT_TRUE(h.ready());
+  EXPECT_EQ(h.timer(), "Free");
+}
