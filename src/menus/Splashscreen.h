@@ -1,0 +1,14 @@
+// The splash scene's component: `Splash` loads the main menu at once; the splash scene's data
+// decides when to call it (an animation event, for example).
+#pragma once
+
+#include "engine/Component.h"
+
+namespace emberstone {
+
+class Splashscreen : public ember::Component {
+ public:
+  void Splash();
+};
+
+}  // namespace emberstone
