@@ -1,0 +1,218 @@
+// Volume settings: the sliders, the store, the mixers in decibels, and the per-scene audio
+// components.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <map>
+#include <string>
+
+#include "engine/Audio.h"
+#include "engine/Prefs.h"
+#include "engine/TypeRegistry.h"
+#include "engine/UiSystem.h"
+#include "fixtures/menus/MenusHarness.h"
+#include "menus/VolumeSettings.h"
+#include "progress/StoreKeys.h"
+
+using menus_test::Harness;
+using namespace emberstone;
+
+namespace {
+
+const char* const kEffects[] = {"Kunai", "Shuriken", "Run", "Zovivuzave"};
+
+struct Options : Harness {
+  Options() : Harness("Main", "volume.json") {}
+  float volume(std::string_view cue) { return at(cue).audio->volume; }
+  float stored(const store::Key<float>& k) { return store::read(w.prefs(), k); }
+  void slide(std::string_view slider, float v) { w.ui().setSliderValue(at(slider), v); }
+};
+
+}  // namespace
+
+TEST(Decibels, TwentyTimesLog10InSinglePrecision) {
+  struct Case {
+    float volume, db;
+  };
+  for (Case c : {Case{1, 0}, Case{0.1f, -20}, Case{0.5f, -6.0206f}, Case{0.01f, -40}}) {
+    SCOPED_TRACE(c.volume);
+    EXPECT_NEAR(volumeToDecibels(c.volume), c.db, 1e-4);
+    EXPECT_FLOAT_EQ(volumeToDecibels(c.volume), 20.0f * std::log10(c.volume));
+  }
+  EXPECT_EQ(volumeToDecibels(0), -std::numeric_limits<float>::infinity());
+}
+
+TEST(Audiomanager, EmptyStoreStartsSlidersAtTheirLowestAndVolumesFollowAFrameLater) {
+  Options h;
+  h.frames(1);
+  // The store read 0 (never written): the sliders clamp to their lowest value, 0.05.
+  EXPECT_FLOAT_EQ(h.at("MusicSlider").slider->value(), 0.05f);
+  EXPECT_FLOAT_EQ(h.at("EffectsSlider").slider->value(), 0.05f);
+  // First frame: the sources got the stored 0, then the sliders were written back.
+  EXPECT_EQ(h.volume("Theme"), 0.0f);
+  for (const char* c : kEffects) EXPECT_EQ(h.volume(c), 0.0f) << c;
+  EXPECT_FLOAT_EQ(h.stored(store::kBgmVolume), 0.05f);
+  EXPECT_FLOAT_EQ(h.stored(store::kSfxVolume), 0.05f);
+  // The clamp raised value-changed, so the mixers took the lowest value too.
+  EXPECT_FLOAT_EQ(h.w.audio().mixerParameter("VolumeBGM"), 20 * std::log10(0.05f));
+  EXPECT_FLOAT_EQ(h.w.audio().mixerParameter("VolumeFX"), 20 * std::log10(0.05f));
+
+  h.frames(1);
+  EXPECT_FLOAT_EQ(h.volume("Theme"), 0.05f);
+  for (const char* c : kEffects) EXPECT_FLOAT_EQ(h.volume(c), 0.05f) << c;
+}
+
+TEST(Audiomanager, StoredValuesGoOnTheSlidersBeforeTheFirstFrame) {
+  Options h;
+  store::write(h.w.prefs(), store::kBgmVolume, 0.4f);
+  store::write(h.w.prefs(), store::kSfxVolume, 2.0f);  // beyond the slider: clamped to 1
+  h.frames(1);
+  EXPECT_FLOAT_EQ(h.at("MusicSlider").slider->value(), 0.4f);
+  EXPECT_FLOAT_EQ(h.at("EffectsSlider").slider->value(), 1.0f);
+  EXPECT_FLOAT_EQ(h.volume("Theme"), 0.4f);
+  EXPECT_FLOAT_EQ(h.stored(store::kSfxVolume), 1.0f);
+  EXPECT_FLOAT_EQ(h.w.audio().mixerParameter("VolumeBGM"), 20 * std::log10(0.4f));
+}
+
+TEST(Audiomanager, MovingTheMusicSliderSetsTheMixerAtOnceAndTheThemeAFrameLater) {
+  Options h;
+  store::write(h.w.prefs(), store::kBgmVolume, 0.8f);
+  h.frames(2);
+  ASSERT_FLOAT_EQ(h.volume("Theme"), 0.8f);
+
+  h.slide("MusicSlider", 0.1f);
+  EXPECT_FLOAT_EQ(h.w.audio().mixerParameter("VolumeBGM"), -20.0f);
+  EXPECT_FLOAT_EQ(h.w.audio().mixerParameter("VolumeFX"), 20 * std::log10(0.05f));  // untouched
+  h.frames(1);
+  EXPECT_FLOAT_EQ(h.volume("Theme"), 0.8f);  // read before the slider was written back
+  EXPECT_FLOAT_EQ(h.stored(store::kBgmVolume), 0.1f);
+  h.frames(1);
+  EXPECT_FLOAT_EQ(h.volume("Theme"), 0.1f);
+
+  // The effects slider drives "VolumeFX" and the four effect sources, not the theme.
+  h.slide("EffectsSlider", 0.5f);
+  EXPECT_NEAR(h.w.audio().mixerParameter("VolumeFX"), -6.0206f, 1e-4);
+  h.frames(2);
+  for (const char* c : kEffects) EXPECT_FLOAT_EQ(h.volume(c), 0.5f) << c;
+  EXPECT_FLOAT_EQ(h.volume("Theme"), 0.1f);
+  EXPECT_FLOAT_EQ(h.stored(store::kSfxVolume), 0.5f);
+}
+
+TEST(Settingsound, MixerGroupsFollowTheirParameters) {
+  Options h;
+  h.frames(2);
+  h.slide("MusicSlider", 0.1f);
+  h.slide("EffectsSlider", 1.0f);
+  h.frames(2);
+  ember::Audio& a = h.w.audio();
+  // Theme: source volume 0.1 (from the store) x gain of -20 dB.
+  EXPECT_NEAR(a.effectiveVolume(*h.at("Theme").audio), 0.1f * 0.1f, 1e-6);
+  EXPECT_NEAR(a.effectiveVolume(*h.at("Kunai").audio), 1.0f, 1e-6);
+
+  // Bound operations take the slider's value through scene data.
+  ASSERT_EQ(ember::TypeRegistry::callOnObject(h.at("Settings"), "SetFX", ember::Value{0.0f}), 1);
+  EXPECT_EQ(a.mixerParameter("VolumeFX"), -std::numeric_limits<float>::infinity());
+  EXPECT_EQ(a.effectiveVolume(*h.at("Kunai").audio), 0.0f);  // silence, not a NaN
+}
+
+// Each per-scene component: which of its sources follow the music volume (M) and which the
+// effects volume (E), and whether it acts only at time scale 1.
+TEST(SceneAudio, EachSourceGetsItsStoredVolumeBeforeTheFirstFrame) {
+  struct Component {
+    const char* type;
+    bool onlyWhileRunning;
+    std::map<std::string, char> sources;
+  };
+  const Component components[] = {
+      {"audioearthlevel",
+       true,
+       {{"jump", 'E'},
+        {"ready", 'E'},
+        {"arrow", 'E'},
+        {"shuriken", 'E'},
+        {"kunai", 'E'},
+        {"enterportal", 'E'},
+        {"button", 'E'},
+        {"worldtheme", 'M'},
+        {"nextstagevictory", 'M'},
+        {"run", 'E'},
+        {"hit", 'E'},
+        {"run2", 'E'},
+        {"hit2", 'E'},
+        {"attack", 'E'},
+        {"portal", 'E'},
+        {"gameover", 'E'},
+        {"nextstage", 'E'},
+        {"coin", 'E'},
+        {"explosion", 'E'}}},
+      {"audiofirelevel", true, {{"jump", 'E'},        {"ready", 'E'},
+                                {"fire", 'E'},        {"fireball", 'E'},
+                                {"firestone", 'E'},   {"meteor", 'E'},
+                                {"enterportal", 'E'}, {"button", 'E'},
+                                {"worldtheme", 'M'},  {"nextstagevictory", 'M'},
+                                {"run", 'E'},         {"hit", 'E'},
+                                {"run2", 'E'},        {"hit2", 'E'},
+                                {"attack", 'E'},      {"portal", 'E'},
+                                {"gameover", 'E'},    {"nextstage", 'E'},
+                                {"coin", 'E'},        {"explosion", 'E'}}},
+      {"audioearthboss",
+       true,
+       {{"attacksound", 'E'}, {"bossstonehurt", 'E'}, {"rocktrow", 'E'}, {"warning", 'M'}}},
+      {"Audiofireboss",
+       true,
+       {{"attack", 'E'},
+        {"attack1", 'E'},
+        {"attack2", 'E'},
+        {"attack3", 'E'},
+        {"bosshurt", 'E'},
+        {"warning", 'M'}}},
+      {"audioportalearth", false, {{"buttonsound", 'E'}, {"backsound", 'E'}, {"naturetheme", 'M'}}},
+      {"audioworld",
+       false,
+       {{"run", 'E'},
+        {"backsound", 'E'},
+        {"portalenter", 'E'},
+        {"worldtheme", 'M'},
+        {"coin", 'E'}}},
+  };
+  const float music = 0.3f, effects = 0.7f, asLoaded = 0.5f;
+  for (float timeScale : {1.0f, 0.0f}) {
+    SCOPED_TRACE(timeScale);
+    Harness h("Level4", "scene_audio.json");
+    store::write(h.w.prefs(), store::kBgmVolume, music);
+    store::write(h.w.prefs(), store::kSfxVolume, effects);
+    h.w.setTimeScale(timeScale);
+    h.frames(1);
+    for (const Component& c : components) {
+      SCOPED_TRACE(c.type);
+      const ember::TypeInfo* t = ember::TypeRegistry::global().find(c.type);
+      ASSERT_NE(t, nullptr);
+      ASSERT_EQ(t->fields.size(), c.sources.size());  // exactly these fields, all sources
+      for (const auto& f : t->fields) {
+        ASSERT_TRUE(c.sources.count(f.name)) << f.name;
+        const float want = c.onlyWhileRunning && timeScale != 1
+                               ? asLoaded
+                               : (c.sources.at(f.name) == 'M' ? music : effects);
+        EXPECT_FLOAT_EQ(h.at(std::string(c.type) + "/" + f.name).audio->volume, want) << f.name;
+      }
+    }
+    // Once per scene load: a later change of the stored values reaches nothing.
+    store::write(h.w.prefs(), store::kSfxVolume, 0.9f);
+    h.frames(2);
+    EXPECT_FLOAT_EQ(h.at("audioworld/run").audio->volume, effects);
+  }
+}
+
+TEST(SceneAudio, FieldOrderIsTheGamesOwn) {
+  // Field order is part of what scene data and the state dump show.
+  const ember::TypeInfo* t = ember::TypeRegistry::global().find("audioearthboss");
+  ASSERT_NE(t, nullptr);
+  std::string order;
+  for (auto& f : t->fields) order += f.name + " ";
+  EXPECT_EQ(order, "attacksound bossstonehurt rocktrow warning ");
+  t = ember::TypeRegistry::global().find("Audiomanager");
+  order.clear();
+  for (auto& f : t->fields) order += f.name + " ";
+  EXPECT_EQ(order, "theme kunai shuriken run zovivuzave BGM SFX ");
+}
