@@ -178,6 +178,11 @@ class WindowedGame : public ::testing::Test {
     std::string why;
     if (!x_.start(dir_.path, why)) GTEST_SKIP() << why;
     env_ = {"DISPLAY=" + x_.display, "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"};
+    // In a sanitizer build the X, D-Bus and GL libraries leave allocations at exit that the leak
+    // checker reports (from unloaded modules: no suppression can name them). The game's own
+    // leaks are checked by the headless runs; here the exit status is about the game.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    env_.push_back(std::string("ASAN_OPTIONS=") + (asan ? asan : "") + ":detect_leaks=0");
   }
 
   // Runs xdotool to the end (bounded) and returns what it printed.
