@@ -301,7 +301,7 @@ AdsService& ads(World& world) {
 
 nlohmann::json adsDump(World& world) {
   nlohmann::json out = nlohmann::json::array();
-  auto* fake = dynamic_cast<FakeAds*>(&ads(world));
+  auto* fake = dynamic_cast<FakeAds*>(world.runState<AdsServiceHolder>().current());
   if (!fake) return out;
   for (auto& r : fake->records()) {
     nlohmann::json j = {{"frame", r.frame}, {"kind", r.kind}, {"action", r.action}};

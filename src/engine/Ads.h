@@ -221,6 +221,7 @@ class FakeAds : public AdsService {
 class AdsServiceHolder {
  public:
   AdsService& get(World& world);
+  AdsService* current() const { return service_.get(); }  // null until first used
   // Takes over `service`. The previous client is kept until the run ends, as ads it made may
   // still be held by the scene's components.
   void replace(std::unique_ptr<AdsService> service);
