@@ -4,6 +4,7 @@
 #include <iostream>
 #include <memory>
 
+#include "ads/AdsSettings.h"
 #include "app/CommandLine.h"
 #if __has_include("app/Bot.h")
 #include "app/Bot.h"
@@ -56,6 +57,12 @@ int main(int argc, char** argv) {
   if (!world->loadContent(error)) {
     std::fprintf(stderr, "emberstone: %s\n", error.c_str());
     return 1;
+  }
+  if (!opt.contentDir.empty()) {
+    // The ad identifiers are settings shipped with the content.
+    std::string adsError;
+    if (!emberstone::useAdsSettingsFile(cfg.contentDir + "/settings/ads.json", adsError))
+      world->log().line(adsError);
   }
   if (opt.listScenes) {
     const auto& e = world->scenes().entries();

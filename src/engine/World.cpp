@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/Ads.h"
 #include "engine/Animator.h"
 #include "engine/Assets.h"
 #include "engine/Audio.h"
@@ -530,6 +531,7 @@ void World::frame() {
 
   runStarts();
   runUpdates();
+  ads(*this).pump(clock.frame);  // the ad client's events reach the game on this thread
   scheduler_.resumeDue();
   animation_->update(time_.deltaTime());
   destroyPending();
