@@ -237,3 +237,16 @@ TEST(Splash, SplashLoadsMainAtOnce) {
   h.frames(1);
   EXPECT_EQ(h.lastLoad(), "Main");
 }
+
+TEST(MenuButtons, AHoverBeforeTheFirstFrameDoesNotBecomeTheBaseScale) {
+  // A pointer resting where a button appears reaches it in the frame's input phase, before its
+  // first frame.
+  Harness h("SelectWorld", "select_world.json");
+  auto& portal = h.comp<buttonselectworld>("EarthPortal");
+  portal.onPointerHover(h.ev);
+  h.frames(1);
+  portal.onPointerLeave(h.ev);
+  EXPECT_SCALE(h, "EarthPortal", 10, 11);
+  EXPECT_EQ(portal.x, 10);
+  EXPECT_EQ(portal.y, 11);
+}

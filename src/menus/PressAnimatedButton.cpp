@@ -11,12 +11,15 @@
 namespace emberstone {
 
 void PressAnimatedButton::storeBaseScale() {
+  if (baseStored_) return;
+  baseStored_ = true;
   const ember::Vec3 s = gameObject().transform.localScale();
   x = s.x;
   y = s.y;
 }
 
 void PressAnimatedButton::setScale(float sx, float sy) {
+  storeBaseScale();
   gameObject().transform.setLocalScale({sx, sy, 0});
 }
 

@@ -26,6 +26,9 @@ class PressAnimatedButton : public ember::Component {
   // The press divides the base scale by this; an enlarge press doubles the shrunk scale.
   static constexpr float kPressShrink = 1.1f;
 
+  // Keeps the local scale as the base scale, once: at the first scale change or before the
+  // first frame, whichever comes first (a hover can reach a button that appeared this frame
+  // before its first frame does, and must not become its base scale).
   void storeBaseScale();
   void shrink();                      // (x / 1.1, y / 1.1, 0)
   void enlarge();                     // (2x / 1.1, 2y / 1.1, 0)
@@ -45,6 +48,7 @@ class PressAnimatedButton : public ember::Component {
 
  private:
   ember::Task loadAfter(double seconds, std::string scene);
+  bool baseStored_ = false;
   void setActive(const ember::ObjectRef& ref, bool on, std::string_view field);
 };
 
