@@ -2,7 +2,9 @@
 // weapon damage with the 2.5 s cool-down, the damage bar, the death and the boss's coins.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "bosses/BossStone.h"
@@ -222,6 +224,21 @@ TEST_F(StoneStage, AWeaponContactDuringTheWarningCountsButTheBarWaits) {
   w.destroy(kunai);
   endIntro();
   EXPECT_NEAR(fill(), 1 - 8 / 15.0f, 1e-6);
+}
+
+TEST_F(StoneStage, AMissingThrowPointIsLoggedOnceAndNothingIsThrown) {
+  driver().attackInstantiate = {};
+  driver().Attack();
+  driver().Attack3();
+  frames(1);
+  EXPECT_TRUE(w.findAllWithTag("enemy").empty());
+  const auto& l = w.log().lines();
+  EXPECT_EQ(std::count_if(l.begin(), l.end(),
+                          [](const std::string& s) {
+                            return s.find("spawn point 'attackInstantiate'") != std::string::npos;
+                          }),
+            1);
+  EXPECT_EQ(plays("rocktrow"), 1);  // the cue still sounds
 }
 
 // --- the boss's coins

@@ -159,6 +159,16 @@ TEST_F(WizardStage, TheKillingHitPlaysHurtThenDieAndFiveSecondsLaterTheCoinsAppe
   EXPECT_EQ(plays("bosswizard1"), volleys);  // the loop was stopped
 }
 
+TEST_F(WizardStage, AHitStillCountsWhenTheBossCannotBeFoundByName) {
+  endIntro();
+  bosswizardhealth& h = health();
+  boss().setName("Wizard");  // the hurt animation is looked up by the name "BossWizard"
+  h.onTriggerEnter(weapon("shoot"));
+  EXPECT_EQ(h.health, 24);
+  EXPECT_EQ(plays("bosswizardhurt"), 1);
+  EXPECT_TRUE(logged("no active object named 'BossWizard'"));
+}
+
 TEST_F(WizardStage, TheVolleyIsFourFireballsEachWithItsOwnPush) {
   struct Range {
     float xMin, xMax, yMin, yMax;
