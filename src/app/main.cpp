@@ -10,6 +10,7 @@
 #include "app/Bot.h"
 #define EMBER_BOT 1
 #endif
+#include "engine/Audio.h"
 #include "engine/Automation.h"
 #include "engine/SceneCatalogue.h"
 #include "engine/StateDump.h"
@@ -157,6 +158,8 @@ int main(int argc, char** argv) {
       return 1;
     }
   } else if (wantWindow) {
+    // A player's session keeps no sound record unless a dump or a script will read it.
+    world->audio().setRecording(!opt.dump.empty() || script != nullptr);
     ember::sdl::Options wo;
     wo.width = opt.width;
     wo.height = opt.height;

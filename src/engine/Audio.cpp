@@ -36,8 +36,9 @@ float Audio::effectiveVolume(const AudioSource& s) const {
 
 void Audio::record(const AudioSource& s, std::string_view action) {
   const float v = effectiveVolume(s);
-  records_.push_back({world_.time().frame(), s.owner_ ? s.owner_->name() : std::string(),
-                      std::string(action), v});
+  if (recording_)
+    records_.push_back({world_.time().frame(), s.owner_ ? s.owner_->name() : std::string(),
+                        std::string(action), v});
   if (backend_) backend_->apply(s, action, v);
 }
 

@@ -58,6 +58,9 @@ class Audio {
   float effectiveVolume(const AudioSource& s) const;
   void record(const AudioSource& s, std::string_view action);
   const std::vector<SoundRecord>& records() const { return records_; }
+  // The record is for tests and the state dump; a player's long session turns it off so that
+  // it does not grow for hours (an airborne ninja restarts a cue every frame).
+  void setRecording(bool on) { recording_ = on; }
   void setBackend(AudioBackend* b) { backend_ = b; }
 
  private:
@@ -66,6 +69,7 @@ class Audio {
   std::map<std::string, std::string, std::less<>> groupParam_;
   std::vector<SoundRecord> records_;
   AudioBackend* backend_ = nullptr;
+  bool recording_ = true;
 };
 
 // The cue named `name` (an object with an audio source), or null; a miss is logged once.
