@@ -1,0 +1,398 @@
+#!/usr/bin/env python3
+"""Writes the two boss stages (content/scenes/earth/Level29.json, content/scenes/fire/Fire29.json)
+and the bosses' animation controllers (content/anim/boss_stone.json, boss_wizard.json).
+
+Both stages share one frame: a warning panel for 3.5 s, then the boss (right, facing left) fights
+the ninja (left). The damage bar at the top fills as the boss loses health. 5 s after the killing
+hit the cage and the boss vanish and the coin holder appears with five coins and the exit portal;
+the portal opens the result screen, whose next button unlocks the next stage and goes back to
+"SelectWorld".
+
+Layout (world units; the camera looks at (0, 0), 72 px a unit at 1280x720, so the screen spans
+about x -8.9..8.9 and y -5..5): ground top at y -3.5 (layer 8); the ninja starts at x -5 with its
+centre at y -2.75; the boss stands at x 5.5 (3 units tall), the cage behind it at x 7.8.
+Meteors come down at x -7..7 from y 3..6; pillars stand at x -6.5..9 less the pillar's offset.
+
+Usage: tools/make_boss_stages.py
+"""
+import json
+import os
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+SCENES = os.path.join(ROOT, "content", "scenes")
+ANIM = os.path.join(ROOT, "content", "anim")
+TEMPLATES = os.path.join(ROOT, "content", "templates", "bosses")
+
+GROUND_LAYER = 8
+NINJA_Y = -2.75
+BOSS_POS = [5.5, -2.0, 0.5]  # 3 units tall, feet on the ground top
+CAGE_POS = [7.8, -2.5, 0.6]
+CUES = [
+    ("jump sound", "jump"), ("run sound", "run"), ("hit sound", "hit"),
+    ("attack sound", "attack"), ("explosion sound", "explosion"),
+    ("warning sound", "warning"), ("enterportal sound", "enterportal"),
+    ("coin sound", "coin"), ("button sound", "button"), ("buttonback", "buttonback"),
+    ("PortalEnter sound", "portal_enter"),
+]
+BOSS_CUES = {
+    "earth": [("rocktrow", "rocktrow"), ("BossStoneHurt", "boss_stone_hurt")],
+    "fire": [("bosswizard1", "bosswizard1"), ("bosswizard2", "bosswizard2"),
+             ("bosswizard3", "bosswizard3"), ("bosswizardhurt", "bosswizard_hurt")],
+}
+
+# Per world: scene name, boss object name, art and the components that differ.
+WORLDS = {
+    "earth": {"scene": "Level29", "folder": "earth", "boss": "StoneBoss", "title": "Stage 29",
+              "bg": "bg_earth", "ground": "ground_earth", "intro": "warning",
+              "result": "nextstage", "final": "buttonFinalstage", "portal": "portal",
+              "portal_sprite": "portal_0", "anim": "boss_stone",
+              "boss_sprite": "boss_stone_idle_0"},
+    "fire": {"scene": "Fire29", "folder": "fire", "boss": "BossWizard", "title": "Fire stage 29",
+             "bg": "bg_fire", "ground": "ground_fire", "intro": "warningfire",
+             "result": "nextstagefire", "final": "buttonFinalfirestage", "portal": "portalfire",
+             "portal_sprite": "portal_fire_0", "anim": "boss_wizard",
+             "boss_sprite": "boss_wizard_idle_0"},
+}
+
+
+def write_json(path, data, indent=1):
+    with open(path, "w") as f:
+        json.dump(data, f, indent=indent)
+        f.write("\n")
+
+
+# --- animation controllers -------------------------------------------------------------------
+
+def stone_controller():
+    return {
+        "comment": "The stone boss. StoneAttack throws a lobbed stone at 0.5 s and a flat one at "
+                   "0.9 s, then goes back to idle at its end (1.2 s, under the 2 s shortest gap "
+                   "between attack requests). StoneDead stands on its last frame.",
+        "default": "stoneboss",
+        "states": {
+            "stoneboss": {"frames": ["boss_stone_idle_0", "boss_stone_idle_1"], "fps": 3},
+            "StoneAttack": {"frames": ["boss_stone_attack_0", "boss_stone_attack_1"],
+                            "length": 1.2, "loop": False,
+                            "events": [{"time": 0.5, "call": "Attack"},
+                                       {"time": 0.9, "call": "Attack2"},
+                                       {"time": 1.2, "call": "BackToIdle"}]},
+            "StoneDead": {"frames": ["boss_stone_dead"], "length": 0.5, "loop": False},
+        },
+    }
+
+
+def wizard_controller():
+    def attack(n):
+        return {"frames": ["boss_wizard_attack_0", "boss_wizard_attack_1"], "length": 1.2,
+                "loop": False, "events": [{"time": 0.6, "call": "Attack%d" % n},
+                                          {"time": 1.2, "call": "BackToIdle"}]}
+
+    return {
+        "comment": "The wizard boss. Each attack clip casts at 0.6 s and goes back to idle at its "
+                   "end (1.2 s); a hurt interrupts the clip and returns to idle when it has "
+                   "played. WizardDie stands on its last frame.",
+        "default": "WizardIdle",
+        "states": {
+            "WizardIdle": {"frames": ["boss_wizard_idle_0", "boss_wizard_idle_1"], "fps": 3},
+            "WizardAttack1": attack(1),
+            "WizardAttack2": attack(2),
+            "WizardAttack3": attack(3),
+            "WizardHurt": {"frames": ["boss_wizard_idle_1"], "length": 0.4, "loop": False},
+            "WizardDie": {"frames": ["boss_wizard_dead"], "length": 0.5, "loop": False},
+        },
+        "transitions": [{"from": "WizardHurt", "to": "WizardIdle", "exitTime": True}],
+    }
+
+
+# --- templates -------------------------------------------------------------------------------
+
+def templates():
+    return {
+        "StoneThrow": {
+            "comment": "a stone thrown by the stone boss: pushed once, falls through the ground, "
+                       "gone after 6 s",
+            "name": "StoneThrow", "tag": "enemy", "position": [0, 0, 1],
+            "sprite": {"sprite": "stone", "size": [0.7, 0.7], "sortingLayer": 2},
+            "body": {"type": "dynamic", "mass": 1, "gravityScale": 1},
+            "collider": {"size": [0.6, 0.6], "trigger": True},
+            "components": [{"type": "stone"}]},
+        "WizardFireball": {
+            "comment": "a fireball of the wizard's volley: pushed once, turned, gone after 6 s",
+            "name": "WizardFireball", "tag": "enemy", "position": [0, 0, 1],
+            "sprite": {"sprite": "fireball", "size": [0.8, 0.7], "sortingLayer": 2},
+            "body": {"type": "dynamic", "mass": 1, "gravityScale": 1},
+            "collider": {"size": [0.6, 0.6], "trigger": True},
+            "components": [{"type": "wizardfire"}]},
+        "WizardMeteor": {
+            "comment": "the wizard's meteor: moves to a random place, travels down on its own, "
+                       "under physics from 3 s, gone after 8 s",
+            "name": "WizardMeteor", "tag": "enemy", "position": [0, 0, 1],
+            "sprite": {"sprite": "meteor", "size": [1.2, 1.2], "sortingLayer": 2},
+            "body": {"type": "dynamic", "mass": 1, "gravityScale": 1, "simulated": False},
+            "collider": {"size": [0.9, 0.9], "trigger": True},
+            "components": [{"type": "wizardmeteor"}]},
+        "WizardPillar": {
+            "comment": "the wizard's fire pillar: stands at a random x on the ground, harmful "
+                       "from 1 s, gone after 3 s",
+            "name": "WizardPillar", "tag": "enemy", "position": [0, -2.0, 1],
+            "sprite": {"sprite": "pillar", "size": [1.0, 3.0], "sortingLayer": 2},
+            "collider": {"size": [0.7, 3.0], "trigger": True, "enabled": False},
+            "components": [{"type": "wizardpillar", "fields": {"kecepatan": 1.5}}]},
+    }
+
+
+# --- scene pieces ----------------------------------------------------------------------------
+
+def label(name, pos, text, size=40, box=(600, 80), active=True):
+    return {"name": name, "active": active, "position": pos, "rect": {"size": list(box)},
+            "label": {"text": text, "fontSize": size}}
+
+
+def button(name, pos, icon, on_click):
+    return {"name": name, "position": pos, "rect": {"size": [130, 130]},
+            "image": {"sprite": icon}, "button": {"onClick": on_click}}
+
+
+def ninja():
+    """The ninja of the boss stages: the final-stage controller, lives and firing."""
+    return {
+        "name": "Player", "tag": "Player", "position": [-5, NINJA_Y, 0],
+        "sprite": {"sprite": "ninja_idle_0", "size": [1.8, 1.8], "sortingLayer": 5},
+        "body": {"type": "dynamic", "gravityScale": 2, "fixedRotation": True},
+        "collider": {"size": [0.6, 1.5]},
+        "animator": "ninja_final",
+        "components": [
+            {"type": "playerfinalstage", "fields": {
+                "berat": 2, "kecepatan": 5, "lompat": 9,
+                "groundCheckPosition": "Player/GroundCheck", "groundLayer": [GROUND_LAYER]}},
+            {"type": "Damage", "fields": {
+                "player": "Player", "gameover": "Canvas/GameOver",
+                "buttonpause": "Canvas/ButtonPause", "UIDistanceCanvas": "BossCanvas",
+                "star1": "Canvas/ResultScreen/Star1", "star2": "Canvas/ResultScreen/Star2",
+                "star3": "Canvas/ResultScreen/Star3"}},
+            {"type": "playershoot", "fields": {
+                "kunaishoot": {"template": "KunaiShoot"},
+                "shurikenshoot": {"template": "ShurikenShoot"},
+                "fumashoot": {"template": "FumaShoot"},
+                "katanashoot": {"template": "KatanaShoot"},
+                "attackpoint2": "Player/AttackPoint2", "attackpoint3": "Player/AttackPoint3"}},
+        ],
+        "children": [
+            {"name": "GroundCheck", "position": [0, -0.77]},
+            {"name": "AttackPoint2", "position": [0.2, -0.6]},
+            {"name": "AttackPoint3", "position": [0.2, 0.6]},
+        ],
+    }
+
+
+def controls():
+    """Held walk controls, jump, and the four fire buttons (the weapon loadout shows one)."""
+    def held(name, pos, icon, op):
+        return {"name": name, "tag": "TouchControl", "position": pos, "rect": {"size": [110, 110]},
+                "image": {"sprite": icon}, "button": {
+                    "onPress": [{"target": "Player", "component": "playerfinalstage",
+                                 "operation": op, "argument": True}],
+                    "onRelease": [{"target": "Player", "component": "playerfinalstage",
+                                   "operation": op, "argument": False}]}}
+
+    def fire(name, op, icon):
+        return {"name": name, "tag": "TouchControl", "active": False, "position": [570, -290],
+                "rect": {"size": [120, 120]}, "image": {"sprite": icon}, "button": {"onClick": [
+                    {"target": "Player", "component": "playershoot", "operation": op}]}}
+
+    return {"name": "Controls", "tag": "TouchControl", "children": [
+        held("tombolkiri", [-570, -290], "icon_left", "PlayerMoveLeft"),
+        held("tombolkanan", [-440, -290], "icon_right", "PlayerMoveRight"),
+        {"name": "tombollompat", "tag": "TouchControl", "position": [440, -290],
+         "rect": {"size": [110, 110]}, "image": {"sprite": "icon_up"}, "button": {"onClick": [
+             {"target": "Player", "component": "playerfinalstage", "operation": "gerakatas"}]}},
+        fire("FireKunai", "ShootKunai", "icon_kunai"),
+        fire("FireShuriken", "ShootShuriken", "icon_shuriken"),
+        fire("FireFuma", "ShootFuma", "icon_fuma"),
+        fire("FireKatana", "Shootkatana", "icon_katana"),
+    ]}
+
+
+def weapons():
+    base = "Canvas/Controls/"
+    return [base + "FireKunai", base + "FireKunai", base + "FireShuriken", base + "FireFuma",
+            base + "FireKatana"]
+
+
+def boss_object(world, cfg):
+    name = cfg["boss"]
+    health_fields = {name: name, "cage": "Cage", "coinboss": "CoinBoss",
+                     "lifefill": "BossCanvas/Bar/Fill"}
+    if world == "earth":
+        comps = [
+            {"type": "BossStone", "enabled": False, "fields": {
+                "stone": {"template": "StoneThrow"},
+                "attackInstantiate": name + "/ThrowPoint"}},
+            {"type": "StoneBossHealth", "enabled": False, "fields": health_fields},
+        ]
+        children = [{"name": "ThrowPoint", "position": [-1.0, 0.8]}]
+    else:
+        comps = [
+            {"type": "BossWizard", "enabled": False, "fields": {
+                "wizardfire": {"template": "WizardFireball"},
+                "wizardpillar": {"template": "WizardPillar"},
+                "wizardmeteor": {"template": "WizardMeteor"},
+                "attackfire": name + "/FirePoint", "attackpillar": "PillarPoint",
+                "attackmeteor": name + "/MeteorPoint"}},
+            {"type": "bosswizardhealth", "enabled": False, "fields": health_fields},
+        ]
+        children = [{"name": "FirePoint", "position": [-1.0, 0.9]},
+                    {"name": "MeteorPoint", "position": [0, 2.0]}]
+    # Tagged "enemy" so thrown weapons stop at it (and walking into it costs a life); x scale
+    # stays 1 so the wizard's meteors come down.
+    return {"name": name, "tag": "enemy", "position": BOSS_POS, "scale": [1, 1, 1],
+            "sprite": {"sprite": cfg["boss_sprite"], "size": [3, 3], "sortingLayer": 4},
+            "collider": {"size": [2.0, 2.8], "trigger": True},
+            "animator": cfg["anim"], "components": comps, "children": children}
+
+
+def coin_holder(cfg):
+    """Shown 5 s after the killing hit: five coins and the exit portal where the boss stood."""
+    coins = [{"name": "Coin%d" % (i + 1), "position": [-2 + i, -3.1, 1],
+              "sprite": {"sprite": "coin_0", "size": [0.5, 0.5], "sortingLayer": 2},
+              "animator": "coin_spin", "collider": {"size": [0.5, 0.5], "trigger": True},
+              "components": [{"type": "coinfinal"}]} for i in range(5)]
+    portal = {"name": "Portalnextstage", "position": [6.5, -2.4, 0.5],
+              "sprite": {"sprite": cfg["portal_sprite"], "size": [1.6, 2.4], "sortingLayer": 1},
+              "collider": {"size": [1.0, 2.2], "trigger": True},
+              "components": [{"type": cfg["portal"], "fields": {
+                  "Nextstage": "Canvas/ResultScreen", "player": "Player",
+                  "Portalnextstage": "CoinBoss/Portalnextstage",
+                  "buttonpause": "Canvas/ButtonPause"}}],
+              "children": [{"name": "portal sound",
+                            "audio": {"clip": "portal", "group": "SFX", "loop": True,
+                                      "playOnAwake": True}}]}
+    return {"name": "CoinBoss", "active": False, "children": coins + [portal]}
+
+
+def stage(world):
+    cfg = WORLDS[world]
+    scene = cfg["scene"]
+    retry = [{"target": "RetryLoader", "component": "LevelManagerNew",
+              "operation": "LoadLevels", "argument": scene}]
+    finish = [{"target": "FinalStage", "component": cfg["final"], "operation": "CheckLevel"}]
+    result_fields = {}
+    if world == "earth":
+        result_fields = {"buttoncontroller1": "Canvas/Controls",
+                         "buttoncontroller2": "Canvas/Controls"}
+    objects = [
+        {"name": "Backdrop", "position": [0, 0, 10],
+         "sprite": {"sprite": cfg["bg"], "size": [17.8, 10], "sortingLayer": -10,
+                    "tiled": True}},
+        {"name": "Ground", "tag": "ground", "layer": GROUND_LAYER, "position": [0, -4.25, 0],
+         "sprite": {"sprite": cfg["ground"], "size": [18, 1.5], "sortingLayer": 3,
+                    "tiled": True},
+         "body": {"type": "static"}, "collider": {"size": [30, 1.5]}},
+        {"name": "WallLeft", "layer": 9, "position": [-9.1, 0], "body": {"type": "static"},
+         "collider": {"size": [0.4, 30]}},
+        {"name": "WallRight", "layer": 9, "position": [9.1, 0], "body": {"type": "static"},
+         "collider": {"size": [0.4, 30]}},
+        ninja(),
+        {"name": "Sounds", "children":
+            [{"name": cue, "audio": {"clip": clip, "group": "SFX"}}
+             for cue, clip in CUES + BOSS_CUES[world]] +
+            [{"name": "Music", "audio": {"clip": "music_boss", "group": "Music", "loop": True,
+                                         "playOnAwake": True, "volume": 0.6}}]},
+        {"name": "Warning", "components": [{"type": cfg["intro"], "fields": {
+            "Getready": "Canvas/GetReady", "warningtext": "Canvas/WarningText"}}]},
+        {"name": "GetWeapon", "components": [
+            {"type": "GetWeapon", "enabled": False, "fields": {"Weapon": weapons()}},
+            {"type": "GetWeapon1", "enabled": False, "fields": {"Weapon": weapons()}}]},
+        {"name": "Cage", "position": CAGE_POS,
+         "sprite": {"sprite": "cage", "size": [2, 2], "sortingLayer": 3}},
+        boss_object(world, cfg),
+        coin_holder(cfg),
+        {"name": "CleanupLeft", "position": [-12, 0],
+         "collider": {"size": [1, 40], "trigger": True}, "components": [{"type": "destroy"}]},
+        {"name": "FinalStage", "active": False, "components": [{"type": cfg["final"]}]},
+        {"name": "RetryLoader", "active": False, "components": [{"type": "LevelManagerNew"}]},
+        {"name": "BossCanvas", "canvas": {"referenceResolution": [1280, 720]}, "children": [
+            {"name": "Bar", "position": [0, 320], "rect": {"size": [500, 26]},
+             "image": {"sprite": "bar_bg"}, "children": [
+                 {"name": "Fill", "rect": {"size": [490, 18]},
+                  "image": {"sprite": "bar_fill_red", "filled": True, "fill": 0}}]},
+            {"name": "BossIcon", "position": [-280, 320], "rect": {"size": [48, 48]},
+             "image": {"sprite": cfg["boss_sprite"]}},
+        ]},
+    ]
+    if world == "fire":
+        # The pillar keeps the height of this point (its x is drawn by the pillar itself).
+        objects.insert(objects.index(coin_holder(cfg)), {"name": "PillarPoint",
+                                                          "position": [0, -2.0, 1]})
+    objects.append(
+        {"name": "Canvas", "canvas": {"referenceResolution": [1280, 720], "sortOrder": 1},
+         "children": [
+             {"name": "Heart", "position": [-590, 320], "rect": {"size": [48, 48]},
+              "image": {"sprite": "icon_heart"}},
+             {"name": "LifeText", "position": [-510, 320], "rect": {"size": [110, 50]},
+              "label": {"text": "x 3", "fontSize": 34, "align": -1}},
+             {"name": "CoinPanel", "position": [540, 320], "rect": {"size": [180, 50]},
+              "components": [{"type": "coinpanel",
+                              "fields": {"cointext": "Canvas/CoinPanel/CoinText"}}],
+              "children": [
+                  {"name": "CoinIcon", "position": [-70, 0], "rect": {"size": [40, 40]},
+                   "image": {"sprite": "icon_coin"}},
+                  {"name": "CoinText", "position": [20, 0], "rect": {"size": [130, 50]},
+                   "label": {"text": "0 G", "fontSize": 32, "align": -1}}]},
+             {"name": "ButtonPause", "position": [590, 250], "rect": {"size": [70, 70]},
+              "image": {"sprite": "icon_pause"}, "button": {}},
+             controls(),
+             {"name": "GetReady", "rect": {"size": [640, 260]}, "image": {"sprite": "panel"},
+              "children": [label("Title", [0, 50], cfg["title"], 60),
+                           label("Ready", [0, -40], "Defeat the boss!", 40)]},
+             {"name": "WarningText", "position": [0, 200], "children": [
+                 {"name": "Icon", "position": [-250, 0], "rect": {"size": [80, 70]},
+                  "image": {"sprite": "warning"}},
+                 label("Text", [0, 0], "WARNING", 64, (400, 90)),
+                 {"name": "Icon2", "position": [250, 0], "rect": {"size": [80, 70]},
+                  "image": {"sprite": "warning"}}]},
+             {"name": "ResultScreen", "active": False, "rect": {"size": [640, 440]},
+              "image": {"sprite": "panel"},
+              "components": [
+                  {"type": cfg["result"], "fields": result_fields},
+                  {"type": "StarCompleted", "fields": {
+                      "star1": "Canvas/ResultScreen/Star1", "star2": "Canvas/ResultScreen/Star2",
+                      "star3": "Canvas/ResultScreen/Star3"}}],
+              "children": [
+                  label("Title", [0, 160], "Boss defeated!", 48),
+                  {"name": "Star1", "active": False, "position": [-110, 50],
+                   "rect": {"size": [90, 90]}, "image": {"sprite": "star_on"}},
+                  {"name": "Star2", "active": False, "position": [0, 70],
+                   "rect": {"size": [90, 90]}, "image": {"sprite": "star_on"}},
+                  {"name": "Star3", "active": False, "position": [110, 50],
+                   "rect": {"size": [90, 90]}, "image": {"sprite": "star_on"}},
+                  button("RetryButton", [-80, -120], "icon_retry", retry),
+                  button("NextButton", [80, -120], "icon_next", finish),
+              ]},
+             {"name": "GameOver", "active": False, "rect": {"size": [640, 400]},
+              "image": {"sprite": "panel_dark"},
+              "components": [{"type": "Gameover", "fields": {
+                  "buttoncontroller1": "Canvas/Controls",
+                  "buttoncontroller2": "Canvas/Controls"}}],
+              "children": [
+                  label("Title", [0, 120], "Game over", 56),
+                  button("RetryButton", [0, -110], "icon_retry", retry),
+              ]},
+         ]})
+    return {"comment": "%s: the boss stage of the %s world. Written by tools/make_boss_stages.py; "
+                       "change it there." % (scene, world),
+            "objects": objects}
+
+
+def main():
+    write_json(os.path.join(ANIM, "boss_stone.json"), stone_controller(), 2)
+    write_json(os.path.join(ANIM, "boss_wizard.json"), wizard_controller(), 2)
+    os.makedirs(TEMPLATES, exist_ok=True)
+    for name, t in templates().items():
+        write_json(os.path.join(TEMPLATES, name + ".json"), t)
+    for world, cfg in WORLDS.items():
+        write_json(os.path.join(SCENES, cfg["folder"], cfg["scene"] + ".json"), stage(world))
+
+
+if __name__ == "__main__":
+    main()
