@@ -1,0 +1,152 @@
+// The two boss stages as scene data: they load and play without a run-time miss, the warning
+// hands over to the boss after 3.5 s, and a whole fight through the real F key ends with the
+// boss gone, its coins collected, and the exit's result screen leading back to world selection.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "bosses/BossStone.h"
+#include "bosses/BossWizard.h"
+#include "bosses/StoneBossHealth.h"
+#include "bosses/bosswizardhealth.h"
+#include "engine/Input.h"
+#include "engine/Prefs.h"
+#include "engine/UiSystem.h"
+#include "engine/World.h"
+#include "player/Damage.h"
+
+namespace {
+
+struct Stage {
+  const char* scene;
+  const char* boss;
+  const char* nextKey;  // unlocked by the result screen's final button
+};
+const Stage kStages[] = {{"Level29", "StoneBoss", "Level30"}, {"Fire29", "BossWizard", "Fire30"}};
+
+// The driver and health component of a stage's boss, whichever boss it is.
+struct Boss {
+  ember::Component* driver = nullptr;
+  ember::Component* healthComp = nullptr;
+  int* health = nullptr;
+};
+
+Boss bossOf(ember::World& w, const Stage& s) {
+  Boss b;
+  ember::GameObject* o = w.find(s.boss);
+  if (!o) return b;
+  if (auto* h = o->get<emberstone::StoneBossHealth>()) {
+    b.driver = o->get<emberstone::BossStone>();
+    b.healthComp = h;
+    b.health = &h->health;
+  } else if (auto* h2 = o->get<emberstone::bosswizardhealth>()) {
+    b.driver = o->get<emberstone::BossWizard>();
+    b.healthComp = h2;
+    b.health = &h2->health;
+  }
+  return b;
+}
+
+void load(ember::World& w, const Stage& s) {
+  std::string err;
+  ASSERT_TRUE(w.loadContent(err)) << err;
+  ASSERT_TRUE(w.loadSceneNow(s.scene, err)) << s.scene << ": " << err;
+}
+
+void frames(ember::World& w, int n) {
+  for (int i = 0; i < n; ++i) w.frame();
+}
+
+TEST(BossStageScenes, WarningHandsOverToTheBossAndTheFightRunsWithoutMisses) {
+  for (const Stage& s : kStages) {
+    SCOPED_TRACE(s.scene);
+    ember::World w({EMBER_CONTENT_DIR, "", 3});
+    load(w, s);
+    frames(w, 200);  // 3.33 s: still the warning
+    Boss b = bossOf(w, s);
+    ASSERT_NE(b.driver, nullptr);
+    ASSERT_NE(b.healthComp, nullptr);
+    EXPECT_FALSE(b.driver->enabled());
+    EXPECT_FALSE(b.healthComp->enabled());
+    EXPECT_NE(w.find("Canvas/GetReady"), nullptr);
+    EXPECT_EQ(w.find("Canvas/Controls/FireKunai"), nullptr);
+
+    frames(w, 20);  // past 3.5 s
+    EXPECT_TRUE(b.driver->enabled());
+    EXPECT_TRUE(b.healthComp->enabled());
+    EXPECT_EQ(w.find("Canvas/GetReady"), nullptr);
+    EXPECT_EQ(w.find("Canvas/WarningText"), nullptr);
+    EXPECT_NE(w.find("Canvas/Controls/FireKunai"), nullptr);  // the loadout's default weapon
+
+    frames(w, 900);  // 15 s of attacks
+    // The only log lines are the two weapon loadouts': every lookup of the fight finds its object.
+    EXPECT_EQ(w.log().lines(), (std::vector<std::string>{"weapon0", "weapon0"}));
+    EXPECT_NE(w.find(s.boss), nullptr);
+    EXPECT_EQ(w.find("CoinBoss"), nullptr);
+  }
+}
+
+TEST(BossStageScenes, KunaiThrownWithTheFKeyDefeatTheBossThenCoinsAndExitEndTheStage) {
+  for (const Stage& s : kStages) {
+    SCOPED_TRACE(s.scene);
+    ember::World w({EMBER_CONTENT_DIR, "", 5});
+    load(w, s);
+    w.frame();
+    ember::GameObject* ninja = w.find("Player");
+    ASSERT_NE(ninja, nullptr);
+    // The ninja stands and throws, never dodging: give it lives enough for the whole fight.
+    ninja->get<emberstone::Damage>()->lifeScoreCount = 10000;
+    frames(w, 220);
+    Boss b = bossOf(w, s);
+    ASSERT_NE(b.health, nullptr);
+    const int start = *b.health;
+    ember::GameObject* fill = w.find("BossCanvas/Bar/Fill");
+    ASSERT_NE(fill, nullptr);
+
+    // Throw twice a second until the boss falls (2.5 s / 3 s cool-down after every hit).
+    int f = 0;
+    bool barRose = false;
+    while (*b.health > 0 && f < 60 * 150) {
+      if (f % 30 == 0) w.input().keyEvent(ember::Key::F, true);
+      if (f % 30 == 1) w.input().keyEvent(ember::Key::F, false);
+      w.frame();
+      ++f;
+      if (*b.health < start && fill->image->fill() > 0) barRose = true;
+    }
+    ASSERT_LE(*b.health, 0) << "the boss still has " << *b.health << " after " << f << " frames";
+    EXPECT_TRUE(barRose);
+    EXPECT_FALSE(b.driver->enabled());
+    frames(w, 60);
+    EXPECT_FLOAT_EQ(fill->image->fill(), 1.0f);  // the bar is full at the killing hit
+    EXPECT_NE(w.find(s.boss), nullptr);          // dying for 5 s
+    EXPECT_NE(w.find("Cage"), nullptr);
+
+    frames(w, 250);  // 5 s after the killing hit
+    EXPECT_EQ(w.find(s.boss), nullptr);
+    EXPECT_EQ(w.find("Cage"), nullptr);
+    for (const char* c : {"Coin1", "Coin2", "Coin3", "Coin4", "Coin5"})
+      EXPECT_NE(w.find(std::string("CoinBoss/") + c), nullptr) << c;
+
+    // Walk right through the coins into the portal where the boss stood.
+    const int coinsBefore = w.prefs().getInt("CoinsAmount", 0);
+    w.input().keyEvent(ember::Key::Right, true);
+    ember::GameObject* result = nullptr;
+    for (int i = 0; i < 600 && !(result = w.find("Canvas/ResultScreen")); ++i) w.frame();
+    w.input().keyEvent(ember::Key::Right, false);
+    ASSERT_NE(result, nullptr) << "the ninja never reached the exit; it stands at x "
+                               << ninja->transform.position().x;
+    EXPECT_EQ(w.prefs().getInt("CoinsAmount", 0), coinsBefore + 5);
+    w.frame();
+
+    ember::GameObject* next = w.find("Canvas/ResultScreen/NextButton");
+    ASSERT_NE(next, nullptr);
+    w.ui().click(*next);
+    w.frame();
+    EXPECT_EQ(w.prefs().getInt(s.nextKey, 0), 1);
+    ASSERT_GE(w.loads().size(), 2u);
+    EXPECT_EQ(w.loads().back().scene, "SelectWorld");
+  }
+}
+
+}  // namespace
