@@ -2,8 +2,8 @@
 // frames; the one with the most sprites on screen wins) drawn by our Renderer at 1280x720 with
 // the OpenGL renderer, next to a bare SDL2 loop drawing the same sprites (same textures, boxes,
 // angles and tints, straight from an array, every one through the rotating copy). Goal: at most
-// 1.3x the bare loop. Needs a display (xvfb-run); each iteration reads one pixel back so that
-// the GPU work is counted, not only the queueing.
+// 1.3x the bare loop (wall time). Needs a display (xvfb-run); each iteration reads one pixel back
+// so that the GPU work is counted, not only the queueing.
 #ifdef EMBER_HAVE_SDL
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -224,6 +224,6 @@ void BM_BareSdlLevelSprites(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_BareSdlLevelSprites)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_LevelRenderer)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_BareSdlLevelSprites)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_LevelRenderer)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 #endif

@@ -104,14 +104,19 @@ void Renderer::draw(World& world, int outW, int outH) {
   spritesDrawn_ = 0;
   lb_ = Letterbox::fit(static_cast<float>(outW), static_cast<float>(outH));
   SDL_RenderSetClipRect(r_, nullptr);
-  SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
-  SDL_RenderClear(r_);
   const SDL_Rect view{static_cast<int>(std::lround(lb_.offsetX)),
                       static_cast<int>(std::lround(lb_.offsetY)),
                       static_cast<int>(std::lround(kLogicalW * lb_.scale)),
                       static_cast<int>(std::lround(kLogicalH * lb_.scale))};
-  SDL_SetRenderDrawColor(r_, 20, 16, 24, 255);
-  SDL_RenderFillRect(r_, &view);
+  // Black bars around the picture's ground colour; without bars one clear does both (a second
+  // full-screen fill costs a software GL driver about a millisecond a picture).
+  const bool bars = view.x > 0 || view.y > 0 || view.w < outW || view.h < outH;
+  SDL_SetRenderDrawColor(r_, bars ? 0 : 20, bars ? 0 : 16, bars ? 0 : 24, 255);
+  SDL_RenderClear(r_);
+  if (bars) {
+    SDL_SetRenderDrawColor(r_, 20, 16, 24, 255);
+    SDL_RenderFillRect(r_, &view);
+  }
   SDL_RenderSetClipRect(r_, &view);
   drawWorld(world);
   drawScreen(world);
