@@ -43,7 +43,7 @@ measure() {
   local label="$1"; shift
   env SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}" /usr/bin/time -f '%M' -o "$work/kb" \
     "$binary" --data-dir "$work/data-$label" --scene "$scene" "$@" >"$work/out" 2>&1 &
-  local timer=$! game="" anon=0 file=0 a f
+  local timer=$! game="" anon=0 file=0 samples=0 a f
   while kill -0 "$timer" 2>/dev/null; do
     [[ -n "$game" ]] || game=$(pgrep -P "$timer" || true)
     if [[ -n "$game" && -r /proc/$game/status ]]; then
@@ -51,6 +51,7 @@ measure() {
       f=$(awk '/^RssFile:/ { print $2 }' "/proc/$game/status" 2>/dev/null || true)
       [[ -n "$a" && "$a" -gt "$anon" ]] && anon=$a
       [[ -n "$f" && "$f" -gt "$file" ]] && file=$f
+      samples=$((samples + 1))
     fi
     sleep 0.1
   done
@@ -60,10 +61,12 @@ measure() {
   local kb verdict="ok"
   kb=$(tail -n 1 "$work/kb")
   if awk -v k="$kb" -v g="$goal_mb" 'BEGIN { exit !(k / 1024 >= g) }'; then verdict="OVER"; status=1; fi
+  # A run of under a second is too short for the samples to find its peak: no breakdown then.
   awk -v l="$label" -v s="$scene" -v a="$*" -v k="$kb" -v g="$goal_mb" -v v="$verdict" \
-    -v an="$anon" -v fi="$file" 'BEGIN {
-      printf "%-9s %-7s %s: peak %.1f MB (goal < %s MB) %s; sampled every 0.1 s: own memory %.1f MB, files mapped %.1f MB\n",
-        l, s, a, k / 1024, g, v, an / 1024, fi / 1024 }'
+    -v an="$anon" -v fi="$file" -v n="$samples" 'BEGIN {
+      printf "%-9s %-7s %s: peak %.1f MB (goal < %s MB) %s", l, s, a, k / 1024, g, v
+      if (n >= 10) printf "; sampled every 0.1 s: own memory %.1f MB, files mapped %.1f MB", an / 1024, fi / 1024
+      printf "\n" }'
 }
 
 measure headless --headless --frames 1200
