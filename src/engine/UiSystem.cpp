@@ -94,7 +94,7 @@ int Ui::canvasSortOrder(const GameObject& o) const {
   return 0;
 }
 
-bool Ui::screenRect(const GameObject& obj, Vec2& centre, Vec2& half) const {
+bool Ui::placement(const GameObject& obj, Placement& out) {
   const GameObject* screen = outermostCanvas(obj);
   if (!screen || screen == &obj) return false;
   // The chain from just below the screen canvas down to the object, composed top-down the way
@@ -111,6 +111,15 @@ bool Ui::screenRect(const GameObject& obj, Vec2& centre, Vec2& half) const {
     rot += t.localRotation();
     scale = {scale.x * ls.x, scale.y * ls.y};
   }
+  out = {pos, rot, scale, screen};
+  return true;
+}
+
+bool Ui::screenRect(const GameObject& obj, Vec2& centre, Vec2& half) const {
+  Placement pl;
+  if (!placement(obj, pl)) return false;
+  const Vec2 pos = pl.position, scale = pl.scale;
+  const float rot = pl.rotation;
   Vec2 size = RectBox{}.size, offset{0, 0};
   if (obj.rect) {
     size = obj.rect->size;

@@ -40,6 +40,16 @@ class Ui {
   // way). Box size: the rect's, else the collider's (with its offset), else the default rect.
   // False for objects that are not on screen (or are a canvas root).
   bool screenRect(const GameObject& obj, Vec2& centre, Vec2& half) const;
+  // Where an on-screen object sits: its position, rotation (degrees) and scale composed through
+  // its parents below the outermost canvas, which it returns too. False off screen or for the
+  // canvas itself. Hit testing and drawing both place controls through this.
+  struct Placement {
+    Vec2 position{};
+    float rotation = 0;
+    Vec2 scale{1, 1};
+    const GameObject* canvas = nullptr;
+  };
+  static bool placement(const GameObject& obj, Placement& out);
   // Sort order of the canvas nearest above `obj` (0 when none).
   int canvasSortOrder(const GameObject& obj) const;
 

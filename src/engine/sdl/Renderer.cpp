@@ -247,20 +247,11 @@ bool Renderer::hidden(const GameObject& o) const {
 }
 
 bool Renderer::place(const GameObject& o, Vec2 size, Placed& out) const {
-  const GameObject* root = screenRoot(o);
-  if (!root || root == &o) return false;
-  const GameObject* chain[64];
-  size_t n = 0;
-  for (const GameObject* p = &o; p != root && n < 64; p = p->parent()) chain[n++] = p;
-  Vec2 pos{0, 0}, scale{1, 1};
-  float rot = 0;
-  for (size_t i = n; i-- > 0;) {
-    const Transform& t = chain[i]->transform;
-    const Vec3 lp = t.localPosition(), ls = t.localScale();
-    pos = pos + rotate({lp.x * scale.x, lp.y * scale.y}, rot);
-    rot += t.localRotation();
-    scale = {scale.x * ls.x, scale.y * ls.y};
-  }
+  Ui::Placement pl;
+  if (!Ui::placement(o, pl)) return false;
+  const GameObject* root = pl.canvas;
+  const Vec2 pos = pl.position, scale = pl.scale;
+  const float rot = pl.rotation;
   // A canvas made for another reference resolution is fitted into ours.
   const Vec2 ref = root->canvas->referenceResolution;
   const float k = (ref.x > 0 && ref.y > 0) ? std::min(kLogicalW / ref.x, kLogicalH / ref.y) : 1;
