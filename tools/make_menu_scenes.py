@@ -1,0 +1,416 @@
+#!/usr/bin/env python3
+"""Writes the scene data of the menu screens: the splash (content/scenes/menus/Splash.json and
+its timer content/anim/splash.json), the main menu (Main.json), the world selection
+(SelectWorld.json) and the shop (Shop.json).
+
+Every screen is one canvas at the 1280x720 reference resolution: (0, 0) is the centre of the
+screen, y up, so the screen spans x -640..640 and y -360..360.
+
+Buttons: the menu buttons react to pointer press and release on their on-screen box (their
+icon and text children pass the pointer on to them). Each has a "Glow" child, a faint overlay
+that its component shows while it is touched; the glow sits inside its button so that it goes
+away with it.
+
+Usage: tools/make_menu_scenes.py
+"""
+import json
+import os
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+MENUS = os.path.join(ROOT, "content", "scenes", "menus")
+ANIM = os.path.join(ROOT, "content", "anim")
+
+GOLD = [1.0, 0.8, 0.3, 1]
+CREAM = [1.0, 0.96, 0.86, 1]
+SHADE = [0.05, 0.03, 0.08, 0.6]
+GLOW = [1.0, 1.0, 0.85, 0.28]
+SLIDER_MIN = 0.0001  # above 0: 0 would be minus infinity decibels on the mixer
+
+
+# --- small builders
+
+def image(name, pos, size, sprite, color=None, active=True, scale=None, children=None):
+    o = {"name": name, "position": pos, "rect": {"size": list(size)}, "image": {"sprite": sprite}}
+    if color:
+        o["image"]["color"] = color
+    if not active:
+        o["active"] = False
+    if scale:
+        o["scale"] = scale
+    if children:
+        o["children"] = children
+    return o
+
+
+def label(name, pos, text, size=36, box=(400, 60), color=None, align=0, active=True):
+    o = {"name": name, "position": pos, "rect": {"size": list(box)},
+         "label": {"text": text, "fontSize": size}}
+    if color:
+        o["label"]["color"] = color
+    if align:
+        o["label"]["align"] = align
+    if not active:
+        o["active"] = False
+    return o
+
+
+def cue(name, clip):
+    return {"name": name, "audio": {"clip": clip, "group": "SFX"}}
+
+
+def music(clip, volume=0.6):
+    return {"name": "Music", "audio": {"clip": clip, "group": "Music", "loop": True,
+                                       "playOnAwake": True, "volume": volume}}
+
+
+def glow(size):
+    """The touch highlight: a faint overlay just inside the button's rim."""
+    return image("Glow", [0, 0], (size[0] - 10, size[1] - 10), "white", color=GLOW,
+                 active=False)
+
+
+def menu_button(name, pos, size, sprite, comp, fields, icon=None, text=None, text_size=36,
+                with_glow=True, active=True):
+    """A press-animated button: its box, its look when pressed, its icon and text."""
+    children = [glow(size)] if with_glow else []
+    if icon and text:
+        children.append(image("Icon", [-size[0] / 2 + 50, 0], (52, 52), icon))
+        children.append(label("Text", [28, 0], text, text_size, (size[0] - 110, size[1] - 10),
+                              CREAM))
+    elif icon:
+        children.append(image("Icon", [0, 0], (size[0] * 0.6, size[1] * 0.6), icon))
+    elif text:
+        children.append(label("Text", [0, 0], text, text_size, (size[0] - 20, size[1] - 10),
+                              CREAM))
+    o = {"name": name, "position": pos, "rect": {"size": list(size)},
+         "image": {"sprite": sprite}, "button": {},
+         "components": [{"type": comp, "fields": fields}], "children": children}
+    if not active:
+        o["active"] = False
+    return o
+
+
+def click_button(name, pos, size, sprite, on_click, icon=None, text=None, text_size=30,
+                 active=True):
+    """A plain on-screen button whose click calls operations bound here."""
+    children = []
+    if icon:
+        icon_pos = [-size[0] / 2 + 40, 0] if text else [0, 0]
+        icon_size = (44, 44) if text else (size[0] * 0.6, size[1] * 0.6)
+        children.append(image("Icon", icon_pos, icon_size, icon))
+    if text:
+        children.append(label("Text", [20 if icon else 0, 0], text, text_size,
+                              (size[0] - (80 if icon else 20), size[1] - 8), CREAM))
+    o = {"name": name, "position": pos, "rect": {"size": list(size)},
+         "image": {"sprite": sprite}, "button": {"onClick": on_click}, "children": children}
+    if not active:
+        o["active"] = False
+    return o
+
+
+def backdrop(sprite="bg_menu"):
+    return image("Backdrop", [0, 0], (1280, 720), sprite)
+
+
+def coin_balance(path):
+    """The shared coin balance, top right: the coin panel keeps it and the store in step."""
+    return {"name": "Coins", "position": [520, 318], "rect": {"size": [200, 56]},
+            "image": {"sprite": "panel_dark", "color": [1, 1, 1, 0.85]},
+            "components": [{"type": "coinpanel", "fields": {"cointext": path + "/Coins/Text"}}],
+            "children": [image("Icon", [-70, 0], (40, 40), "icon_coin"),
+                         label("Text", [20, 0], "0 G", 32, (130, 50), GOLD, align=-1)]}
+
+
+def back_button(menu, pos=(-570, 300)):
+    # Its hover look is the absolute scale (1, 1), so its base scale stays 1.
+    return menu_button("Back", list(pos), (88, 88), "button_round", "buttonback",
+                       {"menu": menu}, icon="icon_back")
+
+
+def canvas(children):
+    return {"name": "Canvas", "canvas": {"referenceResolution": [1280, 720]},
+            "children": children}
+
+
+def scene(comment, objects, templates=None):
+    s = {"comment": comment + " Written by tools/make_menu_scenes.py; change it there."}
+    if templates:
+        s["templates"] = templates
+    s["objects"] = objects
+    return s
+
+
+# --- the screens
+
+def splash():
+    timer = {
+        "comment": "The splash screen's timer: calls Splash (load the main menu) after 2 s.",
+        "default": "show",
+        "states": {"show": {"length": 2.5, "loop": False,
+                            "events": [{"time": 2.0, "call": "Splash"}]}},
+    }
+    with open(os.path.join(ANIM, "splash.json"), "w") as f:
+        json.dump(timer, f, indent=2)
+        f.write("\n")
+    return scene("The splash screen: the title for 2 s, then the main menu.", [
+        {"name": "Splash", "animator": "splash", "components": [{"type": "Splashscreen"}]},
+        canvas([
+            backdrop(),
+            image("Rays", [0, 60], (640, 640), "light_rays", color=[1, 0.9, 0.6, 0.45]),
+            image("Logo", [0, 80], (220, 220), "logo_shuriken"),
+            label("Title", [0, -90], "EMBERSTONE", 96, (1000, 120), GOLD),
+            label("Subtitle", [0, -170], "a ninja's run through earth and fire", 30, (900, 50),
+                  CREAM),
+            label("Loading", [0, -300], "loading...", 24, (400, 40), [1, 1, 1, 0.7]),
+        ]),
+    ])
+
+
+MENU = "Canvas/Menu/"
+MAIN_BUTTONS = {"buttonstart": MENU + "Start", "buttonstore": MENU + "Shop",
+                "buttonoption": MENU + "Options", "buttonexit": MENU + "Exit"}
+
+
+def main_menu():
+    board = "Canvas/OptionBoard"
+    size = (340, 80)
+
+    def slider(name, pos, op):
+        return {"name": name, "position": pos, "rect": {"size": [320, 44]},
+                "slider": {"min": SLIDER_MIN, "max": 1, "value": 1, "onValueChanged": [
+                    {"target": "Settings", "component": "settingsound", "operation": op}]}}
+
+    return scene("The main menu: play, shop, options (music and effects volume) and exit.", [
+        {"name": "Sounds", "children": [
+            cue("button sound", "button"), cue("buttonback", "buttonback"),
+            cue("Run", "run"), cue("Swish", "shuriken"), music("music_menu")]},
+        # The mixer groups follow the sliders through these two parameters.
+        {"name": "Settings", "components": [{"type": "settingsound", "fields": {
+            "audiomixer": "Music", "soundfxMixer": "SFX"}}]},
+        {"name": "Volumes", "components": [{"type": "Audiomanager", "fields": {
+            "theme": "Sounds/Music", "kunai": "Sounds/button sound",
+            "shuriken": "Sounds/buttonback", "run": "Sounds/Run", "zovivuzave": "Sounds/Swish",
+            "BGM": board + "/MusicSlider", "SFX": board + "/EffectsSlider"}}]},
+        {"name": "Quit", "components": [{"type": "ExitGame"}]},
+        canvas([
+            backdrop(),
+            image("Rays", [0, 240], (560, 560), "light_rays", color=[1, 0.9, 0.6, 0.3]),
+            image("Logo", [-390, 250], (110, 110), "logo_shuriken"),
+            image("Logo2", [390, 250], (110, 110), "logo_shuriken"),
+            label("Title", [0, 262], "EMBERSTONE", 84, (700, 100), GOLD),
+            label("Subtitle", [0, 190], "Run. Jump. Throw.", 30, (600, 44), CREAM),
+            image("Ninja", [-420, -150], (260, 260), "ninja_idle_0"),
+            image("Ninja2", [420, -150], (260, 260), "ninja2_idle_0", scale=[-1, 1, 1]),
+            coin_balance("Canvas"),
+            {"name": "Menu", "children": [
+                image("Panel", [0, -110], (440, 430), "panel_wood"),
+                menu_button("Start", [0, 40], size, "button_green", "buttonmenustart",
+                            {"Button_startclick": MENU + "Start/Glow"}, "icon_play", "PLAY"),
+                menu_button("Shop", [0, -60], size, "button_blue", "buttonshop",
+                            {"Button_startclick": MENU + "Shop/Glow"}, "icon_shop", "SHOP"),
+                menu_button("Options", [0, -160], size, "button", "buttonoption",
+                            dict({"Button_optionclick": MENU + "Options/Glow",
+                                  "OptionBoard": board}, **MAIN_BUTTONS),
+                            "icon_settings", "OPTIONS"),
+                menu_button("Exit", [0, -260], size, "button_grey", "buttonexit",
+                            {"Button_exitclick": MENU + "Exit/Glow"}, "icon_exit", "EXIT"),
+            ]},
+            {"name": "OptionBoard", "active": False, "children": [
+                image("Shade", [0, 0], (1280, 720), "white", color=SHADE),
+                image("Panel", [0, 0], (640, 420), "panel_wood"),
+                label("Title", [0, 150], "Options", 52, (400, 70), GOLD),
+                image("MusicIcon", [-240, 40], (64, 64), "icon_music"),
+                label("MusicText", [-150, 40], "Music", 30, (120, 44), CREAM, align=-1),
+                slider("MusicSlider", [120, 40], "SetBGM"),
+                image("EffectsIcon", [-240, -60], (64, 64), "icon_sound"),
+                label("EffectsText", [-150, -60], "Sound", 30, (120, 44), CREAM, align=-1),
+                slider("EffectsSlider", [120, -60], "SetFX"),
+                menu_button("Close", [290, 180], (80, 80), "button_round", "buttonx",
+                            dict({"OptionBoard": board}, **MAIN_BUTTONS), icon="icon_close"),
+                label("Hint", [0, -160], "Esc quits the game", 22, (500, 36), [1, 1, 1, 0.7]),
+            ]},
+        ]),
+    ])
+
+
+def select_world():
+    worlds = "Canvas/Worlds/"
+    return scene("World selection: the earth world, the fire world once the stone boss's stage "
+                 "is unlocked, and back to the main menu.", [
+        {"name": "Sounds", "children": [
+            cue("button sound", "button"), cue("buttonback", "buttonback"),
+            cue("PortalEnter sound", "portal_enter"), cue("coin sound", "coin"),
+            cue("Run", "run"), music("music_menu")]},
+        {"name": "Audio", "components": [{"type": "audioworld", "fields": {
+            "run": "Sounds/Run", "backsound": "Sounds/buttonback",
+            "portalenter": "Sounds/PortalEnter sound", "worldtheme": "Sounds/Music",
+            "coin": "Sounds/coin sound"}}]},
+        canvas([
+            backdrop(),
+            label("Title", [0, 290], "Choose your world", 60, (800, 80), GOLD),
+            back_button("Main"),
+            coin_balance("Canvas"),
+            {"name": "Worlds", "components": [{"type": "portalunlock", "fields": {
+                "ElementalPortalFire": worlds + "Fire",
+                "ElementalPortalFireblank": worlds + "FireLocked",
+                "Comingsoon": worlds + "Comingsoon", "Comingsoon2": worlds + "Comingsoon2"}}],
+             "children": [
+                 image("EarthRays", [-260, 10], (480, 480), "light_rays",
+                       color=[1, 1, 0.8, 0.6], active=False),
+                 menu_button("Earth", [-260, 10], (320, 320), "world_earth", "buttonworld",
+                             {"Button_levelclick": worlds + "EarthRays",
+                              "world": "SelectLevelEarth"}, with_glow=False),
+                 label("EarthText", [-260, -195], "Earth", 48, (300, 60), CREAM),
+                 image("FireRays", [260, 10], (480, 480), "light_rays",
+                       color=[1, 0.7, 0.4, 0.6], active=False),
+                 menu_button("Fire", [260, 10], (320, 320), "world_fire", "buttonworld",
+                             {"Button_levelclick": worlds + "FireRays",
+                              "world": "SelectLevelFire"}, with_glow=False, active=False),
+                 image("FireLocked", [260, 10], (320, 320), "world_fire",
+                       color=[0.35, 0.33, 0.4, 1], children=[
+                           image("Lock", [0, 0], (110, 110), "icon_lock"),
+                           label("Hint", [0, -80], "Beat the stone boss", 26, (300, 40),
+                                 CREAM)]),
+                 label("FireText", [260, -195], "Fire", 48, (300, 60), CREAM),
+                 label("Comingsoon", [0, -280], "More worlds coming soon", 30, (700, 44), GOLD,
+                       active=False),
+                 image("Comingsoon2", [0, -240], (60, 60), "icon_star", active=False),
+             ]},
+        ]),
+    ])
+
+
+# Shop catalogue: (item, name shown, icon, price label, buy operation, label field, button
+# field). The prices are the shop component's; these labels only show them.
+ITEMS = [
+    ("Ninja2", "Mei", "ninja2_icon", "200 G", "BuyNinja2", "Ninja2Text", "BuybuttonNinja2"),
+    ("Kunai", "Kunai", "icon_kunai", "100 G", "BuyKunai", "kunaiText", "Buybuttonkunai"),
+    ("Shuriken", "Shuriken", "icon_shuriken", "200 G", "BuyShuriken", "shurikenText",
+     "Buybuttonshuriken"),
+    ("Fuma", "Fuma", "icon_fuma", "300 G", "BuyFuma", "fumaText", "Buybuttonfuma"),
+    ("Katana", "Katana", "icon_katana", "400 G", "BuyKatana", "katanaText", "Buybuttonkatana"),
+]
+WEAPONS = [("Kunai", "icon_kunai", "selectweapon1"), ("Shuriken", "icon_shuriken", "selectweapon2"),
+           ("Fuma", "icon_fuma", "selectweapon3"), ("Katana", "icon_katana", "selectweapon4")]
+
+
+def shop():
+    items = "Canvas/Items/"
+    sel = "Canvas/Loadout/"
+
+    def select(op):
+        return [{"target": "Canvas/Loadout", "component": "SelectPlayer", "operation": op}]
+
+    cards = []
+    fields = {"CoinsAmountText": "Canvas/Coins/Text"}
+    for i, (key, shown, icon, price, op, text_field, button_field) in enumerate(ITEMS):
+        card = key + "Card"
+        fields[text_field] = items + card + "/Price"
+        fields[button_field] = items + card + "/Buy"
+        cards.append(image(card, [-480 + 240 * i, 80], (210, 290), "panel_wood", children=[
+            image("Icon", [0, 65], (110, 110), icon),
+            label("Name", [0, -15], shown, 32, (200, 44), CREAM),
+            label("Price", [0, -55], price, 30, (200, 40), GOLD),
+            click_button("Buy", [0, -105], (150, 56), "button_green",
+                         [{"target": "Canvas/Items", "component": "Shopmanager",
+                           "operation": op}], text="BUY", text_size=28),
+        ]))
+
+    def entry(name, pos, icon, text, op, active=True):
+        return click_button(name, pos, (150, 150), "button_blue", select(op), active=active,
+                            icon=None, text=None) | {"children": [
+                                image("Icon", [0, 12], (96, 96), icon),
+                                label("Text", [0, -55], text, 24, (140, 32), CREAM)]}
+
+    def picker(name, title, entries, back_op):
+        return {"name": name, "active": False, "children": [
+            image("Shade", [0, 0], (1280, 720), "white", color=SHADE),
+            image("Panel", [0, 0], (200 + 180 * len(entries), 360), "panel_wood"),
+            label("Title", [0, 125], title, 44, (600, 60), GOLD),
+        ] + entries + [
+            click_button("Back", [90 * len(entries) + 50, 130], (76, 76), "button_round",
+                         select(back_op), icon="icon_close")]}
+
+    weapon_entries = [entry(n + "Entry", [180 * i - 270, -20], icon, n, op, active=False)
+                      for i, (n, icon, op) in enumerate(WEAPONS)]
+    return scene("The shop: the second ninja and the weapons for coins, the choice of ninja and "
+                 "weapon for the levels, and the free reward chest.", [
+        {"name": "Sounds", "children": [
+            cue("cash sound", "cash"), cue("coin sound", "coin"), cue("buttonback", "buttonback"),
+            music("music_menu")]},
+        canvas([
+            backdrop(),
+            label("Title", [0, 300], "Shop", 64, (400, 80), GOLD),
+            back_button("Main"),
+            coin_balance("Canvas"),
+            {"name": "Items", "components": [{"type": "Shopmanager", "fields": fields}],
+             "children": cards},
+            {"name": "Loadout", "components": [
+                {"type": "PlayerBuy", "fields": {
+                    "ninja2": sel + "NinjaPanel/Ninja2Entry",
+                    "weapon1": sel + "WeaponPanel/KunaiEntry",
+                    "weapon2": sel + "WeaponPanel/ShurikenEntry",
+                    "weapon3": sel + "WeaponPanel/FumaEntry",
+                    "weapon4": sel + "WeaponPanel/KatanaEntry",
+                    "ninjagirlrun": sel + "MeiRun"}},
+                {"type": "SelectPlayer", "fields": {
+                    "Ninjaselectpanel": sel + "NinjaPanel", "WeaponSelectPanel": sel + "WeaponPanel",
+                    "icon": sel + "Ninja/Marker1", "icon2": sel + "Ninja/Marker2",
+                    "iconweapon": sel + "Weapon/Marker1", "iconweapon2": sel + "Weapon/Marker2",
+                    "iconweapon3": sel + "Weapon/Marker3",
+                    "iconweapon4": sel + "Weapon/Marker4"}}],
+             "children": [
+                 image("Panel", [-160, -225], (720, 200), "panel_dark"),
+                 label("Title", [-160, -150], "Your loadout", 30, (400, 40), GOLD),
+                 image("KageRun", [-440, -235], (140, 140), "ninja_run_0"),
+                 image("MeiRun", [120, -235], (140, 140), "ninja2_run_0", active=False),
+                 # The markers show the choice made on this visit.
+                 click_button("Ninja", [-250, -240], (200, 110), "button_blue",
+                              select("Ninjaselect"), text=None) | {"children": [
+                                  image("Marker1", [-50, 0], (80, 80), "ninja_icon"),
+                                  image("Marker2", [-50, 0], (80, 80), "ninja2_icon",
+                                        active=False),
+                                  label("Text", [40, 0], "Ninja", 26, (100, 36), CREAM)]},
+                 click_button("Weapon", [-30, -240], (200, 110), "button_blue",
+                              select("WeaponSelect"), text=None) | {"children": [
+                                  image("Marker1", [-50, 0], (70, 70), "icon_kunai",
+                                        active=False),
+                                  image("Marker2", [-50, 0], (70, 70), "icon_shuriken",
+                                        active=False),
+                                  image("Marker3", [-50, 0], (70, 70), "icon_fuma",
+                                        active=False),
+                                  image("Marker4", [-50, 0], (70, 70), "icon_katana",
+                                        active=False),
+                                  label("Text", [40, 0], "Weapon", 24, (120, 36), CREAM)]},
+                 picker("NinjaPanel", "Choose your ninja", [
+                     entry("Ninja1Entry", [-90, -20], "ninja_icon", "Kage", "selectplayer1"),
+                     entry("Ninja2Entry", [90, -20], "ninja2_icon", "Mei", "selectplayer2",
+                           active=False)], "backpanelninja"),
+                 picker("WeaponPanel", "Choose your weapon", weapon_entries, "backpanelweapon"),
+             ]},
+            # The free chest: opens for coins, then waits half an hour of wall-clock time.
+            {"name": "Chest", "position": [440, -225], "rect": {"size": [190, 150]},
+             "image": {"sprite": "chest_closed"},
+             "button": {"onClick": [{"target": "Canvas/Chest", "component": "chestreward",
+                                     "operation": "ClickChest"}]},
+             "components": [{"type": "chestreward", "fields": {
+                 "RewardTimertext": "Canvas/Chest/Timer", "coinreward": 25,
+                 "MilliSecondToWait": 1800000, "coin": "Canvas/Chest/Coin"}}],
+             "children": [
+                 label("Title", [0, 100], "Free chest", 28, (240, 40), GOLD),
+                 label("Timer", [0, -100], "", 26, (240, 40), CREAM),
+                 image("Coin", [0, 20], (70, 70), "icon_coin", active=False)]},
+        ]),
+    ])
+
+
+def main():
+    for name, build in [("Splash", splash), ("Main", main_menu), ("SelectWorld", select_world),
+                        ("Shop", shop)]:
+        with open(os.path.join(MENUS, name + ".json"), "w") as f:
+            json.dump(build(), f, indent=1)
+            f.write("\n")
+
+
+if __name__ == "__main__":
+    main()
