@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/UiSystem.h"
+#include "engine/Input.h"
 #include "engine/World.h"
 #include "player/Damage.h"
 
@@ -32,8 +32,11 @@ TEST(EarthLevelScenes, LoadAndPlayWithoutMisses) {
     ASSERT_TRUE(w.loadContent(err)) << err;
     ASSERT_TRUE(w.loadSceneNow(scene, err)) << scene << ": " << err;
     for (int f = 0; f < 900; ++f) w.frame();  // start screen and 11 s of play
-    // The only log lines are the loadout's: every object a component looks up is there.
-    EXPECT_EQ(w.log().lines(), (std::vector<std::string>{"player0", "weapon0", "weapon0"}))
+    // The only log lines are the loadout's and the ad placement's: every object a component
+    // looks up is there.
+    EXPECT_EQ(w.log().lines(),
+              (std::vector<std::string>{"player0", "weapon0", "weapon0",
+                                        "HandleRewardedAdLoaded event received"}))
         << scene;
     EXPECT_NE(w.find("Gameplay"), nullptr) << scene;
     EXPECT_EQ(w.find("Canvas/GetReady"), nullptr) << scene;
@@ -89,15 +92,16 @@ TEST(EarthLevelScenes, GameOverThenRetryReloadsTheLevel) {
   for (int f = 0; f < 60; ++f) w.frame();  // the ninja is hidden 0.5 s after the last hit
   ember::GameObject* panel = w.find("Canvas/GameOver");
   ASSERT_NE(panel, nullptr);
-  EXPECT_EQ(w.find("Canvas/Controls"), nullptr);
+  EXPECT_EQ(w.find("Canvas/Touch/Controls"), nullptr);
   EXPECT_EQ(w.find("Canvas/ButtonPause"), nullptr);
   EXPECT_FALSE(ninja->activeInHierarchy());
   w.setTimeScale(0);  // as the game-over freeze leaves it: the retry works from a frozen game
 
   ember::GameObject* retry = w.find("Canvas/GameOver/RetryButton");
   ASSERT_NE(retry, nullptr);
-  w.ui().click(*retry);
-  w.frame();
+  // Press and release, then the retry button's 0.3 s wait (the release sets the time scale to 1).
+  w.input().clickOn(*retry);
+  for (int f = 0; f < 22 && w.loads().size() < 2; ++f) w.frame();
   ASSERT_EQ(w.loads().size(), 2u);
   EXPECT_EQ(w.loads().back().scene, "Level1");
   w.frame();

@@ -121,7 +121,7 @@ TEST(LevelScripts, Level1FromStartScreenToTheNextLevel) {
   // Into the portal: the result screen, the ninja gone, the record and the unlock stored.
   EXPECT_TRUE(result.at("Canvas/ResultScreen")["active"]);
   EXPECT_FALSE(result.at("Player")["active"]);
-  EXPECT_FALSE(result.at("Canvas/Controls")["active"]);
+  EXPECT_FALSE(result.at("Canvas/Touch/Controls")["active"]);
   EXPECT_EQ(result.plays("enterportal sound"), 1);
   const json& store = stars.j["store"];
   EXPECT_EQ(store["Level1_lifeScoreCount"]["value"], lives);

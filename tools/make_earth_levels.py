@@ -41,6 +41,11 @@ LEVELS = {
 }
 
 GROUND_LAYER = 8
+# Both ninjas' control sets sit in one container: the pause hides it and the resume shows it
+# again, and inside it the loadout's choice of set stands.
+TOUCH = "Canvas/Touch"
+CONTROLS = {"buttoncontroller1": TOUCH + "/Controls", "buttoncontroller2": TOUCH + "/Controls2"}
+GLOW = [1.0, 1.0, 0.85, 0.28]
 NINJA_Y = -2.75
 CUES = [
     ("jump sound", "jump"), ("run sound", "run"), ("hit sound", "hit"),
@@ -121,7 +126,7 @@ def controls(name, ninja_name, active):
     the chosen weapon's)."""
     def tombol(n, pos, icon):
         return control(n, pos, icon, components=[{"type": "tombol", "fields": {
-            "player": ninja_name, "Button": "Canvas/%s/%s" % (name, n)}}])
+            "player": ninja_name, "Button": TOUCH + "/%s/%s" % (name, n)}}])
 
     def fire(n, op, icon):
         return control(n, [570, -290], icon, size=(120, 120), active=False, on_click=[
@@ -139,7 +144,7 @@ def controls(name, ninja_name, active):
 
 
 def weapons_of(name):
-    base = "Canvas/%s/" % name
+    base = TOUCH + "/%s/" % name
     return [base + "FireKunai", base + "FireKunai", base + "FireShuriken", base + "FireFuma",
             base + "FireKatana"]
 
@@ -149,18 +154,67 @@ def label(name, pos, text, size=40, box=(600, 80), active=True):
             "label": {"text": text, "fontSize": size}}
 
 
-def button(name, pos, icon, on_click):
-    return {"name": name, "position": pos, "rect": {"size": [130, 130]},
-            "image": {"sprite": icon}, "button": {"onClick": on_click}}
+def button(name, pos, icon, comp, fields, size=130, sprite="button_round"):
+    """A press-animated button: round, with its icon and the touch highlight (named in
+    `fields` as NAME/Glow when the component shows one)."""
+    return {"name": name, "position": pos, "rect": {"size": [size, size]},
+            "image": {"sprite": sprite}, "button": {},
+            "components": [{"type": comp, "fields": fields}],
+            "children": [
+                {"name": "Glow", "active": False, "rect": {"size": [size - 14, size - 14]},
+                 "image": {"sprite": "white", "color": GLOW}},
+                {"name": "Icon", "rect": {"size": [size * 0.6, size * 0.6]},
+                 "image": {"sprite": icon}}]}
+
+
+def retry_button(panel, pos, scene, size=130):
+    path = "Canvas/%s/RetryButton" % panel
+    return button("RetryButton", pos, "icon_retry", "buttonretry",
+                  {"Button_retryclick": path + "/Glow", "currentscene": scene}, size)
+
+
+def home_button(pos, size=130):
+    # Back to the level list. Its hover look is the absolute scale (1, 1): base scale 1.
+    return button("HomeButton", pos, "icon_home", "buttonback", {"menu": "SelectLevelEarth"},
+                  size)
+
+
+def pause_board(scene):
+    """Shown from the pause press; resume, retry, or back to the level list."""
+    board = "Canvas/PauseBoard"
+    return {"name": "PauseBoard", "active": False, "children": [
+        {"name": "Shade", "rect": {"size": [1280, 720]},
+         "image": {"sprite": "white", "color": [0.05, 0.03, 0.08, 0.6]}},
+        {"name": "Panel", "rect": {"size": [560, 360]}, "image": {"sprite": "panel_wood"}},
+        label("Title", [0, 110], "Paused", 56, (400, 70)),
+        home_button([-150, -30], 120),
+        retry_button("PauseBoard", [0, -30], scene, 120),
+        button("ResumeButton", [150, -30], "icon_play", "buttonresume", {
+            "PapanPause": board, "button_resumeclick": board + "/ResumeButton/Glow",
+            "pausebutton": "Canvas/ButtonPause", "controller": TOUCH}, 120, "button_green"),
+        label("HomeText", [-150, -120], "Levels", 26, (140, 36)),
+        label("RetryText", [0, -120], "Retry", 26, (140, 36)),
+        label("ResumeText", [150, -120], "Resume", 26, (140, 36)),
+    ]}
+
+
+def audio(cfg):
+    """Sources the level's audio component sets to the stored volumes when the level starts."""
+    s = "Sounds/"
+    return {"name": "Audio", "components": [{"type": "audioearthlevel", "fields": {
+        "jump": s + "jump sound", "ready": s + "ready sound", "arrow": s + "arrow sound",
+        "shuriken": s + "shuriken sound", "kunai": s + "kunai sound",
+        "enterportal": s + "enterportal sound", "button": s + "button sound",
+        "worldtheme": s + "Music", "nextstagevictory": s + "Victory", "run": s + "run sound",
+        "hit": s + "hit sound", "run2": s + "run sound", "hit2": s + "hit sound",
+        "attack": s + "attack sound", "portal": "Portalnextstage/portal sound",
+        "gameover": s + "Lose", "nextstage": s + "NextStage", "coin": s + "coin sound",
+        "explosion": s + "explosion sound"}}]}
 
 
 def level(n):
     cfg = LEVELS[n]
     scene = "Level%d" % n
-    retry = [{"target": "RetryLoader", "component": "LevelManagerNew",
-              "operation": "LoadLevels", "argument": scene}]
-    next_level = [{"target": "LevelCompleted", "component": "levelcompleted",
-                   "operation": "CheckLevel"}]
 
     def spawner(name, comp, field, template, spec, what, pos, rot=0):
         o = {"name": name, "active": False, "position": pos, "rotation": rot,
@@ -202,10 +256,16 @@ def level(n):
         {"name": "Sounds", "children":
             [{"name": cue, "audio": {"clip": clip, "group": "SFX"}} for cue, clip in CUES] +
             [{"name": "Music", "audio": {"clip": cfg["music"], "group": "Music", "loop": True,
-                                         "playOnAwake": True, "volume": 0.6}}]},
+                                         "playOnAwake": True, "volume": 0.6}},
+             {"name": "Victory", "audio": {"clip": "win", "group": "Music"}},
+             {"name": "NextStage", "audio": {"clip": "win", "group": "SFX"}},
+             {"name": "Lose", "audio": {"clip": "lose", "group": "SFX"}}]},
+        audio(cfg),
+        # The pause shows its interstitial through this object's ad placement.
+        {"name": "AdsManager", "components": [{"type": "AdsManager"}]},
         {"name": "Loadout", "components": [{"type": "GetPlayer", "fields": {
             "Player": ["Player", "Player2"],
-            "Buttoncontroller": "Canvas/Controls", "Buttoncontroller2": "Canvas/Controls2",
+            "Buttoncontroller": TOUCH + "/Controls", "Buttoncontroller2": TOUCH + "/Controls2",
             "gameoverninja": "Canvas/GameOver/Ninja", "gameoverninjamei": "Canvas/GameOver/Ninja2",
             "nextstageninja": "Canvas/ResultScreen/Ninja",
             "nextstageninjamei": "Canvas/ResultScreen/Ninja2",
@@ -258,10 +318,8 @@ def level(n):
         {"name": "CleanupBottom", "position": [0, -8], "collider": {"size": [60, 1],
                                                                     "trigger": True},
          "components": [{"type": "destroy"}]},
-        # Behind the result screen's buttons (until the menu buttons take over): the next level
-        # and the reload of this one.
+        # The next-level button activates it; it unlocks the next level and loads it.
         {"name": "LevelCompleted", "active": False, "components": [{"type": "levelcompleted"}]},
-        {"name": "RetryLoader", "active": False, "components": [{"type": "LevelManagerNew"}]},
         {"name": "DistanceCanvas", "canvas": {"referenceResolution": [1280, 720]}, "children": [
             {"name": "Bar", "position": [0, 320], "rect": {"size": [500, 26]},
              "image": {"sprite": "bar_bg"}, "children": [
@@ -288,10 +346,15 @@ def level(n):
                   {"name": "CoinText", "position": [20, 0], "rect": {"size": [130, 50]},
                    "label": {"text": "0 G", "fontSize": 32, "align": -1}}]},
              # The pause button of the level: hidden at game over and at the exit.
-             {"name": "ButtonPause", "position": [590, 250], "rect": {"size": [70, 70]},
-              "image": {"sprite": "icon_pause"}, "button": {}},
-             controls("Controls", "Player", True),
-             controls("Controls2", "Player2", False),
+             {"name": "ButtonPause", "position": [590, 250], "rect": {"size": [76, 76]},
+              "image": {"sprite": "button_round"}, "button": {},
+              "components": [{"type": "buttonpause", "fields": {
+                  "PapanPause": "Canvas/PauseBoard", "buttonpause": "Canvas/ButtonPause",
+                  "controller": TOUCH}}],
+              "children": [{"name": "Icon", "rect": {"size": [44, 44]},
+                            "image": {"sprite": "icon_pause"}}]},
+             {"name": "Touch", "children": [controls("Controls", "Player", True),
+                                            controls("Controls2", "Player2", False)]},
              {"name": "GetReady", "components": [{"type": "getready", "fields": {
                  "Gameplaymanager": "Gameplay", "Getready": "Canvas/GetReady",
                  "copyblock": "Spawners/CopyBlock", "copykunai": "Spawners/CopyKunai",
@@ -303,8 +366,7 @@ def level(n):
              {"name": "ResultScreen", "active": False, "rect": {"size": [640, 440]},
               "image": {"sprite": "panel"},
               "components": [
-                  {"type": "nextstage", "fields": {"buttoncontroller1": "Canvas/Controls",
-                                                   "buttoncontroller2": "Canvas/Controls2"}},
+                  {"type": "nextstage", "fields": CONTROLS},
                   {"type": "StarCompleted", "fields": {
                       "star1": "Canvas/ResultScreen/Star1", "star2": "Canvas/ResultScreen/Star2",
                       "star3": "Canvas/ResultScreen/Star3"}}],
@@ -326,21 +388,25 @@ def level(n):
                    "image": {"sprite": "ninja_icon"}},
                   {"name": "Ninja2", "active": False, "position": [-230, -120],
                    "rect": {"size": [90, 90]}, "image": {"sprite": "ninja2_icon"}},
-                  button("RetryButton", [-80, -120], "icon_retry", retry),
-                  button("NextButton", [80, -120], "icon_next", next_level),
+                  home_button([-60, -120], 110),
+                  retry_button("ResultScreen", [70, -120], scene, 110),
+                  button("NextButton", [200, -120], "icon_next", "buttonnextlevel", {
+                      "Button_nextlevelclick": "Canvas/ResultScreen/NextButton/Glow",
+                      "levelcompleted": "LevelCompleted"}, 110, "button_green"),
               ]},
              {"name": "GameOver", "active": False, "rect": {"size": [640, 400]},
               "image": {"sprite": "panel_dark"},
-              "components": [{"type": "Gameover", "fields": {
-                  "buttoncontroller1": "Canvas/Controls", "buttoncontroller2": "Canvas/Controls2"}}],
+              "components": [{"type": "Gameover", "fields": CONTROLS}],
               "children": [
                   label("Title", [0, 120], "Game over", 56),
                   {"name": "Ninja", "position": [0, 20], "rect": {"size": [100, 100]},
                    "image": {"sprite": "ninja_icon"}},
                   {"name": "Ninja2", "active": False, "position": [0, 20],
                    "rect": {"size": [100, 100]}, "image": {"sprite": "ninja2_icon"}},
-                  button("RetryButton", [0, -110], "icon_retry", retry),
+                  home_button([-80, -110], 110),
+                  retry_button("GameOver", [80, -110], scene, 110),
               ]},
+             pause_board(scene),
          ]},
     ]
     return {"comment": "Earth level %d. Written by tools/make_earth_levels.py; change the "
