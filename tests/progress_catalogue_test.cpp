@@ -27,8 +27,8 @@ TEST(SceneCatalogue, BuildOrderPutsEveryLevelsSuccessorRightAfterIt) {
       EXPECT_EQ(w.scenes().at(i + 1)->name, world + std::to_string(n + 1));
     }
   EXPECT_EQ(w.scenes().indexOf("Level1"), 6);
-  // Until the menus are real scenes a plain start opens the first earth level.
-  EXPECT_EQ(w.scenes().startScene(), "Level1");
+  // A plain start opens the splash screen.
+  EXPECT_EQ(w.scenes().startScene(), "Splash");
 }
 
 TEST(SceneCatalogue, EverySceneInTheCatalogueLoads) {

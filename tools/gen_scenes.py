@@ -7,8 +7,7 @@ Build order (the game relies on it):
 A finished ordinary level loads build index + 1, so every "Level"+N (N <= 28) is followed by
 "Level"+(N+1) and every "Fire"+N by "Fire"+(N+1).
 
-The catalogue's "start" is the scene a plain `emberstone` opens first: "Level1" until the menus
-are real scenes.
+The catalogue's "start" is the scene a plain `emberstone` opens first: the splash.
 
 Existing scene files are left alone (others fill them with content); --force NAME.. rewrites
 just the named scenes from this generator. The catalogue is always rewritten.
@@ -23,7 +22,7 @@ SCENES = os.path.join(ROOT, "content", "scenes")
 
 MENUS = ["Splash", "Main", "SelectWorld", "Shop", "SelectLevelEarth", "SelectLevelFire"]
 LEVELS = 29  # 28 ordinary levels and the boss stage, per world
-START = "Level1"  # what a plain start opens while the menus are placeholders
+START = "Splash"  # what a plain start opens
 
 
 def order():
@@ -42,17 +41,19 @@ def file_of(name):
     return "menus/%s.json" % name
 
 
-def cue(name):
-    return {"name": name, "audio": {"group": "SFX"}}
+def cue(name, clip=""):
+    return {"name": name, "audio": {"clip": clip, "group": "SFX"}} if clip else \
+        {"name": name, "audio": {"group": "SFX"}}
 
 
-def level_select(prefix, manager, template_field, list_field, record_type, text_field):
+def level_select(prefix, manager, template_field, list_field, record_type, text_field,
+                 backdrop, theme):
     """A world's level list: one record per level 1..29, level 1 unlocked by the scene."""
     button = {
         "name": "LevelButton",
         "tag": "LevelButton",
         "rect": {"size": [110, 110]},
-        "image": {},
+        "image": {"sprite": "level_button"},
         "button": {"pressable": False},
         "components": [{
             "type": "LevelButtonNew",
@@ -62,11 +63,11 @@ def level_select(prefix, manager, template_field, list_field, record_type, text_
         "children": [
             {"name": "Label", "rect": {"size": [110, 60]}, "label": {"text": "", "fontSize": 40}},
             {"name": "Star1", "active": False, "position": [-35, -40], "rect": {"size": [30, 30]},
-             "image": {}},
+             "image": {"sprite": "star_on"}},
             {"name": "Star2", "active": False, "position": [0, -40], "rect": {"size": [30, 30]},
-             "image": {}},
+             "image": {"sprite": "star_on"}},
             {"name": "Star3", "active": False, "position": [35, -40], "rect": {"size": [30, 30]},
-             "image": {}},
+             "image": {"sprite": "star_on"}},
         ],
     }
     records = []
@@ -77,12 +78,29 @@ def level_select(prefix, manager, template_field, list_field, record_type, text_
                 text_field: str(n), "Unlocked": 1 if n == 1 else 0,
                 "IsInteractable": n == 1}}],
         })
+    sounds = [cue("button sound", "button"), cue("buttonback", "buttonback"),
+              {"name": "Music", "audio": {"clip": theme, "group": "Music", "loop": True,
+                                          "playOnAwake": True, "volume": 0.6}}]
+    objects = [{"name": "Sounds", "children": sounds}]
+    if prefix == "Level":  # the earth world's menu scene applies the stored volumes
+        objects.append({"name": "Audio", "components": [{"type": "audioportalearth", "fields": {
+            "buttonsound": "Sounds/button sound", "backsound": "Sounds/buttonback",
+            "naturetheme": "Sounds/Music"}}]})
+    # Back to the world selection, bottom left below the list (base scale 1: its hover look
+    # is the absolute scale (1, 1)).
+    back = {"name": "Back", "position": [-570, -300], "rect": {"size": [88, 88]},
+            "image": {"sprite": "button_round"}, "button": {},
+            "components": [{"type": "buttonback", "fields": {"menu": "SelectWorld"}}],
+            "children": [{"name": "Icon", "rect": {"size": [52, 52]},
+                          "image": {"sprite": "icon_back"}}]}
     return {
         "templates": {"LevelButton": button},
-        "objects": [
-            cue("button sound"),
+        "objects": objects + [
             {"name": "Canvas", "canvas": {"referenceResolution": [1280, 720]}, "children": [
+                {"name": "Backdrop", "rect": {"size": [1280, 720]},
+                 "image": {"sprite": backdrop}},
                 {"name": "Spacer", "rect": {"size": [1100, 600]}},
+                back,
             ]},
             {"name": "Records", "active": False, "children": records},
             {"name": "LevelManager", "components": [{"type": manager, "fields": {
@@ -113,10 +131,10 @@ def select_world():
 def content_of(name):
     if name == "SelectLevelEarth":
         return level_select("Level", "LevelManagerNew", "levelbutton", "LevelList", "Level",
-                            "LevelText")
+                            "LevelText", "bg_earth", "music_earth")
     if name == "SelectLevelFire":
         return level_select("Fire", "LevelManagerFire", "Firebutton", "FireList", "Fire",
-                            "FireText")
+                            "FireText", "bg_fire", "music_fire")
     if name == "SelectWorld":
         return select_world()
     return {"objects": []}
