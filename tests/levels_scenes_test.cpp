@@ -34,9 +34,8 @@ TEST(EarthLevelScenes, LoadAndPlayWithoutMisses) {
     for (int f = 0; f < 900; ++f) w.frame();  // start screen and 11 s of play
     // The only log lines are the loadout's and the ad placement's: every object a component
     // looks up is there.
-    EXPECT_EQ(w.log().lines(),
-              (std::vector<std::string>{"player0", "weapon0", "weapon0",
-                                        "HandleRewardedAdLoaded event received"}))
+    EXPECT_EQ(w.log().lines(), (std::vector<std::string>{"player0", "weapon0", "weapon0",
+                                                         "HandleRewardedAdLoaded event received"}))
         << scene;
     EXPECT_NE(w.find("Gameplay"), nullptr) << scene;
     EXPECT_EQ(w.find("Canvas/GetReady"), nullptr) << scene;

@@ -1,0 +1,198 @@
+// The menu screens, the shop and the level's pause board as shipped in content/, driven in
+// process by automation scripts (clicks are a press in the next frame and a release in the one
+// after; the `frames` lets the buttons' waits before a scene load pass).
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/Audio.h"
+#include "engine/Automation.h"
+#include "engine/GameObject.h"
+#include "engine/Prefs.h"
+#include "engine/SceneCatalogue.h"
+#include "engine/Ui.h"
+#include "engine/World.h"
+
+namespace {
+
+struct Game {
+  ember::World w{{EMBER_CONTENT_DIR, "", 1}};
+
+  explicit Game(const std::string& scene = "") {
+    std::string err;
+    EXPECT_TRUE(w.loadContent(err)) << err;
+    EXPECT_TRUE(w.loadSceneNow(scene.empty() ? w.scenes().startScene() : scene, err)) << err;
+  }
+
+  // Runs script lines to their end (or until the game quits).
+  void run(const std::string& text) {
+    std::istringstream in(text);
+    ember::Script script;
+    std::string err;
+    ASSERT_TRUE(ember::Script::parse(in, "script", script, err)) << err;
+    ember::Automation a(w, &script, -1);
+    for (;;) {
+      const ember::Automation::Step s = a.beforeFrame(err);
+      ASSERT_NE(s, ember::Automation::Step::Error) << err;
+      if (s == ember::Automation::Step::Stop) return;
+      w.frame();
+    }
+  }
+
+  std::vector<std::string> loads() const {
+    std::vector<std::string> names;
+    for (auto& l : w.loads()) names.push_back(l.scene);
+    return names;
+  }
+  bool active(const std::string& path) const {
+    ember::GameObject* o = w.findPath(path);
+    EXPECT_NE(o, nullptr) << path;
+    return o && o->activeInHierarchy();
+  }
+  std::string text(const std::string& path) const {
+    ember::GameObject* o = w.findPath(path);
+    return o && o->label ? o->label->text : "<no label at " + path + ">";
+  }
+};
+
+TEST(ContentMenus, FromTheSplashThroughTheMenusIntoTheFirstLevel) {
+  Game g;  // the catalogue's start
+  ASSERT_EQ(g.w.sceneName(), "Splash");
+  g.run("frames 150");  // the splash's timer calls Splash after 2 s
+  ASSERT_EQ(g.w.sceneName(), "Main");
+  g.run("click Canvas/Menu/Start\nframes 30");
+  ASSERT_EQ(g.w.sceneName(), "SelectWorld");
+  g.run("click Canvas/Worlds/Earth\nframes 45");
+  ASSERT_EQ(g.w.sceneName(), "SelectLevelEarth");
+  EXPECT_TRUE(g.w.log().lines().empty()) << g.w.log().lines().front();
+  g.run("click Canvas/Spacer/LevelButton\nframes 5");  // level 1, the only one open
+  EXPECT_EQ(g.w.sceneName(), "Level1");
+  EXPECT_EQ(g.loads(), (std::vector<std::string>{"Splash", "Main", "SelectWorld",
+                                                 "SelectLevelEarth", "Level1"}));
+}
+
+TEST(ContentMenus, EveryOtherNavigationButtonLoadsItsScene) {
+  const struct {
+    const char* scene;
+    const char* button;
+    const char* loads;  // "" for a quit
+  } cases[] = {
+      {"Main", "Canvas/Menu/Shop", "Shop"},
+      {"Main", "Canvas/Menu/Exit", ""},
+      {"SelectWorld", "Canvas/Back", "Main"},
+      {"Shop", "Canvas/Back", "Main"},
+      {"SelectLevelEarth", "Canvas/Back", "SelectWorld"},
+      {"SelectLevelFire", "Canvas/Back", "SelectWorld"},
+  };
+  for (const auto& c : cases) {
+    Game g(c.scene);
+    g.run(std::string("click ") + c.button + "\nframes 75");
+    if (*c.loads) {
+      EXPECT_EQ(g.w.sceneName(), c.loads) << c.scene << " " << c.button;
+    } else {
+      EXPECT_TRUE(g.w.quitRequested()) << c.scene << " " << c.button;
+      EXPECT_EQ(g.w.sceneName(), c.scene);
+    }
+    EXPECT_TRUE(g.w.log().lines().empty()) << c.scene << ": " << g.w.log().lines().front();
+  }
+  // Escape on the main menu quits at once.
+  Game g("Main");
+  g.run("frames 2\nkey down escape\nframes 1");
+  EXPECT_TRUE(g.w.quitRequested());
+}
+
+TEST(ContentMenus, TheFireWorldOpensOnceTheStoneBossStageIsUnlocked) {
+  for (const bool unlocked : {false, true}) {
+    Game g("Empty");
+    if (unlocked) g.w.prefs().setInt("Level29", 1);
+    g.run("load SelectWorld\nframes 2");
+    EXPECT_EQ(g.active("Canvas/Worlds/Fire"), unlocked);
+    EXPECT_EQ(g.active("Canvas/Worlds/FireLocked"), !unlocked);
+    if (!unlocked) continue;
+    g.run("click Canvas/Worlds/Fire\nframes 45");
+    EXPECT_EQ(g.w.sceneName(), "SelectLevelFire");
+  }
+}
+
+TEST(ContentMenus, OptionsBoardSlidersSetTheStoredVolumesAndCloseBringsTheMenuBack) {
+  Game g("Main");
+  g.run("frames 2\nclick Canvas/Menu/Options\nframes 3");
+  EXPECT_TRUE(g.active("Canvas/OptionBoard"));
+  for (const char* b : {"Start", "Shop", "Options", "Exit"})
+    EXPECT_FALSE(g.active(std::string("Canvas/Menu/") + b)) << b;
+  // An empty store puts both sliders at their lowest value, above 0.
+  EXPECT_GT(g.w.prefs().getFloat("BgmVolume", -1), 0.0f);
+  g.run(
+      "slider Canvas/OptionBoard/MusicSlider 0.25\nslider Canvas/OptionBoard/EffectsSlider "
+      "0.75\nframes 2");
+  EXPECT_FLOAT_EQ(g.w.prefs().getFloat("BgmVolume", -1), 0.25f);
+  EXPECT_FLOAT_EQ(g.w.prefs().getFloat("SfxVolume", -1), 0.75f);
+  EXPECT_FLOAT_EQ(g.w.findPath("Sounds/Music")->audio->volume, 0.25f);
+  g.run("click Canvas/OptionBoard/Close\nframes 3");
+  EXPECT_FALSE(g.active("Canvas/OptionBoard"));
+  for (const char* b : {"Start", "Shop", "Options", "Exit"})
+    EXPECT_TRUE(g.active(std::string("Canvas/Menu/") + b)) << b;
+  EXPECT_TRUE(g.w.log().lines().empty()) << g.w.log().lines().front();
+}
+
+TEST(ContentMenus, TheShopSellsChoosesAndOpensTheChest) {
+  Game g("Empty");
+  g.run("store set CoinsAmount int 250\nload Shop\nframes 3");
+  EXPECT_EQ(g.text("Canvas/Coins/Text"), "250 G");
+  EXPECT_TRUE(g.w.findPath("Canvas/Items/KunaiCard/Buy")->button->pressable);
+  EXPECT_FALSE(g.w.findPath("Canvas/Items/KatanaCard/Buy")->button->pressable);
+
+  g.run("click Canvas/Items/KunaiCard/Buy\nframes 3");
+  EXPECT_EQ(g.w.prefs().getInt("KunaiSold", 0), 1);
+  EXPECT_EQ(g.w.prefs().getInt("CoinsAmount", 0), 150);
+  EXPECT_EQ(g.text("Canvas/Coins/Text"), "150 G");
+  EXPECT_EQ(g.text("Canvas/Items/KunaiCard/Price"), "Sold!");
+  EXPECT_FALSE(g.active("Canvas/Items/KunaiCard/Buy"));
+  EXPECT_FALSE(g.w.findPath("Canvas/Items/ShurikenCard/Buy")->button->pressable);  // 200 G
+
+  // The bought kunai is the one weapon on offer in the weapon panel; choosing it stores it.
+  g.run("click Canvas/Loadout/Weapon\nframes 3");
+  EXPECT_TRUE(g.active("Canvas/Loadout/WeaponPanel/KunaiEntry"));
+  EXPECT_FALSE(g.active("Canvas/Loadout/WeaponPanel/ShurikenEntry"));
+  g.run("click Canvas/Loadout/WeaponPanel/KunaiEntry\nframes 3");
+  EXPECT_EQ(g.w.prefs().getInt("currentWeapon", 0), 1);
+  EXPECT_FALSE(g.active("Canvas/Loadout/WeaponPanel"));
+  EXPECT_TRUE(g.active("Canvas/Loadout/Weapon/Marker1"));
+
+  // The chest is free at first; it pays 25 coins a second after the click, then counts down.
+  EXPECT_EQ(g.text("Canvas/Chest/Timer"), "Free");
+  g.run("click Canvas/Chest\nframes 75");
+  EXPECT_EQ(g.w.prefs().getInt("CoinsAmount", 0), 175);
+  EXPECT_FALSE(g.w.findPath("Canvas/Chest")->button->pressable);
+  EXPECT_NE(g.text("Canvas/Chest/Timer"), "Free");
+  EXPECT_TRUE(g.w.log().lines().empty()) << g.w.log().lines().front();
+}
+
+TEST(ContentMenus, PauseFreezesLevel1AndResumeBringsBackTheChosenNinjasControls) {
+  Game g("Empty");
+  // The second ninja: its control set must stay the one shown across pause and resume.
+  g.run("store set currentPlayer int 1\nload Level1\nframes 240");
+  ASSERT_EQ(g.w.sceneName(), "Level1");
+  ASSERT_TRUE(g.active("Canvas/Touch/Controls2"));
+  g.run("click Canvas/ButtonPause\nframes 20");
+  EXPECT_EQ(g.w.timeScale(), 0.0f);
+  EXPECT_TRUE(g.active("Canvas/PauseBoard"));
+  EXPECT_FALSE(g.active("Canvas/ButtonPause"));
+  EXPECT_FALSE(g.active("Canvas/Touch/Controls2"));
+
+  g.run("click Canvas/PauseBoard/ResumeButton\nframes 3");
+  EXPECT_EQ(g.w.timeScale(), 1.0f);
+  EXPECT_FALSE(g.active("Canvas/PauseBoard"));
+  EXPECT_TRUE(g.active("Canvas/ButtonPause"));
+  EXPECT_TRUE(g.active("Canvas/Touch/Controls2"));
+  EXPECT_FALSE(g.active("Canvas/Touch/Controls"));
+
+  // From a frozen game, the board's home button goes back to the level list.
+  g.run("click Canvas/ButtonPause\nframes 20\nclick Canvas/PauseBoard/HomeButton\nframes 30");
+  EXPECT_EQ(g.w.sceneName(), "SelectLevelEarth");
+  EXPECT_EQ(g.w.timeScale(), 1.0f);
+}
+
+}  // namespace
