@@ -343,6 +343,19 @@ def shop():
             label("Title", [0, 300], "Shop", 64, (400, 80), GOLD),
             back_button("Main"),
             coin_balance("Canvas"),
+            # The free chest: opens for coins, then waits half an hour of wall-clock time.
+            # Before the loadout, whose choice panels cover the whole screen.
+            {"name": "Chest", "position": [440, -225], "rect": {"size": [190, 150]},
+             "image": {"sprite": "chest_closed"},
+             "button": {"onClick": [{"target": "Canvas/Chest", "component": "chestreward",
+                                     "operation": "ClickChest"}]},
+             "components": [{"type": "chestreward", "fields": {
+                 "RewardTimertext": "Canvas/Chest/Timer", "coinreward": 25,
+                 "MilliSecondToWait": 1800000, "coin": "Canvas/Chest/Coin"}}],
+             "children": [
+                 label("Title", [0, 100], "Free chest", 28, (240, 40), GOLD),
+                 label("Timer", [0, -100], "", 26, (240, 40), CREAM),
+                 image("Coin", [0, 20], (70, 70), "icon_coin", active=False)]},
             {"name": "Items", "components": [{"type": "Shopmanager", "fields": fields}],
              "children": cards},
             {"name": "Loadout", "components": [
@@ -388,18 +401,6 @@ def shop():
                            active=False)], "backpanelninja"),
                  picker("WeaponPanel", "Choose your weapon", weapon_entries, "backpanelweapon"),
              ]},
-            # The free chest: opens for coins, then waits half an hour of wall-clock time.
-            {"name": "Chest", "position": [440, -225], "rect": {"size": [190, 150]},
-             "image": {"sprite": "chest_closed"},
-             "button": {"onClick": [{"target": "Canvas/Chest", "component": "chestreward",
-                                     "operation": "ClickChest"}]},
-             "components": [{"type": "chestreward", "fields": {
-                 "RewardTimertext": "Canvas/Chest/Timer", "coinreward": 25,
-                 "MilliSecondToWait": 1800000, "coin": "Canvas/Chest/Coin"}}],
-             "children": [
-                 label("Title", [0, 100], "Free chest", 28, (240, 40), GOLD),
-                 label("Timer", [0, -100], "", 26, (240, 40), CREAM),
-                 image("Coin", [0, 20], (70, 70), "icon_coin", active=False)]},
         ]),
     ])
 
