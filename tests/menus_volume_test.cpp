@@ -43,10 +43,24 @@ TEST(Decibels, TwentyTimesLog10InSinglePrecision) {
   EXPECT_EQ(volumeToDecibels(0), -std::numeric_limits<float>::infinity());
 }
 
-TEST(Audiomanager, EmptyStoreStartsSlidersAtTheirLowestAndVolumesFollowAFrameLater) {
+TEST(Audiomanager, EmptyStoreStartsAtFullVolume) {
   Options h;
   h.frames(1);
-  // The store read 0 (never written): the sliders clamp to their lowest value, 0.05.
+  // Never written: both volumes read as full, so a fresh install is not silent.
+  EXPECT_FLOAT_EQ(h.at("MusicSlider").slider->value(), 1.0f);
+  EXPECT_FLOAT_EQ(h.at("EffectsSlider").slider->value(), 1.0f);
+  EXPECT_FLOAT_EQ(h.volume("Theme"), 1.0f);
+  for (const char* c : kEffects) EXPECT_FLOAT_EQ(h.volume(c), 1.0f) << c;
+  EXPECT_FLOAT_EQ(h.stored(store::kBgmVolume), 1.0f);
+  EXPECT_FLOAT_EQ(h.stored(store::kSfxVolume), 1.0f);
+  EXPECT_FLOAT_EQ(h.w.audio().mixerParameter("VolumeBGM"), 0.0f);  // 0 dB
+}
+
+TEST(Audiomanager, AStoredZeroClampsToTheSliderMinimumAndVolumesFollowAFrameLater) {
+  Options h;
+  store::write(h.w.prefs(), store::kBgmVolume, 0.0f);
+  store::write(h.w.prefs(), store::kSfxVolume, 0.0f);
+  h.frames(1);
   EXPECT_FLOAT_EQ(h.at("MusicSlider").slider->value(), 0.05f);
   EXPECT_FLOAT_EQ(h.at("EffectsSlider").slider->value(), 0.05f);
   // First frame: the sources got the stored 0, then the sliders were written back.
@@ -83,7 +97,7 @@ TEST(Audiomanager, MovingTheMusicSliderSetsTheMixerAtOnceAndTheThemeAFrameLater)
 
   h.slide("MusicSlider", 0.1f);
   EXPECT_FLOAT_EQ(h.w.audio().mixerParameter("VolumeBGM"), -20.0f);
-  EXPECT_FLOAT_EQ(h.w.audio().mixerParameter("VolumeFX"), 20 * std::log10(0.05f));  // untouched
+  EXPECT_FLOAT_EQ(h.w.audio().mixerParameter("VolumeFX"), 0.0f);  // untouched
   h.frames(1);
   EXPECT_FLOAT_EQ(h.volume("Theme"), 0.8f);  // read before the slider was written back
   EXPECT_FLOAT_EQ(h.stored(store::kBgmVolume), 0.1f);

@@ -10,7 +10,7 @@
 //   "Ninja2Sold" .. "KatanaSold"        int     0       shop / shop, PlayerBuy (1 = bought)
 //   "currentPlayer"                     int     0       SelectPlayer / GetPlayer (0 or 1)
 //   "currentWeapon"                     int     0       SelectPlayer / GetWeapon(1) (0 none, 1..4)
-//   "BgmVolume", "SfxVolume"            float   0.0     Audiomanager / audio components
+//   "BgmVolume", "SfxVolume"            float   1.0     Audiomanager / audio components
 //   "LastRewardOpen"                    text    ""      chestreward (100 ns ticks since year 1)
 //
 // Numbered keys carry the number in plain decimal ("Level10", never "Level010").
@@ -60,8 +60,10 @@ inline constexpr Key<int32_t> kFumaSold{"FumaSold", 0};
 inline constexpr Key<int32_t> kKatanaSold{"KatanaSold", 0};
 inline constexpr Key<int32_t> kCurrentPlayer{"currentPlayer", 0};  // 0 first ninja, 1 second
 inline constexpr Key<int32_t> kCurrentWeapon{"currentWeapon", 0};  // 0 none, 1 kunai .. 4 katana
-inline constexpr Key<float> kBgmVolume{"BgmVolume", 0.0f};
-inline constexpr Key<float> kSfxVolume{"SfxVolume", 0.0f};
+// Absent volumes read as full: a fresh install (or one after DeleteAll) must not start silent
+// with both sliders at their minimum. A stored value, 0 included, is used as it is.
+inline constexpr Key<float> kBgmVolume{"BgmVolume", 1.0f};
+inline constexpr Key<float> kSfxVolume{"SfxVolume", 1.0f};
 inline constexpr Key<std::string_view> kLastRewardOpen{"LastRewardOpen", ""};
 
 template <class Text>
