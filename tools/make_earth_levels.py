@@ -129,13 +129,13 @@ def controls(name, ninja_name, active):
             "player": ninja_name, "Button": TOUCH + "/%s/%s" % (name, n)}}])
 
     def fire(n, op, icon):
-        return control(n, [570, -290], icon, size=(120, 120), active=False, on_click=[
+        return control(n, [545, -290], icon, size=(120, 120), active=False, on_click=[
             {"target": ninja_name, "component": "playershoot", "operation": op}])
 
     return {"name": name, "tag": "TouchControl", "active": active, "children": [
         tombol("tombolkiri", [-570, -290], "icon_left"),
         tombol("tombolkanan", [-440, -290], "icon_right"),
-        tombol("tombollompat", [440, -290], "icon_up"),
+        tombol("tombollompat", [410, -290], "icon_up"),
         fire("FireKunai", "ShootKunai", "icon_kunai"),
         fire("FireShuriken", "ShootShuriken", "icon_shuriken"),
         fire("FireFuma", "ShootFuma", "icon_fuma"),
