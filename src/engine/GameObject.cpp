@@ -15,17 +15,6 @@ namespace ember {
 
 // --- Transform
 
-namespace {
-Vec3 lossyScale(const GameObject* o) {
-  Vec3 s{1, 1, 1};
-  for (; o; o = o->parent()) {
-    const Vec3 l = o->transform.localScale();
-    s = {s.x * l.x, s.y * l.y, s.z * l.z};
-  }
-  return s;
-}
-}  // namespace
-
 void Transform::setLocalPosition(Vec3 p) {
   localPos_ = p;
   ++version_;
@@ -43,7 +32,7 @@ Vec3 Transform::position() const {
   const GameObject* p = owner_ ? owner_->parent() : nullptr;
   if (!p) return localPos_;
   const Vec3 pp = p->transform.position();
-  const Vec3 ps = lossyScale(p);
+  const Vec3 ps = p->transform.lossyScale();
   const Vec2 r = rotate({localPos_.x * ps.x, localPos_.y * ps.y}, p->transform.rotation());
   return {pp.x + r.x, pp.y + r.y, pp.z + localPos_.z * ps.z};
 }
@@ -52,7 +41,7 @@ void Transform::setPosition(Vec3 w) {
   const GameObject* p = owner_ ? owner_->parent() : nullptr;
   if (!p) return setLocalPosition(w);
   const Vec3 pp = p->transform.position();
-  const Vec3 ps = lossyScale(p);
+  const Vec3 ps = p->transform.lossyScale();
   const Vec2 r = rotate({w.x - pp.x, w.y - pp.y}, -p->transform.rotation());
   auto div = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
   setLocalPosition({div(r.x, ps.x), div(r.y, ps.y), div(w.z - pp.z, ps.z)});
@@ -75,8 +64,21 @@ void Transform::translate(Vec3 d) {
   translateWorld({r.x, r.y, d.z});
 }
 
-Vec2 Transform::right() const { return rotate({1, 0}, rotation()); }
-Vec2 Transform::up() const { return rotate({0, 1}, rotation()); }
+Vec3 Transform::lossyScale() const {
+  Vec3 s = localScale_;
+  for (const GameObject* p = owner_ ? owner_->parent() : nullptr; p; p = p->parent()) {
+    const Vec3 l = p->transform.localScale();
+    s = {s.x * l.x, s.y * l.y, s.z * l.z};
+  }
+  return s;
+}
+
+Vec2 Transform::right() const {
+  return rotate({1, 0}, rotation());
+}
+Vec2 Transform::up() const {
+  return rotate({0, 1}, rotation());
+}
 
 // --- GameObject
 
@@ -173,7 +175,9 @@ bool GameObject::onScreen() const {
 
 // --- Component and references
 
-World& Component::world() const { return object_->world(); }
+World& Component::world() const {
+  return object_->world();
+}
 
 void Component::setEnabled(bool on) {
   if (enabled_ == on) return;
@@ -184,9 +188,15 @@ void Component::setEnabled(bool on) {
 SequenceHandle Component::startSequence(std::string_view name, Task task, SequenceLife life) {
   return world().scheduler().start(*this, name, std::move(task), life);
 }
-void Component::stopSequence(std::string_view name) { world().scheduler().stop(*this, name); }
-void Component::stopSequence(SequenceHandle h) { world().scheduler().stop(h); }
-void Component::stopAllSequences() { world().scheduler().stopAll(*this); }
+void Component::stopSequence(std::string_view name) {
+  world().scheduler().stop(*this, name);
+}
+void Component::stopSequence(SequenceHandle h) {
+  world().scheduler().stop(h);
+}
+void Component::stopAllSequences() {
+  world().scheduler().stopAll(*this);
+}
 
 namespace {
 Task invokeLater(Component* self, std::string op, double seconds) {
@@ -210,6 +220,8 @@ ObjectRef::ObjectRef(GameObject* obj) {
   }
 }
 
-GameObject* ObjectRef::get() const { return world_ ? world_->get(id_) : nullptr; }
+GameObject* ObjectRef::get() const {
+  return world_ ? world_->get(id_) : nullptr;
+}
 
 }  // namespace ember

@@ -43,6 +43,9 @@ class Transform {
   void translate(Vec3 d);
   void translateWorld(Vec3 d) { setPosition(position() + d); }
   Vec2 right() const;  // the local x axis in world space
+  // The product of the scales from this object up to the root (rotation ignored): the world
+  // size factor of its sprite and collider.
+  Vec3 lossyScale() const;
   Vec2 up() const;
 
   // Changes each time this transform (not a parent) is written; physics uses it to follow code.

@@ -42,15 +42,6 @@ b2Filter filterFor(bool enabled) {
   return f;
 }
 
-Vec2 worldScale(const GameObject& o) {
-  Vec2 s{1, 1};
-  for (const GameObject* p = &o; p; p = p->parent()) {
-    const Vec3 l = p->transform.localScale();
-    s = {s.x * l.x, s.y * l.y};
-  }
-  return s;
-}
-
 struct Box {
   Vec2 half;
   Vec2 center;
@@ -58,7 +49,7 @@ struct Box {
 };
 
 Box boxOf(const GameObject& o, const BoxCollider& c) {
-  const Vec2 s = worldScale(o);
+  const Vec2 s = o.transform.lossyScale().xy();
   Box b;
   b.half = {std::abs(c.size.x * s.x) * 0.5f, std::abs(c.size.y * s.y) * 0.5f};
   b.degenerate = !(b.half.x >= kMinHalfExtent && b.half.y >= kMinHalfExtent);

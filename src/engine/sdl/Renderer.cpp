@@ -33,15 +33,6 @@ const GameObject* screenRoot(const GameObject& o) {
   return found;
 }
 
-Vec2 lossyScale(const GameObject& o) {
-  Vec2 s{1, 1};
-  for (const GameObject* p = &o; p; p = p->parent()) {
-    const Vec3 l = p->transform.localScale();
-    s = {s.x * l.x, s.y * l.y};
-  }
-  return s;
-}
-
 }  // namespace
 
 Renderer::~Renderer() {
@@ -155,7 +146,7 @@ void Renderer::drawWorld(World& world) {
     if (!t) t = texture(sp.sprite);
     if (!t || sp.tint.a <= 0) continue;
     const Vec3 p = o.transform.position();
-    const Vec2 scale = lossyScale(o);
+    const Vec2 scale = o.transform.lossyScale().xy();
     const Vec2 screen = (p.xy() - in.cameraCenter) * ppu;
     const Vec2 size{sp.size.x * std::fabs(scale.x) * ppu, sp.size.y * std::fabs(scale.y) * ppu};
     const SDL_FRect dst = toOutput(screenToLogical(screen), size);
@@ -438,7 +429,7 @@ void Renderer::drawColliders(World& world) {
       }
       SDL_SetRenderDrawColor(r_, 80, 220, 255, 255);
     } else {
-      const Vec2 s = lossyScale(*o);
+      const Vec2 s = o->transform.lossyScale().xy();
       const float rot = o->transform.rotation();
       const Vec2 centre =
           o->transform.position().xy() + rotate({c.offset.x * s.x, c.offset.y * s.y}, rot);
