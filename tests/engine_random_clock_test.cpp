@@ -2,7 +2,9 @@
 // and the wall clock's ticks.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <set>
+#include <vector>
 
 #include "engine/Random.h"
 #include "engine/Time.h"
@@ -49,4 +51,19 @@ TEST(WallClock, InjectedTicksAndAdvance) {
   EXPECT_EQ(c.now(), 1000u);
   c.advanceMs(3);
   EXPECT_EQ(c.now(), 1000u + 30000u);
+}
+
+// The mapping from the generator's output is our own, so these draws are the same with every
+// standard library (libstdc++ natively, libc++ in the browser); a change here changes every
+// seeded game.
+TEST(Random, PinnedDrawsForSeedOne) {
+  ember::Random r(1);
+  std::vector<int> whole;
+  for (int i = 0; i < 6; ++i) whole.push_back(r.range(-5, 9));
+  EXPECT_EQ(whole, (std::vector<int>{-3, -3, -1, 7, -3, 2}));
+  EXPECT_EQ(r.range(30.0f, 130.0f), 44.8752556f);
+  EXPECT_EQ(r.range(30.0f, 130.0f), 72.3415833f);
+  EXPECT_EQ(r.range(-7.0f, 7.0f), -0.64268744f);
+  // The widest range does not overflow.
+  EXPECT_EQ(r.range(std::numeric_limits<int>::min(), std::numeric_limits<int>::max()), 820183916);
 }
