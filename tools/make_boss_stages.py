@@ -15,16 +15,14 @@ Meteors come down at x -7..7 from y 3..6; pillars stand at x -6.5..9 less the pi
 
 Usage: tools/make_boss_stages.py
 """
-import json
 import os
 
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-SCENES = os.path.join(ROOT, "content", "scenes")
-ANIM = os.path.join(ROOT, "content", "anim")
-TEMPLATES = os.path.join(ROOT, "content", "templates", "bosses")
+import scenelib as lib
+from scenelib import label
 
-GROUND_LAYER = 8
-NINJA_Y = -2.75
+ANIM = lib.ANIM
+TEMPLATES = os.path.join(lib.TEMPLATES, "bosses")
+
 BOSS_POS = [5.5, -2.0, 0.5]  # 3 units tall, feet on the ground top
 CAGE_POS = [7.8, -2.5, 0.6]
 CUES = [
@@ -55,10 +53,7 @@ WORLDS = {
 }
 
 
-def write_json(path, data, indent=1):
-    with open(path, "w") as f:
-        json.dump(data, f, indent=indent)
-        f.write("\n")
+write_json = lib.write_json
 
 
 # --- animation controllers -------------------------------------------------------------------
@@ -143,80 +138,9 @@ def templates():
 
 # --- scene pieces ----------------------------------------------------------------------------
 
-def label(name, pos, text, size=40, box=(600, 80), active=True):
-    return {"name": name, "active": active, "position": pos, "rect": {"size": list(box)},
-            "label": {"text": text, "fontSize": size}}
-
-
 def button(name, pos, icon, on_click):
     return {"name": name, "position": pos, "rect": {"size": [130, 130]},
             "image": {"sprite": icon}, "button": {"onClick": on_click}}
-
-
-def ninja():
-    """The ninja of the boss stages: the final-stage controller, lives and firing."""
-    return {
-        "name": "Player", "tag": "Player", "position": [-5, NINJA_Y, 0],
-        "sprite": {"sprite": "ninja_idle_0", "size": [1.8, 1.8], "sortingLayer": 5},
-        "body": {"type": "dynamic", "gravityScale": 2, "fixedRotation": True},
-        "collider": {"size": [0.6, 1.5]},
-        "animator": "ninja_final",
-        "components": [
-            {"type": "playerfinalstage", "fields": {
-                "berat": 2, "kecepatan": 5, "lompat": 9,
-                "groundCheckPosition": "Player/GroundCheck", "groundLayer": [GROUND_LAYER]}},
-            {"type": "Damage", "fields": {
-                "player": "Player", "gameover": "Canvas/GameOver",
-                "buttonpause": "Canvas/ButtonPause", "UIDistanceCanvas": "BossCanvas",
-                "star1": "Canvas/ResultScreen/Star1", "star2": "Canvas/ResultScreen/Star2",
-                "star3": "Canvas/ResultScreen/Star3"}},
-            {"type": "playershoot", "fields": {
-                "kunaishoot": {"template": "KunaiShoot"},
-                "shurikenshoot": {"template": "ShurikenShoot"},
-                "fumashoot": {"template": "FumaShoot"},
-                "katanashoot": {"template": "KatanaShoot"},
-                "attackpoint2": "Player/AttackPoint2", "attackpoint3": "Player/AttackPoint3"}},
-        ],
-        "children": [
-            {"name": "GroundCheck", "position": [0, -0.77]},
-            {"name": "AttackPoint2", "position": [0.2, -0.6]},
-            {"name": "AttackPoint3", "position": [0.2, 0.6]},
-        ],
-    }
-
-
-def controls():
-    """Held walk controls, jump, and the four fire buttons (the weapon loadout shows one)."""
-    def held(name, pos, icon, op):
-        return {"name": name, "tag": "TouchControl", "position": pos, "rect": {"size": [110, 110]},
-                "image": {"sprite": icon}, "button": {
-                    "onPress": [{"target": "Player", "component": "playerfinalstage",
-                                 "operation": op, "argument": True}],
-                    "onRelease": [{"target": "Player", "component": "playerfinalstage",
-                                   "operation": op, "argument": False}]}}
-
-    def fire(name, op, icon):
-        return {"name": name, "tag": "TouchControl", "active": False, "position": [570, -290],
-                "rect": {"size": [120, 120]}, "image": {"sprite": icon}, "button": {"onClick": [
-                    {"target": "Player", "component": "playershoot", "operation": op}]}}
-
-    return {"name": "Controls", "tag": "TouchControl", "children": [
-        held("tombolkiri", [-570, -290], "icon_left", "PlayerMoveLeft"),
-        held("tombolkanan", [-440, -290], "icon_right", "PlayerMoveRight"),
-        {"name": "tombollompat", "tag": "TouchControl", "position": [440, -290],
-         "rect": {"size": [110, 110]}, "image": {"sprite": "icon_up"}, "button": {"onClick": [
-             {"target": "Player", "component": "playerfinalstage", "operation": "gerakatas"}]}},
-        fire("FireKunai", "ShootKunai", "icon_kunai"),
-        fire("FireShuriken", "ShootShuriken", "icon_shuriken"),
-        fire("FireFuma", "ShootFuma", "icon_fuma"),
-        fire("FireKatana", "Shootkatana", "icon_katana"),
-    ]}
-
-
-def weapons():
-    base = "Canvas/Controls/"
-    return [base + "FireKunai", base + "FireKunai", base + "FireShuriken", base + "FireFuma",
-            base + "FireKatana"]
 
 
 def boss_object(world, cfg):
@@ -257,22 +181,14 @@ def coin_holder(cfg):
               "sprite": {"sprite": "coin_0", "size": [0.5, 0.5], "sortingLayer": 2},
               "animator": "coin_spin", "collider": {"size": [0.5, 0.5], "trigger": True},
               "components": [{"type": "coinfinal"}]} for i in range(5)]
-    portal = {"name": "Portalnextstage", "position": [6.5, -2.4, 0.5],
-              "sprite": {"sprite": cfg["portal_sprite"], "size": [1.6, 2.4], "sortingLayer": 1},
-              "collider": {"size": [1.0, 2.2], "trigger": True},
-              "components": [{"type": cfg["portal"], "fields": {
-                  "Nextstage": "Canvas/ResultScreen", "player": "Player",
-                  "Portalnextstage": "CoinBoss/Portalnextstage",
-                  "buttonpause": "Canvas/ButtonPause"}}],
-              "children": [{"name": "portal sound",
-                            "audio": {"clip": "portal", "group": "SFX", "loop": True,
-                                      "playOnAwake": True}}]}
+    portal = lib.portal(cfg["portal"], cfg["portal_sprite"], "CoinBoss/Portalnextstage")
     return {"name": "CoinBoss", "active": False, "children": coins + [portal]}
 
 
 def stage(world):
     cfg = WORLDS[world]
     scene = cfg["scene"]
+    weapons = lib.fire_buttons("Canvas/Controls/")
     retry = [{"target": "RetryLoader", "component": "LevelManagerNew",
               "operation": "LoadLevels", "argument": scene}]
     finish = [{"target": "FinalStage", "component": cfg["final"], "operation": "CheckLevel"}]
@@ -281,74 +197,51 @@ def stage(world):
         result_fields = {"buttoncontroller1": "Canvas/Controls",
                          "buttoncontroller2": "Canvas/Controls"}
     objects = [
-        {"name": "Backdrop", "position": [0, 0, 10],
-         "sprite": {"sprite": cfg["bg"], "size": [17.8, 10], "sortingLayer": -10,
-                    "tiled": True}},
-        {"name": "Ground", "tag": "ground", "layer": GROUND_LAYER, "position": [0, -4.25, 0],
-         "sprite": {"sprite": cfg["ground"], "size": [18, 1.5], "sortingLayer": 3,
-                    "tiled": True},
-         "body": {"type": "static"}, "collider": {"size": [30, 1.5]}},
-        {"name": "WallLeft", "layer": 9, "position": [-9.1, 0], "body": {"type": "static"},
-         "collider": {"size": [0.4, 30]}},
-        {"name": "WallRight", "layer": 9, "position": [9.1, 0], "body": {"type": "static"},
-         "collider": {"size": [0.4, 30]}},
-        ninja(),
+        lib.backdrop(cfg["bg"]),
+        lib.ground(cfg["ground"]),
+    ] + lib.walls() + [
+        # The ninja of the boss stages: the final-stage controller, lives and firing.
+        lib.ninja("Player", "playerfinalstage", "ninja_final", "ninja_idle_0", "BossCanvas"),
         {"name": "Sounds", "children":
-            [{"name": cue, "audio": {"clip": clip, "group": "SFX"}}
-             for cue, clip in CUES + BOSS_CUES[world]] +
-            [{"name": "Music", "audio": {"clip": "music_boss", "group": "Music", "loop": True,
-                                         "playOnAwake": True, "volume": 0.6}}]},
+            [lib.cue(c, clip) for c, clip in CUES + BOSS_CUES[world]] +
+            [lib.music("music_boss")]},
         {"name": "Warning", "components": [{"type": cfg["intro"], "fields": {
             "Getready": "Canvas/GetReady", "warningtext": "Canvas/WarningText"}}]},
         {"name": "GetWeapon", "components": [
-            {"type": "GetWeapon", "enabled": False, "fields": {"Weapon": weapons()}},
-            {"type": "GetWeapon1", "enabled": False, "fields": {"Weapon": weapons()}}]},
+            {"type": "GetWeapon", "enabled": False, "fields": {"Weapon": weapons}},
+            {"type": "GetWeapon1", "enabled": False, "fields": {"Weapon": weapons}}]},
         {"name": "Cage", "position": CAGE_POS,
          "sprite": {"sprite": "cage", "size": [2, 2], "sortingLayer": 3}},
         boss_object(world, cfg),
         coin_holder(cfg),
-        {"name": "CleanupLeft", "position": [-12, 0],
-         "collider": {"size": [1, 40], "trigger": True}, "components": [{"type": "destroy"}]},
+        lib.cleanup("CleanupLeft", [-12, 0], [1, 40]),
         {"name": "FinalStage", "active": False, "components": [{"type": cfg["final"]}]},
         {"name": "RetryLoader", "active": False, "components": [{"type": "LevelManagerNew"}]},
-        {"name": "BossCanvas", "canvas": {"referenceResolution": [1280, 720]}, "children": [
+        lib.canvas(name="BossCanvas", children=[
             {"name": "Bar", "position": [0, 320], "rect": {"size": [500, 26]},
              "image": {"sprite": "bar_bg"}, "children": [
                  {"name": "Fill", "rect": {"size": [490, 18]},
                   "image": {"sprite": "bar_fill_red", "filled": True, "fill": 0}}]},
             {"name": "BossIcon", "position": [-280, 320], "rect": {"size": [48, 48]},
              "image": {"sprite": cfg["boss_sprite"]}},
-        ]},
+        ]),
     ]
     if world == "fire":
         # The pillar keeps the height of this point (its x is drawn by the pillar itself).
         objects.insert(objects.index(coin_holder(cfg)), {"name": "PillarPoint",
                                                           "position": [0, -2.0, 1]})
     objects.append(
-        {"name": "Canvas", "canvas": {"referenceResolution": [1280, 720], "sortOrder": 1},
-         "children": [
-             {"name": "Heart", "position": [-590, 320], "rect": {"size": [48, 48]},
-              "image": {"sprite": "icon_heart"}},
-             {"name": "LifeText", "position": [-510, 320], "rect": {"size": [110, 50]},
-              "label": {"text": "x 3", "fontSize": 34, "align": -1}},
-             {"name": "CoinPanel", "position": [540, 320], "rect": {"size": [180, 50]},
-              "components": [{"type": "coinpanel",
-                              "fields": {"cointext": "Canvas/CoinPanel/CoinText"}}],
-              "children": [
-                  {"name": "CoinIcon", "position": [-70, 0], "rect": {"size": [40, 40]},
-                   "image": {"sprite": "icon_coin"}},
-                  {"name": "CoinText", "position": [20, 0], "rect": {"size": [130, 50]},
-                   "label": {"text": "0 G", "fontSize": 32, "align": -1}}]},
+        lib.canvas(sort_order=1, children=lib.hud() + [
              {"name": "ButtonPause", "position": [590, 250], "rect": {"size": [70, 70]},
               "image": {"sprite": "icon_pause"}, "button": {}},
-             controls(),
+             lib.final_stage_controls(),
              {"name": "GetReady", "rect": {"size": [640, 260]}, "image": {"sprite": "panel"},
-              "children": [label("Title", [0, 50], cfg["title"], 60),
-                           label("Ready", [0, -40], "Defeat the boss!", 40)]},
+              "children": [label("Title", [0, 50], cfg["title"], 60, active=True),
+                           label("Ready", [0, -40], "Defeat the boss!", 40, active=True)]},
              {"name": "WarningText", "position": [0, 200], "children": [
                  {"name": "Icon", "position": [-250, 0], "rect": {"size": [80, 70]},
                   "image": {"sprite": "warning"}},
-                 label("Text", [0, 0], "WARNING", 64, (400, 90)),
+                 label("Text", [0, 0], "WARNING", 64, (400, 90), active=True),
                  {"name": "Icon2", "position": [250, 0], "rect": {"size": [80, 70]},
                   "image": {"sprite": "warning"}}]},
              {"name": "ResultScreen", "active": False, "rect": {"size": [640, 440]},
@@ -359,7 +252,7 @@ def stage(world):
                       "star1": "Canvas/ResultScreen/Star1", "star2": "Canvas/ResultScreen/Star2",
                       "star3": "Canvas/ResultScreen/Star3"}}],
               "children": [
-                  label("Title", [0, 160], "Boss defeated!", 48),
+                  label("Title", [0, 160], "Boss defeated!", 48, active=True),
                   {"name": "Star1", "active": False, "position": [-110, 50],
                    "rect": {"size": [90, 90]}, "image": {"sprite": "star_on"}},
                   {"name": "Star2", "active": False, "position": [0, 70],
@@ -375,10 +268,10 @@ def stage(world):
                   "buttoncontroller1": "Canvas/Controls",
                   "buttoncontroller2": "Canvas/Controls"}}],
               "children": [
-                  label("Title", [0, 120], "Game over", 56),
+                  label("Title", [0, 120], "Game over", 56, active=True),
                   button("RetryButton", [0, -110], "icon_retry", retry),
               ]},
-         ]})
+         ]))
     return {"comment": "%s: the boss stage of the %s world. Written by tools/make_boss_stages.py; "
                        "change it there." % (scene, world),
             "objects": objects}
@@ -391,7 +284,7 @@ def main():
     for name, t in templates().items():
         write_json(os.path.join(TEMPLATES, name + ".json"), t)
     for world, cfg in WORLDS.items():
-        write_json(os.path.join(SCENES, cfg["folder"], cfg["scene"] + ".json"), stage(world))
+        write_json(lib.scene_path(cfg["scene"]), stage(world))
 
 
 if __name__ == "__main__":

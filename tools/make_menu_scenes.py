@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the scene data of the menu screens: the splash (content/scenes/menus/Splash.json and
 its timer content/anim/splash.json), the main menu (Main.json), the world selection
-(SelectWorld.json) and the shop (Shop.json).
+(SelectWorld.json), the shop (Shop.json) and the two worlds' level lists (SelectLevelEarth.json,
+SelectLevelFire.json), and the empty scene that closes the build order (Empty.json).
 
 Every screen is one canvas at the 1280x720 reference resolution: (0, 0) is the centre of the
 screen, y up, so the screen spans x -640..640 and y -360..360.
@@ -13,100 +14,17 @@ away with it.
 
 Usage: tools/make_menu_scenes.py
 """
-import json
 import os
 
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-MENUS = os.path.join(ROOT, "content", "scenes", "menus")
-ANIM = os.path.join(ROOT, "content", "anim")
+import scenelib as lib
+from scenelib import (CREAM, GOLD, SHADE, canvas, click_button, cue, image, label, menu_button,
+                      music)
 
-GOLD = [1.0, 0.8, 0.3, 1]
-CREAM = [1.0, 0.96, 0.86, 1]
-SHADE = [0.05, 0.03, 0.08, 0.6]
-GLOW = [1.0, 1.0, 0.85, 0.28]
+ANIM = lib.ANIM
 SLIDER_MIN = 0.0001  # above 0: 0 would be minus infinity decibels on the mixer
 
 
 # --- small builders
-
-def image(name, pos, size, sprite, color=None, active=True, scale=None, children=None):
-    o = {"name": name, "position": pos, "rect": {"size": list(size)}, "image": {"sprite": sprite}}
-    if color:
-        o["image"]["color"] = color
-    if not active:
-        o["active"] = False
-    if scale:
-        o["scale"] = scale
-    if children:
-        o["children"] = children
-    return o
-
-
-def label(name, pos, text, size=36, box=(400, 60), color=None, align=0, active=True):
-    o = {"name": name, "position": pos, "rect": {"size": list(box)},
-         "label": {"text": text, "fontSize": size}}
-    if color:
-        o["label"]["color"] = color
-    if align:
-        o["label"]["align"] = align
-    if not active:
-        o["active"] = False
-    return o
-
-
-def cue(name, clip):
-    return {"name": name, "audio": {"clip": clip, "group": "SFX"}}
-
-
-def music(clip, volume=0.6):
-    return {"name": "Music", "audio": {"clip": clip, "group": "Music", "loop": True,
-                                       "playOnAwake": True, "volume": volume}}
-
-
-def glow(size):
-    """The touch highlight: a faint overlay just inside the button's rim."""
-    return image("Glow", [0, 0], (size[0] - 10, size[1] - 10), "white", color=GLOW,
-                 active=False)
-
-
-def menu_button(name, pos, size, sprite, comp, fields, icon=None, text=None, text_size=36,
-                with_glow=True, active=True):
-    """A press-animated button: its box, its look when pressed, its icon and text."""
-    children = [glow(size)] if with_glow else []
-    if icon and text:
-        children.append(image("Icon", [-size[0] / 2 + 50, 0], (52, 52), icon))
-        children.append(label("Text", [28, 0], text, text_size, (size[0] - 110, size[1] - 10),
-                              CREAM))
-    elif icon:
-        children.append(image("Icon", [0, 0], (size[0] * 0.6, size[1] * 0.6), icon))
-    elif text:
-        children.append(label("Text", [0, 0], text, text_size, (size[0] - 20, size[1] - 10),
-                              CREAM))
-    o = {"name": name, "position": pos, "rect": {"size": list(size)},
-         "image": {"sprite": sprite}, "button": {},
-         "components": [{"type": comp, "fields": fields}], "children": children}
-    if not active:
-        o["active"] = False
-    return o
-
-
-def click_button(name, pos, size, sprite, on_click, icon=None, text=None, text_size=30,
-                 active=True):
-    """A plain on-screen button whose click calls operations bound here."""
-    children = []
-    if icon:
-        icon_pos = [-size[0] / 2 + 40, 0] if text else [0, 0]
-        icon_size = (44, 44) if text else (size[0] * 0.6, size[1] * 0.6)
-        children.append(image("Icon", icon_pos, icon_size, icon))
-    if text:
-        children.append(label("Text", [20 if icon else 0, 0], text, text_size,
-                              (size[0] - (80 if icon else 20), size[1] - 8), CREAM))
-    o = {"name": name, "position": pos, "rect": {"size": list(size)},
-         "image": {"sprite": sprite}, "button": {"onClick": on_click}, "children": children}
-    if not active:
-        o["active"] = False
-    return o
-
 
 def backdrop(sprite="bg_menu"):
     return image("Backdrop", [0, 0], (1280, 720), sprite)
@@ -127,11 +45,6 @@ def back_button(menu, pos=(-570, 300)):
                        {"menu": menu}, icon="icon_back")
 
 
-def canvas(children):
-    return {"name": "Canvas", "canvas": {"referenceResolution": [1280, 720]},
-            "children": children}
-
-
 def scene(comment, objects, templates=None):
     s = {"comment": comment + " Written by tools/make_menu_scenes.py; change it there."}
     if templates:
@@ -149,9 +62,7 @@ def splash():
         "states": {"show": {"length": 2.5, "loop": False,
                             "events": [{"time": 2.0, "call": "Splash"}]}},
     }
-    with open(os.path.join(ANIM, "splash.json"), "w") as f:
-        json.dump(timer, f, indent=2)
-        f.write("\n")
+    lib.write_json(os.path.join(ANIM, "splash.json"), timer, 2)
     return scene("The splash screen: the title for 2 s, then the main menu.", [
         {"name": "Splash", "animator": "splash", "components": [{"type": "Splashscreen"}]},
         canvas([
@@ -405,12 +316,82 @@ def shop():
     ])
 
 
+def level_select(prefix, manager, template_field, list_field, record_type, text_field,
+                 backdrop, theme):
+    """A world's level list: one record per level 1..29, level 1 unlocked by the scene."""
+    button = {
+        "name": "LevelButton",
+        "tag": "LevelButton",
+        "rect": {"size": [110, 110]},
+        "image": {"sprite": "level_button"},
+        "button": {"pressable": False},
+        "components": [{
+            "type": "LevelButtonNew",
+            "fields": {"LevelText": "./Label", "star1": "./Star1", "star2": "./Star2",
+                       "star3": "./Star3", "STAR2": None, "STAR3": None},
+        }],
+        "children": [
+            {"name": "Label", "rect": {"size": [110, 60]}, "label": {"text": "", "fontSize": 40}},
+            {"name": "Star1", "active": False, "position": [-35, -40], "rect": {"size": [30, 30]},
+             "image": {"sprite": "star_on"}},
+            {"name": "Star2", "active": False, "position": [0, -40], "rect": {"size": [30, 30]},
+             "image": {"sprite": "star_on"}},
+            {"name": "Star3", "active": False, "position": [35, -40], "rect": {"size": [30, 30]},
+             "image": {"sprite": "star_on"}},
+        ],
+    }
+    records = []
+    for n in range(1, lib.LEVELS + 1):
+        records.append({
+            "name": "Record%d" % n,
+            "components": [{"type": record_type, "fields": {
+                text_field: str(n), "Unlocked": 1 if n == 1 else 0,
+                "IsInteractable": n == 1}}],
+        })
+    sounds = [cue("button sound", "button"), cue("buttonback", "buttonback"), music(theme)]
+    objects = [{"name": "Sounds", "children": sounds}]
+    if prefix == "Level":  # the earth world's menu scene applies the stored volumes
+        objects.append({"name": "Audio", "components": [{"type": "audioportalearth", "fields": {
+            "buttonsound": "Sounds/button sound", "backsound": "Sounds/buttonback",
+            "naturetheme": "Sounds/Music"}}]})
+    # Back to the world selection, bottom left below the list (base scale 1: its hover look
+    # is the absolute scale (1, 1)).
+    back = {"name": "Back", "position": [-570, -300], "rect": {"size": [88, 88]},
+            "image": {"sprite": "button_round"}, "button": {},
+            "components": [{"type": "buttonback", "fields": {"menu": "SelectWorld"}}],
+            "children": [{"name": "Icon", "rect": {"size": [52, 52]},
+                          "image": {"sprite": "icon_back"}}]}
+    return {
+        "templates": {"LevelButton": button},
+        "objects": objects + [
+            canvas([
+                {"name": "Backdrop", "rect": {"size": [1280, 720]},
+                 "image": {"sprite": backdrop}},
+                {"name": "Spacer", "rect": {"size": [1100, 600]}},
+                back,
+            ]),
+            {"name": "Records", "active": False, "children": records},
+            {"name": "LevelManager", "components": [{"type": manager, "fields": {
+                template_field: {"template": "LevelButton"},
+                "Spacer": "Canvas/Spacer",
+                list_field: ["Records/Record%d" % n for n in range(1, lib.LEVELS + 1)],
+            }}]},
+        ],
+    }
+
+
 def main():
     for name, build in [("Splash", splash), ("Main", main_menu), ("SelectWorld", select_world),
                         ("Shop", shop)]:
-        with open(os.path.join(MENUS, name + ".json"), "w") as f:
-            json.dump(build(), f, indent=1)
-            f.write("\n")
+        lib.write_json(lib.scene_path(name), build())
+    # The level lists (written as they always were, two spaces an indent).
+    lib.write_json(lib.scene_path("SelectLevelEarth"), level_select(
+        "Level", "LevelManagerNew", "levelbutton", "LevelList", "Level", "LevelText", "bg_earth",
+        "music_earth"), 2)
+    lib.write_json(lib.scene_path("SelectLevelFire"), level_select(
+        "Fire", "LevelManagerFire", "Firebutton", "FireList", "Fire", "FireText", "bg_fire",
+        "music_fire"), 2)
+    lib.write_json(lib.scene_path("Empty"), {"objects": []}, 2)  # the last build index
 
 
 if __name__ == "__main__":

@@ -4,11 +4,11 @@
 The recipes are small vector shapes drawn without anti-aliasing on a little pixel canvas
 (y down, origin top left) and scaled up with nearest-neighbour filtering, so they read as
 pixel art. The SDL back end rasterises them at start (src/engine/sdl/SpriteBaker.cpp).
-Edit the poses and colours here and rerun:  python3 content/art/tools/make_sprites.py
+Edit the poses and colours here and rerun:  python3 tools/make_sprites.py
 """
 import json, math, os
 
-OUT = os.path.join(os.path.dirname(__file__), "..", "sprites.json")
+OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content", "art", "sprites.json")
 INK = "#1b1622"  # outline colour shared by every character and prop
 S = {}
 

@@ -1,0 +1,481 @@
+"""Shared pieces of the content generators: paths and the one way to write a generated file, the
+scene order, and the builders every screen repeats (labels, buttons, cues, music, canvases,
+backdrop and ground, the ninja, the HUD, the on-screen controls, the pause board, the result and
+game-over screens).
+
+Screen space: the 1280x720 reference picture, (0, 0) at its centre, y up. World space: the
+camera looks at (0, 0) at 72 px a unit, so at 16:9 the world view is 17.78 x 10 units.
+
+Every generated file is written through `write_json` or `output`, which note the file in the
+list named by $EMBER_GEN_LOG (when set) so tools/regen.sh can tell that each file has exactly one
+generator.
+"""
+import contextlib
+import json
+import os
+import sys
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+CONTENT = os.path.join(ROOT, "content")
+SCENES = os.path.join(CONTENT, "scenes")
+ANIM = os.path.join(CONTENT, "anim")
+TEMPLATES = os.path.join(CONTENT, "templates")
+
+
+# --- writing ---------------------------------------------------------------------------------
+
+def _note(path):
+    log = os.environ.get("EMBER_GEN_LOG")
+    if log:
+        with open(log, "a") as f:
+            f.write("%s\t%s\n" % (os.path.basename(sys.argv[0]),
+                                  os.path.relpath(os.path.abspath(path), ROOT)))
+
+
+@contextlib.contextmanager
+def output(path):
+    """Opens a generated file for writing (text, UTF-8)."""
+    _note(path)
+    os.makedirs(os.path.dirname(os.path.abspath(path)), exist_ok=True)
+    with open(path, "w") as f:
+        yield f
+
+
+def write_json(path, data, indent=1):
+    with output(path) as f:
+        json.dump(data, f, indent=indent)
+        f.write("\n")
+
+
+# --- the scenes ------------------------------------------------------------------------------
+
+MENUS = ["Splash", "Main", "SelectWorld", "Shop", "SelectLevelEarth", "SelectLevelFire"]
+LEVELS = 29  # 28 ordinary levels and the boss stage, per world
+WORLD_PREFIX = {"earth": "Level", "fire": "Fire"}
+
+
+def scene_order():
+    """Build order (the game relies on it): 0 Splash, 1 Main, 2 SelectWorld, 3 Shop,
+    4 SelectLevelEarth, 5 SelectLevelFire, 6..34 Level1..Level29, 35..63 Fire1..Fire29, 64 Empty.
+    A finished ordinary level loads build index + 1."""
+    names = list(MENUS)
+    names += ["Level%d" % n for n in range(1, LEVELS + 1)]
+    names += ["Fire%d" % n for n in range(1, LEVELS + 1)]
+    names.append("Empty")
+    return names
+
+
+def scene_file(name):
+    """A scene's file, relative to content/scenes."""
+    if name.startswith("Level") and name[5:].isdigit():
+        return "earth/%s.json" % name
+    if name.startswith("Fire") and name[4:].isdigit():
+        return "fire/%s.json" % name
+    return "menus/%s.json" % name
+
+
+def scene_path(name):
+    return os.path.join(SCENES, scene_file(name))
+
+
+# --- layers and sizes ------------------------------------------------------------------------
+
+GROUND_LAYER = 8  # what the ninjas' ground check looks for
+WALL_LAYER = 9
+NINJA_Y = -2.75  # the ninja's centre standing on the ground (top at y -3.5), 1.5 units tall
+REFERENCE = [1280, 720]
+
+GOLD = [1.0, 0.8, 0.3, 1]
+CREAM = [1.0, 0.96, 0.86, 1]
+SHADE = [0.05, 0.03, 0.08, 0.6]
+GLOW = [1.0, 1.0, 0.85, 0.28]
+
+
+# --- small builders --------------------------------------------------------------------------
+
+def image(name, pos, size, sprite, color=None, active=True, scale=None, children=None):
+    o = {"name": name, "position": pos, "rect": {"size": list(size)}, "image": {"sprite": sprite}}
+    if color:
+        o["image"]["color"] = color
+    if not active:
+        o["active"] = False
+    if scale:
+        o["scale"] = scale
+    if children:
+        o["children"] = children
+    return o
+
+
+def label(name, pos, text, size=40, box=(600, 80), color=None, align=0, active=None):
+    """A text on a canvas. `active` is written only when given."""
+    o = {"name": name}
+    if active is not None:
+        o["active"] = active
+    o.update({"position": pos, "rect": {"size": list(box)},
+              "label": {"text": text, "fontSize": size}})
+    if color:
+        o["label"]["color"] = color
+    if align:
+        o["label"]["align"] = align
+    return o
+
+
+def cue(name, clip):
+    """A sound effect the game plays by the object's name."""
+    return {"name": name, "audio": {"clip": clip, "group": "SFX"}}
+
+
+def music(clip, volume=0.6):
+    return {"name": "Music", "audio": {"clip": clip, "group": "Music", "loop": True,
+                                       "playOnAwake": True, "volume": volume}}
+
+
+def canvas(children, name="Canvas", sort_order=None):
+    c = {"referenceResolution": list(REFERENCE)}
+    if sort_order is not None:
+        c["sortOrder"] = sort_order
+    return {"name": name, "canvas": c, "children": children}
+
+
+# --- menu buttons ----------------------------------------------------------------------------
+
+def menu_glow(size):
+    """The touch highlight of a menu button: a faint overlay just inside the button's rim."""
+    return image("Glow", [0, 0], (size[0] - 10, size[1] - 10), "white", color=GLOW,
+                 active=False)
+
+
+def menu_button(name, pos, size, sprite, comp, fields, icon=None, text=None, text_size=36,
+                with_glow=True, active=True):
+    """A press-animated menu button: its box, its look when pressed, its icon and text."""
+    children = [menu_glow(size)] if with_glow else []
+    if icon and text:
+        children.append(image("Icon", [-size[0] / 2 + 50, 0], (52, 52), icon))
+        children.append(label("Text", [28, 0], text, text_size, (size[0] - 110, size[1] - 10),
+                              CREAM))
+    elif icon:
+        children.append(image("Icon", [0, 0], (size[0] * 0.6, size[1] * 0.6), icon))
+    elif text:
+        children.append(label("Text", [0, 0], text, text_size, (size[0] - 20, size[1] - 10),
+                              CREAM))
+    o = {"name": name, "position": pos, "rect": {"size": list(size)},
+         "image": {"sprite": sprite}, "button": {},
+         "components": [{"type": comp, "fields": fields}], "children": children}
+    if not active:
+        o["active"] = False
+    return o
+
+
+def click_button(name, pos, size, sprite, on_click, icon=None, text=None, text_size=30,
+                 active=True):
+    """A plain on-screen button whose click calls operations bound here."""
+    children = []
+    if icon:
+        icon_pos = [-size[0] / 2 + 40, 0] if text else [0, 0]
+        icon_size = (44, 44) if text else (size[0] * 0.6, size[1] * 0.6)
+        children.append(image("Icon", icon_pos, icon_size, icon))
+    if text:
+        children.append(label("Text", [20 if icon else 0, 0], text, text_size,
+                              (size[0] - (80 if icon else 20), size[1] - 8), CREAM))
+    o = {"name": name, "position": pos, "rect": {"size": list(size)},
+         "image": {"sprite": sprite}, "button": {"onClick": on_click}, "children": children}
+    if not active:
+        o["active"] = False
+    return o
+
+
+# --- level buttons and boards ----------------------------------------------------------------
+
+def round_button(name, pos, icon, comp, fields, size=130, sprite="button_round"):
+    """A press-animated level button: round, with its icon and the touch highlight (named in
+    `fields` as NAME/Glow when the component shows one)."""
+    return {"name": name, "position": pos, "rect": {"size": [size, size]},
+            "image": {"sprite": sprite}, "button": {},
+            "components": [{"type": comp, "fields": fields}],
+            "children": [
+                {"name": "Glow", "active": False, "rect": {"size": [size - 14, size - 14]},
+                 "image": {"sprite": "white", "color": GLOW}},
+                {"name": "Icon", "rect": {"size": [size * 0.6, size * 0.6]},
+                 "image": {"sprite": icon}}]}
+
+
+def retry_button(board, pos, scene, size=130):
+    """Reloads `scene` after the button sound; `board` is the canvas child it sits on."""
+    path = "Canvas/%s/RetryButton" % board
+    return round_button("RetryButton", pos, "icon_retry", "buttonretry",
+                        {"Button_retryclick": path + "/Glow", "currentscene": scene}, size)
+
+
+def home_button(pos, size=130, menu="SelectLevelEarth"):
+    # Back to the level list. Its hover look is the absolute scale (1, 1): base scale 1.
+    return round_button("HomeButton", pos, "icon_home", "buttonback", {"menu": menu}, size)
+
+
+def pause_button(board="Canvas/PauseBoard", controller="Canvas/Touch"):
+    """The level's pause button: hidden at game over and at the exit."""
+    return {"name": "ButtonPause", "position": [590, 250], "rect": {"size": [76, 76]},
+            "image": {"sprite": "button_round"}, "button": {},
+            "components": [{"type": "buttonpause", "fields": {
+                "PapanPause": board, "buttonpause": "Canvas/ButtonPause",
+                "controller": controller}}],
+            "children": [{"name": "Icon", "rect": {"size": [44, 44]},
+                          "image": {"sprite": "icon_pause"}}]}
+
+
+def pause_board(scene, controller="Canvas/Touch", menu="SelectLevelEarth"):
+    """Shown from the pause press; resume, retry, or back to the level list."""
+    board = "Canvas/PauseBoard"
+    return {"name": "PauseBoard", "active": False, "children": [
+        {"name": "Shade", "rect": {"size": [1280, 720]},
+         "image": {"sprite": "white", "color": SHADE}},
+        {"name": "Panel", "rect": {"size": [560, 360]}, "image": {"sprite": "panel_wood"}},
+        label("Title", [0, 110], "Paused", 56, (400, 70), active=True),
+        home_button([-150, -30], 120, menu),
+        retry_button("PauseBoard", [0, -30], scene, 120),
+        round_button("ResumeButton", [150, -30], "icon_play", "buttonresume", {
+            "PapanPause": board, "button_resumeclick": board + "/ResumeButton/Glow",
+            "pausebutton": "Canvas/ButtonPause", "controller": controller}, 120,
+            "button_green"),
+        label("HomeText", [-150, -120], "Levels", 26, (140, 36), active=True),
+        label("RetryText", [0, -120], "Retry", 26, (140, 36), active=True),
+        label("ResumeText", [150, -120], "Resume", 26, (140, 36), active=True),
+    ]}
+
+
+def hud():
+    """Lives, top left, and the coin balance, top right."""
+    return [
+        {"name": "Heart", "position": [-590, 320], "rect": {"size": [48, 48]},
+         "image": {"sprite": "icon_heart"}},
+        {"name": "LifeText", "position": [-510, 320], "rect": {"size": [110, 50]},
+         "label": {"text": "x 3", "fontSize": 34, "align": -1}},
+        {"name": "CoinPanel", "position": [540, 320], "rect": {"size": [180, 50]},
+         "components": [{"type": "coinpanel",
+                         "fields": {"cointext": "Canvas/CoinPanel/CoinText"}}],
+         "children": [
+             {"name": "CoinIcon", "position": [-70, 0], "rect": {"size": [40, 40]},
+              "image": {"sprite": "icon_coin"}},
+             {"name": "CoinText", "position": [20, 0], "rect": {"size": [130, 50]},
+              "label": {"text": "0 G", "fontSize": 32, "align": -1}}]},
+    ]
+
+
+def distance_canvas():
+    """The distance bar, top centre, with the running ninja's icon and the goal."""
+    return canvas([
+        {"name": "Bar", "position": [0, 320], "rect": {"size": [500, 26]},
+         "image": {"sprite": "bar_bg"}, "children": [
+             {"name": "Fill", "rect": {"size": [490, 18]},
+              "image": {"sprite": "bar_fill", "filled": True, "fill": 0}}]},
+        {"name": "IconRun", "position": [-280, 320], "rect": {"size": [48, 48]},
+         "image": {"sprite": "ninja_icon"}},
+        {"name": "IconRun2", "active": False, "position": [-280, 320],
+         "rect": {"size": [48, 48]}, "image": {"sprite": "ninja2_icon"}},
+        {"name": "Goal", "position": [280, 320], "rect": {"size": [40, 40]},
+         "image": {"sprite": "distance_marker"}},
+    ], name="DistanceCanvas")
+
+
+def star_slots():
+    """The result screen's three empty star places and the stars lit over them."""
+    places = [[-110, 50], [0, 70], [110, 50]]
+    slots = [{"name": "Slot%d" % (i + 1), "position": p, "rect": {"size": [90, 90]},
+              "image": {"sprite": "star_off"}} for i, p in enumerate(places)]
+    stars = [{"name": "Star%d" % (i + 1), "active": False, "position": p,
+              "rect": {"size": [90, 90]}, "image": {"sprite": "star_on"}}
+             for i, p in enumerate(places)]
+    return slots + stars
+
+
+def result_screen(title, scene, completion, controllers, next_fields, menu="SelectLevelEarth"):
+    """The exit's board: the stars for the lives left, home, retry and next."""
+    return {"name": "ResultScreen", "active": False, "rect": {"size": [640, 440]},
+            "image": {"sprite": "panel"},
+            "components": [
+                {"type": completion, "fields": controllers},
+                {"type": "StarCompleted", "fields": {
+                    "star1": "Canvas/ResultScreen/Star1", "star2": "Canvas/ResultScreen/Star2",
+                    "star3": "Canvas/ResultScreen/Star3"}}],
+            "children": [label("Title", [0, 160], title, 48, active=True)] + star_slots() + [
+                {"name": "Ninja", "position": [-230, -120], "rect": {"size": [90, 90]},
+                 "image": {"sprite": "ninja_icon"}},
+                {"name": "Ninja2", "active": False, "position": [-230, -120],
+                 "rect": {"size": [90, 90]}, "image": {"sprite": "ninja2_icon"}},
+                home_button([-60, -120], 110, menu),
+                retry_button("ResultScreen", [70, -120], scene, 110),
+                round_button("NextButton", [200, -120], "icon_next", next_fields[0],
+                             dict({"Button_nextlevelclick":
+                                   "Canvas/ResultScreen/NextButton/Glow"}, **next_fields[1]),
+                             110, "button_green"),
+            ]}
+
+
+def game_over_screen(scene, controllers, menu="SelectLevelEarth"):
+    return {"name": "GameOver", "active": False, "rect": {"size": [640, 400]},
+            "image": {"sprite": "panel_dark"},
+            "components": [{"type": "Gameover", "fields": controllers}],
+            "children": [
+                label("Title", [0, 120], "Game over", 56, active=True),
+                {"name": "Ninja", "position": [0, 20], "rect": {"size": [100, 100]},
+                 "image": {"sprite": "ninja_icon"}},
+                {"name": "Ninja2", "active": False, "position": [0, 20],
+                 "rect": {"size": [100, 100]}, "image": {"sprite": "ninja2_icon"}},
+                home_button([-80, -110], 110, menu),
+                retry_button("GameOver", [80, -110], scene, 110),
+            ]}
+
+
+# --- on-screen controls ----------------------------------------------------------------------
+
+def control(name, pos, sprite, size=(110, 110), components=None, on_click=None, active=True):
+    o = {"name": name, "tag": "TouchControl", "active": active, "position": pos,
+         "rect": {"size": list(size)}, "image": {"sprite": sprite}}
+    if components:
+        o["components"] = components
+    if on_click is not None:
+        o["button"] = {"onClick": on_click}
+    return o
+
+
+def controls(name, ninja_name, active, container="Canvas/Touch"):
+    """A ninja's on-screen control set: walk, jump and the four fire buttons (the loadout shows
+    the chosen weapon's)."""
+    def tombol(n, pos, icon):
+        return control(n, pos, icon, components=[{"type": "tombol", "fields": {
+            "player": ninja_name, "Button": container + "/%s/%s" % (name, n)}}])
+
+    def fire(n, op, icon):
+        return control(n, [545, -290], icon, size=(120, 120), active=False, on_click=[
+            {"target": ninja_name, "component": "playershoot", "operation": op}])
+
+    return {"name": name, "tag": "TouchControl", "active": active, "children": [
+        tombol("tombolkiri", [-570, -290], "icon_left"),
+        tombol("tombolkanan", [-440, -290], "icon_right"),
+        tombol("tombollompat", [410, -290], "icon_up"),
+        fire("FireKunai", "ShootKunai", "icon_kunai"),
+        fire("FireShuriken", "ShootShuriken", "icon_shuriken"),
+        fire("FireFuma", "ShootFuma", "icon_fuma"),
+        fire("FireKatana", "Shootkatana", "icon_katana"),
+    ]}
+
+
+def fire_buttons(base):
+    """The loadout's fire buttons by weapon number 0..4 (0 and 1 are both the kunai)."""
+    return [base + "FireKunai", base + "FireKunai", base + "FireShuriken", base + "FireFuma",
+            base + "FireKatana"]
+
+
+def final_stage_controls():
+    """The boss stages' held walk controls, jump, and the four fire buttons (the weapon loadout
+    shows one)."""
+    def held(name, pos, icon, op):
+        return {"name": name, "tag": "TouchControl", "position": pos, "rect": {"size": [110, 110]},
+                "image": {"sprite": icon}, "button": {
+                    "onPress": [{"target": "Player", "component": "playerfinalstage",
+                                 "operation": op, "argument": True}],
+                    "onRelease": [{"target": "Player", "component": "playerfinalstage",
+                                   "operation": op, "argument": False}]}}
+
+    def fire(name, op, icon):
+        return {"name": name, "tag": "TouchControl", "active": False, "position": [570, -290],
+                "rect": {"size": [120, 120]}, "image": {"sprite": icon}, "button": {"onClick": [
+                    {"target": "Player", "component": "playershoot", "operation": op}]}}
+
+    return {"name": "Controls", "tag": "TouchControl", "children": [
+        held("tombolkiri", [-570, -290], "icon_left", "PlayerMoveLeft"),
+        held("tombolkanan", [-440, -290], "icon_right", "PlayerMoveRight"),
+        {"name": "tombollompat", "tag": "TouchControl", "position": [440, -290],
+         "rect": {"size": [110, 110]}, "image": {"sprite": "icon_up"}, "button": {"onClick": [
+             {"target": "Player", "component": "playerfinalstage", "operation": "gerakatas"}]}},
+        fire("FireKunai", "ShootKunai", "icon_kunai"),
+        fire("FireShuriken", "ShootShuriken", "icon_shuriken"),
+        fire("FireFuma", "ShootFuma", "icon_fuma"),
+        fire("FireKatana", "Shootkatana", "icon_katana"),
+    ]}
+
+
+# --- the world -------------------------------------------------------------------------------
+
+def backdrop(sprite, components=None):
+    o = {"name": "Backdrop", "position": [0, 0, 10],
+         "sprite": {"sprite": sprite, "size": [17.8, 10], "sortingLayer": -10, "tiled": True}}
+    if components:
+        o["components"] = components
+    return o
+
+
+def ground(sprite):
+    return {"name": "Ground", "tag": "ground", "layer": GROUND_LAYER, "position": [0, -4.25, 0],
+            "sprite": {"sprite": sprite, "size": [18, 1.5], "sortingLayer": 3, "tiled": True},
+            "body": {"type": "static"}, "collider": {"size": [30, 1.5]}}
+
+
+def walls():
+    """They keep the ninja on screen."""
+    return [{"name": "WallLeft", "layer": WALL_LAYER, "position": [-9.1, 0],
+             "body": {"type": "static"}, "collider": {"size": [0.4, 30]}},
+            {"name": "WallRight", "layer": WALL_LAYER, "position": [9.1, 0],
+             "body": {"type": "static"}, "collider": {"size": [0.4, 30]}}]
+
+
+def cleanup(name, pos, size):
+    """A trigger that removes what reaches it."""
+    return {"name": name, "position": pos, "collider": {"size": size, "trigger": True},
+            "components": [{"type": "destroy"}]}
+
+
+def ninja(name, mover, controller, sprite, distance_canvas, shoot_suffix="", extra=(),
+          active=None):
+    """A ninja with its mover, lives and firing; `extra` components follow (the star record)."""
+    o = {"name": name, "tag": "Player"}
+    if active is not None:
+        o["active"] = active
+    o.update({
+        "position": [-5, NINJA_Y, 0],
+        "sprite": {"sprite": sprite, "size": [1.8, 1.8], "sortingLayer": 5},
+        "body": {"type": "dynamic", "gravityScale": 2, "fixedRotation": True},
+        "collider": {"size": [0.6, 1.5]},
+        "animator": controller,
+        "components": [
+            {"type": mover, "fields": {
+                "berat": 2, "kecepatan": 5, "lompat": 9,
+                "groundCheckPosition": name + "/GroundCheck", "groundLayer": [GROUND_LAYER]}},
+            {"type": "Damage", "fields": {
+                "player": name, "gameover": "Canvas/GameOver",
+                "buttonpause": "Canvas/ButtonPause", "UIDistanceCanvas": distance_canvas,
+                # The result screen's stars follow the lives all through the level, so the
+                # screen shows the lives left the moment the exit opens it.
+                "star1": "Canvas/ResultScreen/Star1", "star2": "Canvas/ResultScreen/Star2",
+                "star3": "Canvas/ResultScreen/Star3"}},
+            {"type": "playershoot", "fields": {
+                "kunaishoot": {"template": "KunaiShoot" + shoot_suffix},
+                "shurikenshoot": {"template": "ShurikenShoot" + shoot_suffix},
+                "fumashoot": {"template": "FumaShoot" + shoot_suffix},
+                "katanashoot": {"template": "KatanaShoot" + shoot_suffix},
+                "attackpoint2": name + "/AttackPoint2", "attackpoint3": name + "/AttackPoint3"}},
+        ] + list(extra),
+        "children": [
+            {"name": "GroundCheck", "position": [0, -0.77]},
+            # The shuriken volley covers the ninja's knees, chest and head.
+            {"name": "AttackPoint2", "position": [0.2, -0.6]},
+            {"name": "AttackPoint3", "position": [0.2, 0.6]},
+        ],
+    })
+    return o
+
+
+def portal(component, sprite, path, active=None):
+    """The exit: opens the result screen when the ninja walks in."""
+    o = {"name": "Portalnextstage"}
+    if active is not None:
+        o["active"] = active
+    o.update({"position": [6.5, -2.4, 0.5],
+              "sprite": {"sprite": sprite, "size": [1.6, 2.4], "sortingLayer": 1},
+              "collider": {"size": [1.0, 2.2], "trigger": True},
+              "components": [{"type": component, "fields": {
+                  "Nextstage": "Canvas/ResultScreen", "player": "Player",
+                  "Portalnextstage": path, "buttonpause": "Canvas/ButtonPause"}}],
+              "children": [{"name": "portal sound",
+                            "audio": {"clip": "portal", "group": "SFX", "loop": True,
+                                      "playOnAwake": True}}]})
+    return o
