@@ -14,6 +14,7 @@
 #include "engine/Automation.h"
 #include "engine/Input.h"
 #include "engine/Prefs.h"
+#include "engine/SceneCatalogue.h"
 #include "engine/UiSystem.h"
 #include "engine/World.h"
 #include "player/Damage.h"
@@ -252,6 +253,46 @@ TEST(BossStageScenes, TheSecondNinjaPlaysWithHerOwnControls) {
         flying = true;
     EXPECT_TRUE(flying);
   }
+}
+
+// In every level with a result screen (boss stages too), the stars come one after another:
+// 1 s, 1.5 s and 2 s after the screen first shows, one per life left, with no lookup miss.
+TEST(ResultScreens, StarsComeOneByOneForTheLivesLeft) {
+  ember::World probe({EMBER_CONTENT_DIR, "", 1});
+  std::string err;
+  ASSERT_TRUE(probe.loadContent(err)) << err;
+  int checked = 0;
+  for (const auto& entry : probe.scenes().entries()) {
+    const std::string& name = entry.name;
+    if (name.rfind("Level", 0) != 0 && name.rfind("Fire", 0) != 0) continue;
+    SCOPED_TRACE(name);
+    ember::World w({EMBER_CONTENT_DIR, "", 1});
+    ASSERT_TRUE(w.loadContent(err)) << err;
+    ASSERT_TRUE(w.loadSceneNow(name, err)) << err;
+    ember::GameObject* screen = w.findPath("Canvas/ResultScreen");
+    if (!screen) continue;  // a level not built yet
+    frames(w, 5);
+    ember::GameObject* ninja = w.find("Player");
+    ASSERT_NE(ninja, nullptr);
+    ninja->get<emberstone::Damage>()->lifeScoreCount = 2;
+    screen->setActive(true);
+    auto lit = [&] {
+      int n = 0;
+      for (int i = 1; i <= 3; ++i)
+        n += w.find("Canvas/ResultScreen/Star" + std::to_string(i)) != nullptr;
+      return n;
+    };
+    frames(w, 1);  // the screen's first frame
+    const int at[][2] = {{57, 0}, {6, 1}, {25, 1}, {6, 2}, {60, 2}};
+    for (const auto& step : at) {
+      frames(w, step[0]);
+      EXPECT_EQ(lit(), step[1]);
+    }
+    for (const auto& line : w.log().lines())
+      EXPECT_EQ(line.find("StarCompleted"), std::string::npos) << line;
+    ++checked;
+  }
+  EXPECT_GE(checked, 5);
 }
 
 }  // namespace
