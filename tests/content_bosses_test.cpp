@@ -3,6 +3,7 @@
 // boss gone, its coins collected, and the exit's result screen leading back to world selection.
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -10,8 +11,10 @@
 #include "bosses/BossWizard.h"
 #include "bosses/StoneBossHealth.h"
 #include "bosses/bosswizardhealth.h"
+#include "engine/Automation.h"
 #include "engine/Input.h"
 #include "engine/Prefs.h"
+#include "engine/SceneCatalogue.h"
 #include "engine/UiSystem.h"
 #include "engine/World.h"
 #include "player/Damage.h"
@@ -70,18 +73,21 @@ TEST(BossStageScenes, WarningHandsOverToTheBossAndTheFightRunsWithoutMisses) {
     EXPECT_FALSE(b.driver->enabled());
     EXPECT_FALSE(b.healthComp->enabled());
     EXPECT_NE(w.find("Canvas/GetReady"), nullptr);
-    EXPECT_EQ(w.find("Canvas/Controls/FireKunai"), nullptr);
+    EXPECT_EQ(w.find("Canvas/Touch/Controls/FireKunai"), nullptr);
 
     frames(w, 20);  // past 3.5 s
     EXPECT_TRUE(b.driver->enabled());
     EXPECT_TRUE(b.healthComp->enabled());
     EXPECT_EQ(w.find("Canvas/GetReady"), nullptr);
     EXPECT_EQ(w.find("Canvas/WarningText"), nullptr);
-    EXPECT_NE(w.find("Canvas/Controls/FireKunai"), nullptr);  // the loadout's default weapon
+    EXPECT_NE(w.find("Canvas/Touch/Controls/FireKunai"), nullptr);  // the loadout's default weapon
 
     frames(w, 900);  // 15 s of attacks
-    // The only log lines are the two weapon loadouts': every lookup of the fight finds its object.
-    EXPECT_EQ(w.log().lines(), (std::vector<std::string>{"weapon0", "weapon0"}));
+    // The only log lines are the loadouts' and the ad placement's: every lookup of the fight
+    // finds its object.
+    EXPECT_EQ(w.log().lines(),
+              (std::vector<std::string>{"player0", "HandleRewardedAdLoaded event received",
+                                        "weapon0", "weapon0"}));
     EXPECT_NE(w.find(s.boss), nullptr);
     EXPECT_EQ(w.find("CoinBoss"), nullptr);
   }
@@ -139,14 +145,154 @@ TEST(BossStageScenes, KunaiThrownWithTheFKeyDefeatTheBossThenCoinsAndExitEndTheS
     EXPECT_EQ(w.prefs().getInt("CoinsAmount", 0), coinsBefore + 5);
     w.frame();
 
+    // The touch controls are hidden behind the board.
+    EXPECT_EQ(w.find("Canvas/Touch/Controls"), nullptr);
     ember::GameObject* next = w.find("Canvas/ResultScreen/NextButton");
     ASSERT_NE(next, nullptr);
-    w.ui().click(*next);
+    w.input().pointerDownOn(1, *next);
+    w.frame();
+    w.input().pointerUpOn(1);
+    w.frame();
     w.frame();
     EXPECT_EQ(w.prefs().getInt(s.nextKey, 0), 1);
     ASSERT_GE(w.loads().size(), 2u);
     EXPECT_EQ(w.loads().back().scene, "SelectWorld");
   }
+}
+
+// Pause, resume, retry and home work in the boss stages as in the ordinary levels, and the
+// second ninja plays them with her own control set.
+struct BossGame {
+  ember::World w;
+  explicit BossGame(const char* scene, int player = 0) : w({EMBER_CONTENT_DIR, "", 1}) {
+    std::string err;
+    EXPECT_TRUE(w.loadContent(err)) << err;
+    w.prefs().setInt("currentPlayer", player);
+    EXPECT_TRUE(w.loadSceneNow(scene, err)) << err;
+  }
+  void run(const std::string& text) {
+    std::istringstream in(text);
+    ember::Script script;
+    std::string err;
+    ASSERT_TRUE(ember::Script::parse(in, "script", script, err)) << err;
+    ember::Automation a(w, &script, -1);
+    for (;;) {
+      const ember::Automation::Step st = a.beforeFrame(err);
+      ASSERT_NE(st, ember::Automation::Step::Error) << err;
+      if (st == ember::Automation::Step::Stop) return;
+      w.frame();
+    }
+  }
+};
+
+TEST(BossStageScenes, PauseResumeRetryAndHome) {
+  for (const Stage& s : kStages) {
+    SCOPED_TRACE(s.scene);
+    const std::string list =
+        std::string(s.scene) == "Level29" ? "SelectLevelEarth" : "SelectLevelFire";
+    BossGame g(s.scene);
+    g.run("frames 240\nclick Canvas/ButtonPause\nframes 20");
+    EXPECT_EQ(g.w.timeScale(), 0.0f);
+    EXPECT_NE(g.w.find("Canvas/PauseBoard"), nullptr);
+    EXPECT_EQ(g.w.find("Canvas/Touch"), nullptr);
+    g.run("click Canvas/PauseBoard/ResumeButton\nframes 3");
+    EXPECT_EQ(g.w.timeScale(), 1.0f);
+    EXPECT_EQ(g.w.find("Canvas/PauseBoard"), nullptr);
+    EXPECT_NE(g.w.find("Canvas/Touch/Controls"), nullptr);
+
+    // Retry waits for its button sound, then reloads the stage.
+    const size_t loads = g.w.loads().size();
+    g.run("click Canvas/ButtonPause\nframes 20\nclick Canvas/PauseBoard/RetryButton\nframes 3");
+    EXPECT_EQ(g.w.loads().size(), loads);
+    g.run("frames 30");
+    ASSERT_EQ(g.w.loads().size(), loads + 1);
+    EXPECT_EQ(g.w.loads().back().scene, s.scene);
+
+    g.run(
+        "frames 10\nclick Canvas/ButtonPause\nframes 20\nclick Canvas/PauseBoard/HomeButton\n"
+        "frames 60");
+    EXPECT_EQ(g.w.loads().back().scene, list);
+  }
+}
+
+TEST(BossStageScenes, TheGameOverBoardLeadsBackToTheLevelList) {
+  BossGame g("Level29");
+  g.run("frames 5");
+  ember::GameObject* ninja = g.w.find("Player");
+  ASSERT_NE(ninja, nullptr);
+  for (int i = 0; i < 3; ++i) {
+    ninja->get<emberstone::Damage>()->DealDamage();
+    g.run("frames 130");
+  }
+  ASSERT_NE(g.w.find("Canvas/GameOver/HomeButton"), nullptr);
+  g.run("click Canvas/GameOver/HomeButton\nframes 60");
+  EXPECT_EQ(g.w.loads().back().scene, "SelectLevelEarth");
+}
+
+TEST(BossStageScenes, TheSecondNinjaPlaysWithHerOwnControls) {
+  for (const Stage& s : kStages) {
+    SCOPED_TRACE(s.scene);
+    BossGame g(s.scene, 1);
+    g.run("frames 230");
+    EXPECT_EQ(g.w.find("Player"), nullptr);
+    ember::GameObject* her = g.w.find("Player2");
+    ASSERT_NE(her, nullptr);
+    EXPECT_EQ(g.w.find("Canvas/Touch/Controls"), nullptr);
+    EXPECT_NE(g.w.find("Canvas/Touch/Controls2/FireKunai"), nullptr);
+    const float x = her->transform.position().x;
+    g.run(
+        "press Canvas/Touch/Controls2/tombolkanan\nframes 30\nrelease "
+        "Canvas/Touch/Controls2/tombolkanan\nframes 2");
+    EXPECT_GT(her->transform.position().x, x + 1);
+    // Her kunai flies from her.
+    g.run("click Canvas/Touch/Controls2/FireKunai\nframes 10");
+    bool flying = false;
+    for (const ember::GameObject* o : g.w.sceneOrder())
+      if (o->activeInHierarchy() && o->tag() == "shoot" &&
+          o->transform.position().x > her->transform.position().x)
+        flying = true;
+    EXPECT_TRUE(flying);
+  }
+}
+
+// In every level with a result screen (boss stages too), the stars come one after another:
+// 1 s, 1.5 s and 2 s after the screen first shows, one per life left, with no lookup miss.
+TEST(ResultScreens, StarsComeOneByOneForTheLivesLeft) {
+  ember::World probe({EMBER_CONTENT_DIR, "", 1});
+  std::string err;
+  ASSERT_TRUE(probe.loadContent(err)) << err;
+  int checked = 0;
+  for (const auto& entry : probe.scenes().entries()) {
+    const std::string& name = entry.name;
+    if (name.rfind("Level", 0) != 0 && name.rfind("Fire", 0) != 0) continue;
+    SCOPED_TRACE(name);
+    ember::World w({EMBER_CONTENT_DIR, "", 1});
+    ASSERT_TRUE(w.loadContent(err)) << err;
+    ASSERT_TRUE(w.loadSceneNow(name, err)) << err;
+    ember::GameObject* screen = w.findPath("Canvas/ResultScreen");
+    if (!screen) continue;  // a level not built yet
+    frames(w, 5);
+    ember::GameObject* ninja = w.find("Player");
+    ASSERT_NE(ninja, nullptr);
+    ninja->get<emberstone::Damage>()->lifeScoreCount = 2;
+    screen->setActive(true);
+    auto lit = [&] {
+      int n = 0;
+      for (int i = 1; i <= 3; ++i)
+        n += w.find("Canvas/ResultScreen/Star" + std::to_string(i)) != nullptr;
+      return n;
+    };
+    frames(w, 1);  // the screen's first frame
+    const int at[][2] = {{57, 0}, {6, 1}, {25, 1}, {6, 2}, {60, 2}};
+    for (const auto& step : at) {
+      frames(w, step[0]);
+      EXPECT_EQ(lit(), step[1]);
+    }
+    for (const auto& line : w.log().lines())
+      EXPECT_EQ(line.find("StarCompleted"), std::string::npos) << line;
+    ++checked;
+  }
+  EXPECT_GE(checked, 5);
 }
 
 }  // namespace

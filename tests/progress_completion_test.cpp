@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "fixtures/progress/Harness.h"
 #include "progress/LevelCompleted.h"
@@ -177,28 +180,32 @@ TEST(Goal, WritesLevelReachedOnlyForAPlayerTaggedContact) {
   EXPECT_EQ(h.store().getInt("levelReached"), 4);
 }
 
-TEST(PortalUnlock, TheBossFlagsPresenceOpensTheWay) {
+TEST(PortalUnlock, OnlyAnUnlockOpensTheWay) {
+  // A stored 0 is what the level lists write for a locked button: it opens nothing.
   struct Case {
-    std::optional<int> level29, fire29;
+    std::vector<std::pair<const char*, int>> store;
     bool open, soon;
   };
   const Case cases[] = {
-      {std::nullopt, std::nullopt, false, false},
-      {1, std::nullopt, true, false},
-      {0, std::nullopt, true, false},  // a locked "29" button's 0 counts as present
-      {2, std::nullopt, true, false},
-      {std::nullopt, 1, false, true},  // fire boss unlocked, earth absent: portal stays closed
-      {1, 0, true, true},
+      {{}, false, false},
+      {{{"Level29", 1}}, true, false},
+      {{{"Level29", 0}}, false, false},  // one look at the earth list with a locked "29"
+      {{{"Level29", 2}}, false, false},
+      {{{"Level28", 1}, {"Fire1", 0}}, false, false},
+      {{{"Fire7", 1}}, true, false},  // already in the fire world: it stays open
+      {{{"Fire29", 1}}, true, true},
+      {{{"Level29", 1}, {"Fire29", 0}}, true, false},
   };
   for (const Case& c : cases) {
     Harness h({{"SelectWorld", "portals.json"}});
-    if (c.level29) h.store().setInt("Level29", *c.level29);
-    if (c.fire29) h.store().setInt("Fire29", *c.fire29);
+    std::string which;
+    for (const auto& kv : c.store) {
+      h.store().setInt(kv.first, kv.second);
+      which += std::string(kv.first) + "=" + std::to_string(kv.second) + " ";
+    }
     h.load("SelectWorld");
     h.at("Portals").setActive(true);
     h.frames(1);
-    const std::string which =
-        std::to_string(c.level29.value_or(-1)) + "/" + std::to_string(c.fire29.value_or(-1));
     EXPECT_EQ(h.active("Portals/Open"), c.open) << which;
     EXPECT_EQ(h.active("Portals/Blank"), !c.open) << which;
     EXPECT_EQ(h.active("Portals/Soon1"), c.soon) << which;

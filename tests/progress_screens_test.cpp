@@ -144,6 +144,25 @@ TEST(ResultStars, AppearAt1And15And2SecondsByLivesLeft) {
   }
 }
 
+TEST(ResultStars, ComeFromTheNinjaInPlayWhenNoneIsBelowTheScreen) {
+  // A level's result screen is hidden during play, so the ninja is never below it.
+  Screens h;
+  h.at("Start").setActive(false);
+  h.comp<Damage>("PlayingNinja").lifeScoreCount = 2;
+  h.at("LevelResult").setActive(true);
+  h.frames(1);
+  EXPECT_EQ(h.comp<StarCompleted>("LevelResult").StarCount, 2);
+  h.frames(62);  // 1.05 s: one star, then the next half a second later
+  EXPECT_TRUE(h.active("LevelResult/Star1"));
+  EXPECT_FALSE(h.active("LevelResult/Star2"));
+  h.frames(30);
+  EXPECT_TRUE(h.active("LevelResult/Star2"));
+  h.frames(60);
+  EXPECT_FALSE(h.active("LevelResult/Star3"));
+  for (const auto& line : h.w.log().lines())
+    EXPECT_EQ(line.find("StarCompleted"), std::string::npos);
+}
+
 TEST(ResultStars, TheFirstLiveDisplayIsRecorded) {
   Screens h;
   h.at("Result").setActive(true);

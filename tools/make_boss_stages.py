@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Writes the two boss stages (content/scenes/earth/Level29.json, content/scenes/fire/Fire29.json)
-and the bosses' animation controllers (content/anim/boss_stone.json, boss_wizard.json).
+"""Writes the two boss stages (content/scenes/earth/Level29.json, content/scenes/fire/Fire29.json),
+the bosses' animation controllers (content/anim/boss_stone.json, boss_wizard.json) and the
+boss-stage ninjas' (content/anim/ninja_final.json, ninja2_final.json).
 
 Both stages share one frame: a warning panel for 3.5 s, then the boss (right, facing left) fights
 the ninja (left). The damage bar at the top fills as the boss loses health. 5 s after the killing
@@ -44,12 +45,14 @@ WORLDS = {
               "bg": "bg_earth", "ground": "ground_earth", "intro": "warning",
               "result": "nextstage", "final": "buttonFinalstage", "portal": "portal",
               "portal_sprite": "portal_0", "anim": "boss_stone",
-              "boss_sprite": "boss_stone_idle_0"},
+              "boss_sprite": "boss_stone_idle_0", "menu": "SelectLevelEarth",
+              "caption": "Damage to the stone boss"},
     "fire": {"scene": "Fire29", "folder": "fire", "boss": "BossWizard", "title": "Fire stage 29",
              "bg": "bg_fire", "ground": "ground_fire", "intro": "warningfire",
              "result": "nextstagefire", "final": "buttonFinalfirestage", "portal": "portalfire",
              "portal_sprite": "portal_fire_0", "anim": "boss_wizard",
-             "boss_sprite": "boss_wizard_idle_0"},
+             "boss_sprite": "boss_wizard_idle_0", "menu": "SelectLevelFire",
+             "caption": "Damage to the wizard"},
 }
 
 
@@ -99,6 +102,44 @@ def wizard_controller():
     }
 
 
+def ninja_controller(who):
+    """A ninja of the boss stages, driven by playerfinalstage: walks only from playerfinal,
+    lands on hentilompat once lompat is false. `who` is the art prefix ("ninja", "ninja2")."""
+    def frames(state, n):
+        return ["%s_%s_%d" % (who, state, i) for i in range(n)]
+
+    return {
+        "comment": "The %s of the boss stages, driven by playerfinalstage: walks only from "
+                   "playerfinal, lands on hentilompat once lompat is false. Written by "
+                   "tools/make_boss_stages.py." % ("ninja" if who == "ninja" else "second ninja"),
+        "triggers": ["playerjalan", "melompat", "hentilompat", "playerhenti", "die", "shoot",
+                     "stopshoot", "katana", "stopkatana"],
+        "bools": {"lompat": False},
+        "default": "playerfinal",
+        "states": {
+            "playerfinal": {"frames": frames("idle", 4), "fps": 8},
+            "walk": {"frames": frames("run", 6), "fps": 12},
+            "jump": {"frames": frames("jump", 3), "length": 0.3, "loop": False},
+            "throw": {"frames": frames("throw", 3), "length": 0.3, "loop": False},
+            "katana": {"frames": frames("katana", 4), "length": 0.5, "loop": False},
+            "playerdie": {"frames": frames("die", 4), "length": 0.5, "loop": False},
+        },
+        "transitions": [
+            {"from": "any", "to": "playerdie", "trigger": "die"},
+            {"from": ["playerfinal", "walk", "jump", "throw"], "to": "katana",
+             "trigger": "katana"},
+            {"from": ["playerfinal", "walk", "jump", "throw"], "to": "throw", "trigger": "shoot"},
+            {"from": "throw", "to": "playerfinal", "trigger": "stopshoot"},
+            {"from": "katana", "to": "playerfinal", "trigger": "stopkatana"},
+            {"from": ["playerfinal", "walk"], "to": "jump", "trigger": "melompat"},
+            {"from": "jump", "to": "playerfinal", "trigger": "hentilompat",
+             "when": {"lompat": False}, "exitTime": True},
+            {"from": "playerfinal", "to": "walk", "trigger": "playerjalan"},
+            {"from": "walk", "to": "playerfinal", "trigger": "playerhenti"},
+        ],
+    }
+
+
 # --- templates -------------------------------------------------------------------------------
 
 def templates():
@@ -138,9 +179,8 @@ def templates():
 
 # --- scene pieces ----------------------------------------------------------------------------
 
-def button(name, pos, icon, on_click):
-    return {"name": name, "position": pos, "rect": {"size": [130, 130]},
-            "image": {"sprite": icon}, "button": {"onClick": on_click}}
+TOUCH = "Canvas/Touch"
+CONTROLS = {"buttoncontroller1": TOUCH + "/Controls", "buttoncontroller2": TOUCH + "/Controls2"}
 
 
 def boss_object(world, cfg):
@@ -185,93 +225,104 @@ def coin_holder(cfg):
     return {"name": "CoinBoss", "active": False, "children": coins + [portal]}
 
 
+def ninjas(world):
+    """Both ninjas with the final-stage controller; the loadout shows the chosen one. The
+    second keeps the name her thrown weapons look for ("Player2"); the fire portal lets in
+    only "Player" and "Playergirl", so in the fire world she carries a sensor by that name."""
+    first = lib.ninja("Player", "playerfinalstage", "ninja_final", "ninja_idle_0", "BossCanvas",
+                      active=True)
+    second = lib.ninja("Player2", "playerfinalstage", "ninja2_final", "ninja2_idle_0",
+                       "BossCanvas", "2", active=False)
+    if world == "fire":
+        second["children"].append({"name": "Playergirl", "body": {"gravityScale": 0},
+                                   "collider": {"size": [0.6, 1.5], "trigger": True}})
+    return [first, second]
+
+
+def damage_bar(cfg):
+    """The damage dealt to the boss, top centre: it fills as the boss loses health. Framed,
+    with the boss's portrait and a caption, so that an empty bar does not read as a boss
+    without health."""
+    return lib.canvas(name="BossCanvas", children=[
+        {"name": "Frame", "position": [-24, 314], "rect": {"size": [600, 78]},
+         "image": {"sprite": "panel_dark"}},
+        {"name": "BossIcon", "position": [-286, 314], "rect": {"size": [60, 60]},
+         "image": {"sprite": cfg["boss_sprite"]}},
+        {"name": "Bar", "position": [10, 326], "rect": {"size": [500, 26]},
+         "image": {"sprite": "bar_bg"}, "children": [
+             {"name": "Fill", "rect": {"size": [490, 18]},
+              "image": {"sprite": "bar_fill_red", "filled": True, "fill": 0}}]},
+        label("Caption", [10, 294], cfg["caption"], 20, (500, 26), lib.CREAM),
+        # The loadout shows the playing ninja's face beside the lives.
+        {"name": "IconRun", "position": [-420, 320], "rect": {"size": [44, 44]},
+         "image": {"sprite": "ninja_icon"}},
+        {"name": "IconRun2", "active": False, "position": [-420, 320],
+         "rect": {"size": [44, 44]}, "image": {"sprite": "ninja2_icon"}},
+    ])
+
+
 def stage(world):
     cfg = WORLDS[world]
     scene = cfg["scene"]
-    weapons = lib.fire_buttons("Canvas/Controls/")
-    retry = [{"target": "RetryLoader", "component": "LevelManagerNew",
-              "operation": "LoadLevels", "argument": scene}]
-    finish = [{"target": "FinalStage", "component": cfg["final"], "operation": "CheckLevel"}]
-    result_fields = {}
-    if world == "earth":
-        result_fields = {"buttoncontroller1": "Canvas/Controls",
-                         "buttoncontroller2": "Canvas/Controls"}
+    menu = cfg["menu"]
     objects = [
-        lib.backdrop(cfg["bg"]),
-        lib.ground(cfg["ground"]),
-    ] + lib.walls() + [
-        # The ninja of the boss stages: the final-stage controller, lives and firing.
-        lib.ninja("Player", "playerfinalstage", "ninja_final", "ninja_idle_0", "BossCanvas"),
+        lib.backdrop(cfg["bg"], size=(25, 14)),
+        lib.ground(cfg["ground"], width=25),
+    ] + lib.walls() + ninjas(world) + [
         {"name": "Sounds", "children":
             [lib.cue(c, clip) for c, clip in CUES + BOSS_CUES[world]] +
             [lib.music("music_boss")]},
+        # The pause shows its interstitial through this object's ad placement.
+        {"name": "AdsManager", "components": [{"type": "AdsManager"}]},
+        {"name": "Loadout", "components": [{"type": "GetPlayer", "fields": {
+            "Player": ["Player", "Player2"],
+            "Buttoncontroller": TOUCH + "/Controls", "Buttoncontroller2": TOUCH + "/Controls2",
+            "gameoverninja": "Canvas/GameOver/Ninja", "gameoverninjamei": "Canvas/GameOver/Ninja2",
+            "nextstageninja": "Canvas/ResultScreen/Ninja",
+            "nextstageninjamei": "Canvas/ResultScreen/Ninja2",
+            "iconrun": "BossCanvas/IconRun", "iconrunmei": "BossCanvas/IconRun2"}}]},
         {"name": "Warning", "components": [{"type": cfg["intro"], "fields": {
             "Getready": "Canvas/GetReady", "warningtext": "Canvas/WarningText"}}]},
+        # The boss intro enables both when its warning ends.
         {"name": "GetWeapon", "components": [
-            {"type": "GetWeapon", "enabled": False, "fields": {"Weapon": weapons}},
-            {"type": "GetWeapon1", "enabled": False, "fields": {"Weapon": weapons}}]},
+            {"type": "GetWeapon", "enabled": False,
+             "fields": {"Weapon": lib.fire_buttons(TOUCH + "/Controls/")}},
+            {"type": "GetWeapon1", "enabled": False,
+             "fields": {"Weapon": lib.fire_buttons(TOUCH + "/Controls2/")}}]},
         {"name": "Cage", "position": CAGE_POS,
          "sprite": {"sprite": "cage", "size": [2, 2], "sortingLayer": 3}},
         boss_object(world, cfg),
-        coin_holder(cfg),
-        lib.cleanup("CleanupLeft", [-12, 0], [1, 40]),
-        {"name": "FinalStage", "active": False, "components": [{"type": cfg["final"]}]},
-        {"name": "RetryLoader", "active": False, "components": [{"type": "LevelManagerNew"}]},
-        lib.canvas(name="BossCanvas", children=[
-            {"name": "Bar", "position": [0, 320], "rect": {"size": [500, 26]},
-             "image": {"sprite": "bar_bg"}, "children": [
-                 {"name": "Fill", "rect": {"size": [490, 18]},
-                  "image": {"sprite": "bar_fill_red", "filled": True, "fill": 0}}]},
-            {"name": "BossIcon", "position": [-280, 320], "rect": {"size": [48, 48]},
-             "image": {"sprite": cfg["boss_sprite"]}},
-        ]),
     ]
     if world == "fire":
         # The pillar keeps the height of this point (its x is drawn by the pillar itself).
-        objects.insert(objects.index(coin_holder(cfg)), {"name": "PillarPoint",
-                                                          "position": [0, -2.0, 1]})
-    objects.append(
+        objects.append({"name": "PillarPoint", "position": [0, -2.0, 1]})
+    objects += [
+        coin_holder(cfg),
+        lib.cleanup("CleanupLeft", [-14, 0], [1, 40]),
+        # The result screen's next button activates it: it unlocks the next stage and goes
+        # back to the world selection.
+        {"name": "FinalStage", "active": False, "components": [{"type": cfg["final"]}]},
+        damage_bar(cfg),
         lib.canvas(sort_order=1, children=lib.hud() + [
-             {"name": "ButtonPause", "position": [590, 250], "rect": {"size": [70, 70]},
-              "image": {"sprite": "icon_pause"}, "button": {}},
-             lib.final_stage_controls(),
-             {"name": "GetReady", "rect": {"size": [640, 260]}, "image": {"sprite": "panel"},
-              "children": [label("Title", [0, 50], cfg["title"], 60, active=True),
-                           label("Ready", [0, -40], "Defeat the boss!", 40, active=True)]},
-             {"name": "WarningText", "position": [0, 200], "children": [
-                 {"name": "Icon", "position": [-250, 0], "rect": {"size": [80, 70]},
-                  "image": {"sprite": "warning"}},
-                 label("Text", [0, 0], "WARNING", 64, (400, 90), active=True),
-                 {"name": "Icon2", "position": [250, 0], "rect": {"size": [80, 70]},
-                  "image": {"sprite": "warning"}}]},
-             {"name": "ResultScreen", "active": False, "rect": {"size": [640, 440]},
-              "image": {"sprite": "panel"},
-              "components": [
-                  {"type": cfg["result"], "fields": result_fields},
-                  {"type": "StarCompleted", "fields": {
-                      "star1": "Canvas/ResultScreen/Star1", "star2": "Canvas/ResultScreen/Star2",
-                      "star3": "Canvas/ResultScreen/Star3"}}],
-              "children": [
-                  label("Title", [0, 160], "Boss defeated!", 48, active=True),
-                  {"name": "Star1", "active": False, "position": [-110, 50],
-                   "rect": {"size": [90, 90]}, "image": {"sprite": "star_on"}},
-                  {"name": "Star2", "active": False, "position": [0, 70],
-                   "rect": {"size": [90, 90]}, "image": {"sprite": "star_on"}},
-                  {"name": "Star3", "active": False, "position": [110, 50],
-                   "rect": {"size": [90, 90]}, "image": {"sprite": "star_on"}},
-                  button("RetryButton", [-80, -120], "icon_retry", retry),
-                  button("NextButton", [80, -120], "icon_next", finish),
-              ]},
-             {"name": "GameOver", "active": False, "rect": {"size": [640, 400]},
-              "image": {"sprite": "panel_dark"},
-              "components": [{"type": "Gameover", "fields": {
-                  "buttoncontroller1": "Canvas/Controls",
-                  "buttoncontroller2": "Canvas/Controls"}}],
-              "children": [
-                  label("Title", [0, 120], "Game over", 56, active=True),
-                  button("RetryButton", [0, -110], "icon_retry", retry),
-              ]},
-         ]))
+            lib.pause_button(controller=TOUCH),
+            {"name": "Touch", "children": [
+                lib.final_stage_controls("Controls", "Player", True),
+                lib.final_stage_controls("Controls2", "Player2", False)]},
+            {"name": "GetReady", "rect": {"size": [640, 260]}, "image": {"sprite": "panel"},
+             "children": [label("Title", [0, 50], cfg["title"], 60, active=True),
+                          label("Ready", [0, -40], "Defeat the boss!", 40, active=True)]},
+            {"name": "WarningText", "position": [0, 200], "children": [
+                {"name": "Icon", "position": [-250, 0], "rect": {"size": [80, 70]},
+                 "image": {"sprite": "warning"}},
+                label("Text", [0, 0], "WARNING", 64, (400, 90), active=True),
+                {"name": "Icon2", "position": [250, 0], "rect": {"size": [80, 70]},
+                 "image": {"sprite": "warning"}}]},
+            lib.result_screen("Boss defeated!", scene, cfg["result"], CONTROLS,
+                              ("buttonnextlevel", {"levelcompleted": "FinalStage"}), menu),
+            lib.game_over_screen(scene, CONTROLS, menu),
+            lib.pause_board(scene, controller=TOUCH, menu=menu),
+        ]),
+    ]
     return {"comment": "%s: the boss stage of the %s world. Written by tools/make_boss_stages.py; "
                        "change it there." % (scene, world),
             "objects": objects}
@@ -280,6 +331,8 @@ def stage(world):
 def main():
     write_json(os.path.join(ANIM, "boss_stone.json"), stone_controller(), 2)
     write_json(os.path.join(ANIM, "boss_wizard.json"), wizard_controller(), 2)
+    write_json(os.path.join(ANIM, "ninja_final.json"), ninja_controller("ninja"), 2)
+    write_json(os.path.join(ANIM, "ninja2_final.json"), ninja_controller("ninja2"), 2)
     os.makedirs(TEMPLATES, exist_ok=True)
     for name, t in templates().items():
         write_json(os.path.join(TEMPLATES, name + ".json"), t)

@@ -324,7 +324,8 @@ def level_select(prefix, manager, template_field, list_field, record_type, text_
         "tag": "LevelButton",
         "rect": {"size": [110, 110]},
         "image": {"sprite": "level_button"},
-        "button": {"pressable": False},
+        # Locked: grey, with a lock where a finished level shows its stars.
+        "button": {"pressable": False, "lockedSprite": "level_locked", "lockedIcon": "icon_lock"},
         "components": [{
             "type": "LevelButtonNew",
             "fields": {"LevelText": "./Label", "star1": "./Star1", "star2": "./Star2",

@@ -324,8 +324,8 @@ sprite("button_grey", 24, 16, button("#c0c0cc", "#80808e", "#50505c"), outline=I
 sprite("button_round", 20, 20, [circ(10, 10.8, 9.4, "#a8501a"), circ(10, 9.6, 9.2, "#f08a2a"), ell(10, 5, 6, 2.5, "#ffc870")], outline=INK)
 sprite("button_touch", 20, 20, [circ(10, 10, 9.5, "#ffffff50"), ring(10, 10, 9.5, 1.2, "#ffffffa0")], outline=None)
 sprite("level_button", 20, 20, [rect(0, 2, 20, 18, "#a8501a"), rect(0, 0, 20, 17, "#f08a2a"), rect(1, 1, 18, 3, "#ffc870")], outline=INK, slice=5)
-sprite("level_locked", 20, 20, [rect(0, 2, 20, 18, "#50505c"), rect(0, 0, 20, 17, "#80808e"), rect(1, 1, 18, 3, "#c0c0cc"),
-                                rect(7, 9, 6, 5, "#3a3a44"), ring(10, 8, 2.4, 1, "#3a3a44")], outline=INK)
+# A locked level's button: the level button in grey (the lock icon is drawn over it).
+sprite("level_locked", 20, 20, [rect(0, 2, 20, 18, "#50505c"), rect(0, 0, 20, 17, "#80808e"), rect(1, 1, 18, 3, "#c0c0cc")], outline=INK, slice=5)
 sprite("bar_bg", 32, 8, [rect(0, 0, 32, 8, "#1b1622"), rect(1, 1, 30, 6, "#3a3152")], outline=None, slice=2)
 sprite("bar_fill", 32, 8, [rect(0, 0, 32, 8, "#4cb848"), rect(0, 0, 32, 2, "#a8f070"), rect(0, 6, 32, 2, "#2a7a2a")], outline=None, slice=2)
 sprite("bar_fill_red", 32, 8, [rect(0, 0, 32, 8, "#d8413a"), rect(0, 0, 32, 2, "#ff8a7a"), rect(0, 6, 32, 2, "#8a1f1a")], outline=None, slice=2)

@@ -242,13 +242,20 @@ def pause_board(scene, controller="Canvas/Touch", menu="SelectLevelEarth"):
     ]}
 
 
+LIFE_STARS = ["Canvas/LifeStars/Star%d" % i for i in (1, 2, 3)]
+
+
 def hud():
-    """Lives, top left, and the coin balance, top right."""
+    """Lives, top left, with a star for each life left under them (the lives component lights
+    them), and the coin balance, top right."""
     return [
         {"name": "Heart", "position": [-590, 320], "rect": {"size": [48, 48]},
          "image": {"sprite": "icon_heart"}},
         {"name": "LifeText", "position": [-510, 320], "rect": {"size": [110, 50]},
          "label": {"text": "x 3", "fontSize": 34, "align": -1}},
+        {"name": "LifeStars", "position": [-560, 272], "children": [
+            {"name": "Star%d" % (i + 1), "active": False, "position": [-32 + 32 * i, 0],
+             "rect": {"size": [30, 30]}, "image": {"sprite": "star_on"}} for i in range(3)]},
         {"name": "CoinPanel", "position": [540, 320], "rect": {"size": [180, 50]},
          "components": [{"type": "coinpanel",
                          "fields": {"cointext": "Canvas/CoinPanel/CoinText"}}],
@@ -288,14 +295,20 @@ def star_slots():
 
 
 def result_screen(title, scene, completion, controllers, next_fields, menu="SelectLevelEarth"):
-    """The exit's board: the stars for the lives left, home, retry and next."""
+    """The exit's board: the stars for the lives left, home, retry and next. `controllers` are
+    the on-screen control sets hidden behind it (buttoncontroller1/2)."""
+    components = [{"type": completion,
+                   "fields": controllers if completion == "nextstage" else {}}]
+    if completion != "nextstage" and controllers:
+        # The fire world's result component leaves the controls alone: the game-over board's
+        # component, which hides them when its board first shows, does it here too.
+        components.append({"type": "Gameover", "fields": controllers})
+    components.append({"type": "StarCompleted", "fields": {
+        "star1": "Canvas/ResultScreen/Star1", "star2": "Canvas/ResultScreen/Star2",
+        "star3": "Canvas/ResultScreen/Star3"}})
     return {"name": "ResultScreen", "active": False, "rect": {"size": [640, 440]},
             "image": {"sprite": "panel"},
-            "components": [
-                {"type": completion, "fields": controllers},
-                {"type": "StarCompleted", "fields": {
-                    "star1": "Canvas/ResultScreen/Star1", "star2": "Canvas/ResultScreen/Star2",
-                    "star3": "Canvas/ResultScreen/Star3"}}],
+            "components": components,
             "children": [label("Title", [0, 160], title, 48, active=True)] + star_slots() + [
                 {"name": "Ninja", "position": [-230, -120], "rect": {"size": [90, 90]},
                  "image": {"sprite": "ninja_icon"}},
@@ -365,28 +378,26 @@ def fire_buttons(base):
             base + "FireKatana"]
 
 
-def final_stage_controls():
-    """The boss stages' held walk controls, jump, and the four fire buttons (the weapon loadout
-    shows one)."""
-    def held(name, pos, icon, op):
-        return {"name": name, "tag": "TouchControl", "position": pos, "rect": {"size": [110, 110]},
+def final_stage_controls(name="Controls", ninja_name="Player", active=True):
+    """A ninja's control set in the boss stages: held walk controls, jump, and the four fire
+    buttons (the weapon loadout shows one), placed as in the ordinary levels."""
+    def held(n, pos, icon, op):
+        return {"name": n, "tag": "TouchControl", "position": pos, "rect": {"size": [110, 110]},
                 "image": {"sprite": icon}, "button": {
-                    "onPress": [{"target": "Player", "component": "playerfinalstage",
+                    "onPress": [{"target": ninja_name, "component": "playerfinalstage",
                                  "operation": op, "argument": True}],
-                    "onRelease": [{"target": "Player", "component": "playerfinalstage",
+                    "onRelease": [{"target": ninja_name, "component": "playerfinalstage",
                                    "operation": op, "argument": False}]}}
 
-    def fire(name, op, icon):
-        return {"name": name, "tag": "TouchControl", "active": False, "position": [570, -290],
-                "rect": {"size": [120, 120]}, "image": {"sprite": icon}, "button": {"onClick": [
-                    {"target": "Player", "component": "playershoot", "operation": op}]}}
+    def fire(n, op, icon):
+        return control(n, [545, -290], icon, size=(120, 120), active=False, on_click=[
+            {"target": ninja_name, "component": "playershoot", "operation": op}])
 
-    return {"name": "Controls", "tag": "TouchControl", "children": [
+    return {"name": name, "tag": "TouchControl", "active": active, "children": [
         held("tombolkiri", [-570, -290], "icon_left", "PlayerMoveLeft"),
         held("tombolkanan", [-440, -290], "icon_right", "PlayerMoveRight"),
-        {"name": "tombollompat", "tag": "TouchControl", "position": [440, -290],
-         "rect": {"size": [110, 110]}, "image": {"sprite": "icon_up"}, "button": {"onClick": [
-             {"target": "Player", "component": "playerfinalstage", "operation": "gerakatas"}]}},
+        control("tombollompat", [410, -290], "icon_up", on_click=[
+            {"target": ninja_name, "component": "playerfinalstage", "operation": "gerakatas"}]),
         fire("FireKunai", "ShootKunai", "icon_kunai"),
         fire("FireShuriken", "ShootShuriken", "icon_shuriken"),
         fire("FireFuma", "ShootFuma", "icon_fuma"),
@@ -396,17 +407,19 @@ def final_stage_controls():
 
 # --- the world -------------------------------------------------------------------------------
 
-def backdrop(sprite, components=None):
+def backdrop(sprite, components=None, size=(17.8, 10)):
+    """The picture behind everything; tiled, so one repeat is as tall as `size` (units)."""
     o = {"name": "Backdrop", "position": [0, 0, 10],
-         "sprite": {"sprite": sprite, "size": [17.8, 10], "sortingLayer": -10, "tiled": True}}
+         "sprite": {"sprite": sprite, "size": list(size), "sortingLayer": -10, "tiled": True}}
     if components:
         o["components"] = components
     return o
 
 
-def ground(sprite):
+def ground(sprite, width=18):
+    """The floor: its top at y -3.5, drawn `width` units across, solid 30 across."""
     return {"name": "Ground", "tag": "ground", "layer": GROUND_LAYER, "position": [0, -4.25, 0],
-            "sprite": {"sprite": sprite, "size": [18, 1.5], "sortingLayer": 3, "tiled": True},
+            "sprite": {"sprite": sprite, "size": [width, 1.5], "sortingLayer": 3, "tiled": True},
             "body": {"type": "static"}, "collider": {"size": [30, 1.5]}}
 
 
@@ -443,10 +456,8 @@ def ninja(name, mover, controller, sprite, distance_canvas, shoot_suffix="", ext
             {"type": "Damage", "fields": {
                 "player": name, "gameover": "Canvas/GameOver",
                 "buttonpause": "Canvas/ButtonPause", "UIDistanceCanvas": distance_canvas,
-                # The result screen's stars follow the lives all through the level, so the
-                # screen shows the lives left the moment the exit opens it.
-                "star1": "Canvas/ResultScreen/Star1", "star2": "Canvas/ResultScreen/Star2",
-                "star3": "Canvas/ResultScreen/Star3"}},
+                # The in-level star display under the lives (the result screen has its own).
+                "star1": LIFE_STARS[0], "star2": LIFE_STARS[1], "star3": LIFE_STARS[2]}},
             {"type": "playershoot", "fields": {
                 "kunaishoot": {"template": "KunaiShoot" + shoot_suffix},
                 "shurikenshoot": {"template": "ShurikenShoot" + shoot_suffix},

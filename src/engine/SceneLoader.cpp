@@ -21,12 +21,12 @@ namespace ember {
 namespace {
 
 const std::set<std::string, std::less<>> kObjectKeys = {
-    "name",  "tag",   "layer",  "active",   "position", "rotation", "scale",  "template",
-    "sprite", "body", "collider", "animator", "audio",  "canvas",   "rect",   "label",
-    "image", "button", "slider", "components", "children", "comment"};
-const std::set<std::string, std::less<>> kPartKeys = {
-    "sprite", "body", "collider", "animator", "audio", "canvas",
-    "rect",   "label", "image",   "button",   "slider"};
+    "name",   "tag",    "layer",    "active",     "position", "rotation", "scale", "template",
+    "sprite", "body",   "collider", "animator",   "audio",    "canvas",   "rect",  "label",
+    "image",  "button", "slider",   "components", "children", "comment"};
+const std::set<std::string, std::less<>> kPartKeys = {"sprite", "body",   "collider", "animator",
+                                                      "audio",  "canvas", "rect",     "label",
+                                                      "image",  "button", "slider"};
 
 bool parseFile(const std::string& file, Json& out, std::string& error) {
   std::ifstream in(file, std::ios::binary);
@@ -54,8 +54,7 @@ void mergeComponents(Json& base, const Json& over) {
     bool merged = false;
     if (o.is_object() && o.contains("type")) {
       for (size_t i = 0; i < base.size(); ++i) {
-        if (used[i] || !base[i].is_object() || base[i].value("type", Json()) != o["type"])
-          continue;
+        if (used[i] || !base[i].is_object() || base[i].value("type", Json()) != o["type"]) continue;
         used[i] = true;
         for (auto& [k, v] : o.items()) {
           if (k == "fields" && v.is_object() && base[i].contains("fields") &&
@@ -110,8 +109,8 @@ void mergeObject(Json& base, const Json& over) {
 struct Node {
   GameObject* obj;
   const Json* json;
-  std::string path;   // for messages: the object's path, or "template X/..." for templates
-  GameObject* base;   // root that "./" refers to: template root or template-instance root
+  std::string path;  // for messages: the object's path, or "template X/..." for templates
+  GameObject* base;  // root that "./" refers to: template root or template-instance root
   bool inTemplate;
 };
 
@@ -123,11 +122,11 @@ class SceneBuilder : public FieldContext {
   World& w_;
   std::string file_;
   const Json* sceneTemplates_;
-  std::deque<Json> merged_;        // merged object data, kept while building
+  std::deque<Json> merged_;  // merged object data, kept while building
   std::vector<Node> nodes_;
-  std::vector<GameObject*> roots_;             // scene roots built
+  std::vector<GameObject*> roots_;  // scene roots built
   std::vector<GameObject*> sceneTemplateObjs_;
-  std::vector<GameObject*> sharedBuilt_;       // shared templates first built by this load
+  std::vector<GameObject*> sharedBuilt_;  // shared templates first built by this load
   std::map<std::string, GameObject*, std::less<>> templateObjs_;
   std::set<GameObject*> templatesUsed_;
   const Node* current_ = nullptr;
@@ -277,8 +276,8 @@ class SceneBuilder : public FieldContext {
       else if (!known({"controller"}) || !text("controller", a->controller))
         return false;
       if (!w_.animation().has(a->controller))
-        return bad("controller", "no animation controller named '" + a->controller +
-                                     "' under content/anim/");
+        return bad("controller",
+                   "no animation controller named '" + a->controller + "' under content/anim/");
       o.animator = std::move(a);
     } else if (key == "audio") {
       auto a = std::make_unique<AudioSource>();
@@ -304,8 +303,7 @@ class SceneBuilder : public FieldContext {
     } else if (key == "label") {
       auto l = std::make_unique<Label>();
       if (!known({"text", "fontSize", "color", "align"}) || !text("text", l->text) ||
-          !num("fontSize", l->fontSize) || !color("color", l->color) ||
-          !integer("align", l->align))
+          !num("fontSize", l->fontSize) || !color("color", l->color) || !integer("align", l->align))
         return false;
       o.label = std::move(l);
     } else if (key == "image") {
@@ -318,8 +316,9 @@ class SceneBuilder : public FieldContext {
       o.image = std::move(im);
     } else if (key == "button") {
       auto b = std::make_unique<Button>();
-      if (!known({"pressable", "onClick", "onPress", "onRelease"}) ||
-          !flag("pressable", b->pressable))
+      if (!known({"pressable", "onClick", "onPress", "onRelease", "lockedSprite", "lockedIcon"}) ||
+          !flag("pressable", b->pressable) || !sprite("lockedSprite", b->lockedSprite) ||
+          !sprite("lockedIcon", b->lockedIcon))
         return false;
       o.button = std::move(b);  // bindings are resolved with the fields
     } else if (key == "slider") {
@@ -361,9 +360,10 @@ class SceneBuilder : public FieldContext {
     path = parentPath.empty() ? name : parentPath + "/" + name;
     for (auto& [k, v] : j.items())
       if (!kObjectKeys.count(k)) {
-        error = where(path, k) + "unknown key (an object has: name, tag, layer, active, "
-                                 "position, rotation, scale, template, parts, components, "
-                                 "children)";
+        error = where(path, k) +
+                "unknown key (an object has: name, tag, layer, active, "
+                "position, rotation, scale, template, parts, components, "
+                "children)";
         return nullptr;
       }
 
@@ -456,8 +456,8 @@ class SceneBuilder : public FieldContext {
 
   GameObject* templateObject(const std::string& name, std::string& error) {
     if (auto it = templateObjs_.find(name); it != templateObjs_.end()) return it->second;
-    const bool local = sceneTemplates_ && sceneTemplates_->is_object() &&
-                       sceneTemplates_->contains(name);
+    const bool local =
+        sceneTemplates_ && sceneTemplates_->is_object() && sceneTemplates_->contains(name);
     if (!local)
       if (GameObject* shared = w_.findTemplate(name)) {
         templateObjs_[name] = shared;
@@ -495,13 +495,15 @@ class SceneBuilder : public FieldContext {
       out = t;
       return true;
     }
-    if (!v.is_string()) return error = "expected an object path, {\"template\": NAME} or null", false;
+    if (!v.is_string())
+      return error = "expected an object path, {\"template\": NAME} or null", false;
     const std::string p = v.get<std::string>();
     if (p == "." || p.rfind("./", 0) == 0) {
       GameObject* base = current_ ? current_->base : nullptr;
       if (!base) return error = "'./' paths are for objects inside a template", false;
       out = p == "." ? base : base->findPath(std::string_view(p).substr(2));
-      if (!out) return error = "no object '" + p.substr(2) + "' inside '" + base->name_ + "'", false;
+      if (!out)
+        return error = "no object '" + p.substr(2) + "' inside '" + base->name_ + "'", false;
       return true;
     }
     if (current_ && current_->inTemplate)

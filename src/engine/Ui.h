@@ -63,6 +63,10 @@ struct Button {
   std::vector<Binding> onPress;
   std::vector<Binding> onRelease;
   bool pressedLook = false;  // a pointer is down on it while pressable (drawn darker)
+  // The look while not pressable (both optional art names): the button's image drawn with
+  // `lockedSprite` instead of its own, and `lockedIcon` drawn over its lower half.
+  std::string lockedSprite;
+  std::string lockedIcon;
 };
 
 // A horizontal slider: a press or drag sets the value from the pointer's x across its box, the

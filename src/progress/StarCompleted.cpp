@@ -23,10 +23,13 @@ void StarCompleted::onCreate() {
 }
 
 void StarCompleted::onStart() {
+  // The result screen is hidden all through play, so the ninja (always in play, and still there
+  // in the frame after the exit shows the screen) can never be below it: when nothing on or
+  // below the screen counts lives, the ninja in play does.
   auto lives = livesOnOrBelow(gameObject());
+  if (!lives) lives = livesInPlay(world());
   if (!lives) {
-    world().log().once("StarCompleted: no Damage on '" + gameObject().path() +
-                       "' or below it; no result stars");
+    world().log().once("StarCompleted: no Damage in play; no result stars");
     return;
   }
   StarCount = *lives;

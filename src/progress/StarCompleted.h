@@ -1,6 +1,7 @@
 // The stars of the result screen: one, two or three, by the lives left, shown 1 s, 1.5 s and
 // 2 s of game time after the screen first becomes active. The lives come from the `Damage`
-// component on this object or, failing that, on its active descendants.
+// component on this object or on its active descendants or, failing that, from the ninja in play
+// (the first active `Damage` in the scene).
 #pragma once
 
 #include "engine/Component.h"

@@ -90,11 +90,6 @@ template <class Text>
 void write(ember::Prefs& p, const Key<std::string_view, Text>& k, std::string_view v) {
   p.setString(k.text, v);
 }
-template <class T, class Text>
-bool present(const ember::Prefs& p, const Key<T, Text>& k) {
-  return p.hasKey(k.text);
-}
-
 // Wipes the whole store back to a fresh installation: unlocks, results, coins, purchases,
 // choices, volumes and the chest time.
 inline void deleteAll(ember::Prefs& p) {

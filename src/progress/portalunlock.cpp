@@ -3,27 +3,35 @@
 #include "engine/Prefs.h"
 #include "engine/TypeRegistry.h"
 #include "engine/World.h"
+#include "progress/LevelNumber.h"
 #include "progress/StoreKeys.h"
 #include "progress/Switch.h"
 
 namespace emberstone {
 
+namespace {
+
+// A player who has unlocked any fire level has been through the earth boss (or keeps a store
+// from before the earth boss flag was strict): the fire world stays open for them.
+bool anyFireLevelOpen(const ember::Prefs& p) {
+  for (int n = 1; n <= kLevelAmount; ++n)
+    if (store::read(p, store::unlockKey(store::kFire, n)) == 1) return true;
+  return false;
+}
+
+}  // namespace
+
 void portalunlock::onStart() {
-  ember::Prefs& p = world().prefs();
-  const auto earthBoss = store::unlockKey(store::kEarth, 29);
-  const auto fireBoss = store::unlockKey(store::kFire, 29);
-  auto openFire = [&] {
+  const ember::Prefs& p = world().prefs();
+  const bool earthBossOpen = store::read(p, store::unlockKey(store::kEarth, 29)) == 1;
+  if (earthBossOpen || anyFireLevelOpen(p)) {
     setActive(world(), ElementalPortalFire, true, "portalunlock.ElementalPortalFire");
     setActive(world(), ElementalPortalFireblank, false, "portalunlock.ElementalPortalFireblank");
-  };
-  auto showComingSoon = [&] {
+  }
+  if (store::read(p, store::unlockKey(store::kFire, 29)) == 1) {
     setActive(world(), Comingsoon, true, "portalunlock.Comingsoon");
     setActive(world(), Comingsoon2, true, "portalunlock.Comingsoon2");
-  };
-  if (store::read(p, earthBoss) == 1) openFire();
-  if (store::present(p, earthBoss)) openFire();
-  if (store::read(p, fireBoss) == 1) showComingSoon();
-  if (store::present(p, fireBoss)) showComingSoon();
+  }
 }
 
 }  // namespace emberstone

@@ -1,7 +1,8 @@
-// On the screen with the world portals: opens the fire world's portal once the earth boss
-// stage has an unlock flag, and shows two further objects once the fire boss stage has one.
-// A stored 0 counts as well as a 1 (the earth level list writes 0 for a locked "29" button):
-// the presence of the key is enough.
+// On the screen with the world portals: opens the fire world's portal once the earth boss stage
+// is unlocked ("Level29" = 1), or once the player has already been in the fire world (any
+// "Fire" + N = 1), and shows two further objects once the fire boss stage is unlocked
+// ("Fire29" = 1). A stored 0 is a lock, not an unlock: the level lists write 0 for every locked
+// button they show, so a mere look at the earth list must not open the fire world.
 #pragma once
 
 #include "engine/Component.h"

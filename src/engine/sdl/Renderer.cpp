@@ -275,11 +275,19 @@ void Renderer::drawScreen(World& world) {
     if (!place(o, size, p)) continue;
     const SDL_FRect dst = toOutput(p.centre, p.size);
     float shade = 1, fade = 1;
+    const std::string* imageSprite = o.image ? &o.image->sprite : nullptr;
+    const std::string* lockIcon = nullptr;
     if (o.button) {
-      if (!o.button->pressable)
-        shade = 0.7f, fade = 0.6f;
-      else if (o.button->pressedLook)
+      // A locked button stays opaque: a see-through one shows the backdrop through it.
+      if (!o.button->pressable) {
+        if (!o.button->lockedSprite.empty())
+          imageSprite = &o.button->lockedSprite;
+        else
+          shade = 0.7f;
+        if (!o.button->lockedIcon.empty()) lockIcon = &o.button->lockedIcon;
+      } else if (o.button->pressedLook) {
         shade = 0.72f;
+      }
     }
     bool emptyFill = false;  // an empty fill bar: nothing but its label
     if (o.image) {
@@ -304,7 +312,7 @@ void Renderer::drawScreen(World& world) {
             drawBox(dst, c);
           SDL_RenderSetClipRect(r_, &clip);
         }
-      } else if (const Tex* t = texture(im.sprite)) {
+      } else if (const Tex* t = texture(*imageSprite)) {
         drawTexture(*t, dst, c, p.angle, p.flipX, p.flipY);
       } else {
         drawBox(dst, c);
@@ -322,6 +330,13 @@ void Renderer::drawScreen(World& world) {
     } else if (o.button) {
       if (const Tex* t = texture("button"))
         drawTexture(*t, dst, times(Color{}, shade, fade), 0, false, false);
+    }
+    if (lockIcon) {
+      // Along the bottom edge, where a finished level shows its stars.
+      const float side = std::min(dst.w, dst.h) * 0.3f;
+      const SDL_FRect icon{dst.x + (dst.w - side) / 2, dst.y + dst.h * 0.84f - side / 2, side,
+                           side};
+      if (const Tex* t = texture(*lockIcon)) drawTexture(*t, icon, Color{}, 0, false, false);
     }
     if (o.slider) {
       const Slider& s = *o.slider;
