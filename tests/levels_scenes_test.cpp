@@ -72,7 +72,8 @@ Demand demandOf(const std::string& file) {
       }
     }
     for (auto& c : o.value("components", json::array()))
-      if (c["type"] == "UIearthgameplay") d.seconds = c["fields"]["countdownTimer"].get<double>() / 60;
+      if (c["type"] == "UIearthgameplay")
+        d.seconds = c["fields"]["countdownTimer"].get<double>() / 60;
     for (auto& ch : o.value("children", json::array())) visit(ch);
   };
   for (auto& o : level["objects"]) visit(o);
@@ -102,7 +103,8 @@ TEST_P(WorldCurve, GetsHarderAndNoTwoNeighboursAlike) {
   const int thirds[3][2] = {{1, 9}, {10, 19}, {20, 28}};
   for (double Demand::*what : {&Demand::perMinute, &Demand::seconds, &Demand::speed})
     for (int t = 1; t < 3; ++t)
-      EXPECT_GT(mean(thirds[t][0], thirds[t][1], what), mean(thirds[t - 1][0], thirds[t - 1][1], what))
+      EXPECT_GT(mean(thirds[t][0], thirds[t][1], what),
+                mean(thirds[t - 1][0], thirds[t - 1][1], what))
           << "third " << t + 1;
   // Level by level the length never falls, and the hazards a minute dip by a fifth at most
   // below the best so far (calm levels that bring a new hazard stay in the first third).

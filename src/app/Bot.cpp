@@ -69,7 +69,9 @@ void Bot::finish() {
 bool Bot::levelOver() {
   if (result_.scene.empty()) result_.scene = world_.sceneName();  // made before the load
   if (world_.sceneName() != result_.scene) return true;           // retried or moved on without us
-  if (!ninja_) {
+  // The loadout switches the chosen ninja on before the first frame: follow the active one.
+  ember::GameObject* current = ninja_.get();
+  if (!current || !current->activeInHierarchy()) {
     if (ember::GameObject* p = world_.find("Player"))
       ninja_ = p;
     else if (ember::GameObject* p2 = world_.find("Player2"))
@@ -282,9 +284,15 @@ bool Bot::beforeFrame() {
       threat = true;
       if (!nearest || h.x < nearest->x) nearest = &h;
     }
+  // And at a standing enemy in front at the ninja's height (a boss): it only breaks by hits.
+  bool target = threat;
+  for (const Hazard& h : hs)
+    if (h.vx == 0 && h.vy == 0 && h.x > n.x && h.x - h.hw < kScreenRight &&
+        overlaps(h.y - h.hh, h.y + h.hh, n.y - n.hh, n.y + n.hh))
+      target = true;
   if (held_[static_cast<size_t>(ember::Key::F)]) {
     setKey(ember::Key::F, false);
-  } else if (threat && fireWait_ == 0) {
+  } else if (target && fireWait_ == 0) {
     setKey(ember::Key::F, true);
     fireWait_ = kFireEvery;
   }
