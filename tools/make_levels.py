@@ -65,6 +65,11 @@ def row(world, n, seconds, hazards, calm=False, **props):
 RATE = {"earth": lambda n: 24 + 7.5 * (n - 1), "fire": lambda n: 22 + 7 * (n - 1)}
 
 
+def hurry(n):
+    """How much faster than its row the hazards of level n travel: the later levels press."""
+    return 1 + 0.02 * max(0, n - 9)
+
+
 def split(spec):
     """(speed, rhythm) of a hazard of a row; speed None for the pushed kinds."""
     if isinstance(spec[0], float) and isinstance(spec[1], tuple):
@@ -454,6 +459,8 @@ def spawners(lv, cfg):
         k = KINDS[kind]
         speed, rhythm = split(spec)
         rhythm = stretched(rhythm, tempo(lv))
+        if speed is not None:
+            speed = round(speed * hurry(lv["n"]), 4)
         local = "Level" + k["template"]
         base = {"template": k["template"]}
         if speed is not None:
