@@ -29,6 +29,10 @@ class Seq : public ember::Component {
       co_await ember::NextFrame{};
     }
   }
+  ember::Task hide(double s, ember::GameObject* o) {
+    co_await ember::Seconds{s};
+    o->setActive(false);
+  }
   void onUpdate() override { steps.push_back("update"); }
 };
 const ember::Registrar<Seq> kSeq("SeqProbe", [](auto& t) { t.op("ping", &Seq::ping); });
@@ -57,8 +61,9 @@ struct WaitCase {
   float timeScale;
   int expectEndFrame;  // -1: still waiting after 200 frames
 };
-void PrintTo(const WaitCase& c, std::ostream* os) { *os << c.name; }
-
+void PrintTo(const WaitCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class SequenceWaits : public SequenceTest, public ::testing::WithParamInterface<WaitCase> {};
 
@@ -76,22 +81,21 @@ TEST_P(SequenceWaits, EndFrameFollowsTheClockItWaitsOn) {
     EXPECT_EQ(ended, "w:end@" + std::to_string(c.expectEndFrame));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, SequenceWaits,
-    ::testing::Values(WaitCase{"scaled_at_1", false, 1.0f, 60},
-                      WaitCase{"scaled_at_half", false, 0.5f, 120},
-                      WaitCase{"scaled_frozen", false, 0.0f, -1},
-                      WaitCase{"real_at_1", true, 1.0f, 60},
-                      WaitCase{"real_frozen_still_runs", true, 0.0f, 60}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, SequenceWaits,
+                         ::testing::Values(WaitCase{"scaled_at_1", false, 1.0f, 60},
+                                           WaitCase{"scaled_at_half", false, 0.5f, 120},
+                                           WaitCase{"scaled_frozen", false, 0.0f, -1},
+                                           WaitCase{"real_at_1", true, 1.0f, 60},
+                                           WaitCase{"real_frozen_still_runs", true, 0.0f, 60}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SequenceTest, ResumedAfterThePerFrameCallsInStartOrder) {
   seq->startSequence("T1", seq->everyFrame());
   seq->startSequence("A", seq->scaled(0.0, "zero"));
   seq->steps.clear();
   frames(2);
-  EXPECT_EQ(seq->steps, (std::vector<std::string>{"update", "tick", "zero:end@1", "update",
-                                                   "tick"}));
+  EXPECT_EQ(seq->steps,
+            (std::vector<std::string>{"update", "tick", "zero:end@1", "update", "tick"}));
 }
 
 TEST_F(SequenceTest, StopByNameEndsEveryOneOfThatNameAndOnlyThose) {
@@ -135,6 +139,22 @@ TEST_F(SequenceTest, DeactivationEndsSequencesButDisablingDoesNot) {
   frames(60);
   EXPECT_EQ(std::count(seq->steps.begin(), seq->steps.end(), "b:end@60"), 0);
   EXPECT_EQ(seq->pings, 0);
+  EXPECT_EQ(w.scheduler().count(), 0u);
+}
+
+// A sequence that hides an object ends that object's sequences at once, in the middle of the
+// frame's resumes: the sequences due after it in the same frame still run, each once.
+TEST_F(SequenceTest, HidingFromASequenceKeepsTheFramesOtherResumes) {
+  ember::GameObject& other = w.createObject("Other");
+  auto* victim =
+      static_cast<Seq*>(&other.addComponent(ember::TypeRegistry::global().create("SeqProbe")));
+  seq->startSequence("H", seq->hide(0.1, &other));
+  for (int i = 0; i < 3; ++i) victim->startSequence("V", victim->scaled(5, "v"));
+  seq->startSequence("A", seq->scaled(0.1, "a"));
+  seq->startSequence("B", seq->scaled(0.1, "b"));
+  frames(10);
+  EXPECT_EQ(std::count(seq->steps.begin(), seq->steps.end(), "a:end@6"), 1);
+  EXPECT_EQ(std::count(seq->steps.begin(), seq->steps.end(), "b:end@6"), 1);
   EXPECT_EQ(w.scheduler().count(), 0u);
 }
 

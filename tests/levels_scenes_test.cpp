@@ -1,12 +1,15 @@
-// The first earth levels as scene data: they load and play without a single run-time miss, they
-// get harder from level to level, and losing all lives shows the game-over screen whose retry
-// reloads the level.
+// The ordinary levels of both worlds as scene data: a level from each third of each world loads
+// and plays without a single run-time miss; across each world the levels get harder (more
+// hazards a minute, longer, faster) without two neighbours alike; the earth world brings its
+// hazards in one at a time, each alone in its first level; losing all lives shows the game-over
+// screen whose retry reloads the level.
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -18,67 +21,141 @@ namespace {
 
 using nlohmann::json;
 
-const char* const kLevels[] = {"Level1", "Level2", "Level3"};
-
 json readJson(const std::string& file) {
   std::ifstream in(file);
   return json::parse(in);
 }
 
-TEST(EarthLevelScenes, LoadAndPlayWithoutMisses) {
-  for (const char* scene : kLevels) {
-    ember::World w({EMBER_CONTENT_DIR, "", 7});
-    std::string err;
-    ASSERT_TRUE(w.loadContent(err)) << err;
-    ASSERT_TRUE(w.loadSceneNow(scene, err)) << scene << ": " << err;
-    for (int f = 0; f < 900; ++f) w.frame();  // start screen and 11 s of play
-    // The only log lines are the loadout's and the ad placement's: every object a component
-    // looks up is there.
-    EXPECT_EQ(w.log().lines(), (std::vector<std::string>{"player0", "weapon0", "weapon0",
-                                                         "HandleRewardedAdLoaded event received"}))
-        << scene;
-    EXPECT_NE(w.find("Gameplay"), nullptr) << scene;
-    EXPECT_EQ(w.find("Canvas/GetReady"), nullptr) << scene;
+class LevelPlays : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(LevelPlays, WithoutMisses) {
+  const std::string scene = GetParam();
+  ember::World w({EMBER_CONTENT_DIR, "", 7});
+  std::string err;
+  ASSERT_TRUE(w.loadContent(err)) << err;
+  ASSERT_TRUE(w.loadSceneNow(scene, err)) << scene << ": " << err;
+  for (int f = 0; f < 900; ++f) w.frame();  // start screen and 11 s of play
+  // The only log lines are the loadout's and the ad placement's: every object a component
+  // looks up is there.
+  EXPECT_EQ(w.log().lines(), (std::vector<std::string>{"player0", "weapon0", "weapon0",
+                                                       "HandleRewardedAdLoaded event received"}));
+  EXPECT_NE(w.find("Gameplay"), nullptr);
+  EXPECT_EQ(w.find("Canvas/GetReady"), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(EachThird, LevelPlays,
+                         ::testing::Values("Level1", "Level14", "Level28", "Fire1", "Fire14",
+                                           "Fire28"),
+                         [](const auto& info) { return std::string(info.param); });
+
+// What one level asks of the player, read from its scene data and its spawners' rhythms.
+struct Demand {
+  double perMinute = 0;  // hazards a minute from the rhythms (clip events per clip length)
+  double seconds = 0;    // the countdown's length
+  double speed = 0;      // the fastest self-moving hazard, units a frame
+  std::set<std::string> kinds;
+  std::string rhythm;  // the rhythms' event times, to tell neighbours apart
+};
+
+Demand demandOf(const std::string& file) {
+  const std::string content = EMBER_CONTENT_DIR;
+  const json level = readJson(content + "/scenes/" + file);
+  Demand d;
+  std::function<void(const json&)> visit = [&](const json& o) {
+    const std::string name = o.value("name", "");
+    if (o.contains("animator") && name.rfind("Copy", 0) == 0 && name != "CopyCoin") {
+      d.kinds.insert(name.substr(4));
+      const json anim = readJson(content + "/anim/" + o["animator"].get<std::string>() + ".json");
+      for (auto& st : anim["states"]) {
+        d.perMinute += 60 * st["events"].size() / st["length"].get<double>();
+        d.rhythm += name + st.dump();
+      }
+    }
+    for (auto& c : o.value("components", json::array()))
+      if (c["type"] == "UIearthgameplay")
+        d.seconds = c["fields"]["countdownTimer"].get<double>() / 60;
+    for (auto& ch : o.value("children", json::array())) visit(ch);
+  };
+  for (auto& o : level["objects"]) visit(o);
+  for (auto& t : level["templates"])
+    for (auto& c : t.value("components", json::array()))
+      d.speed = std::max(d.speed, c["fields"].value("kecepatan", 0.0));
+  return d;
+}
+
+std::vector<Demand> world(const std::string& folder, const std::string& prefix) {
+  std::vector<Demand> out;
+  for (int n = 1; n <= 28; ++n)
+    out.push_back(demandOf(folder + "/" + prefix + std::to_string(n) + ".json"));
+  return out;
+}
+
+class WorldCurve : public ::testing::TestWithParam<std::pair<const char*, const char*>> {};
+
+TEST_P(WorldCurve, GetsHarderAndNoTwoNeighboursAlike) {
+  const std::vector<Demand> levels = world(GetParam().first, GetParam().second);
+  // By thirds (1-9, 10-19, 20-28): more hazards a minute, longer levels, faster hazards.
+  auto mean = [&](int from, int to, double Demand::*what) {
+    double sum = 0;
+    for (int i = from; i <= to; ++i) sum += levels[i - 1].*what;
+    return sum / (to - from + 1);
+  };
+  const int thirds[3][2] = {{1, 9}, {10, 19}, {20, 28}};
+  for (double Demand::*what : {&Demand::perMinute, &Demand::seconds, &Demand::speed})
+    for (int t = 1; t < 3; ++t)
+      EXPECT_GT(mean(thirds[t][0], thirds[t][1], what),
+                mean(thirds[t - 1][0], thirds[t - 1][1], what))
+          << "third " << t + 1;
+  // Level by level the length never falls, and the hazards a minute dip by a fifth at most
+  // below the best so far (calm levels that bring a new hazard stay in the first third).
+  double best = 0;
+  for (int n = 1; n <= 28; ++n) {
+    const Demand& d = levels[n - 1];
+    if (n > 1) {
+      EXPECT_GE(d.seconds, levels[n - 2].seconds) << n;
+      EXPECT_NE(d.rhythm, levels[n - 2].rhythm) << n << " plays like " << n - 1;
+    }
+    if (n > 9) {
+      EXPECT_GE(d.perMinute, 0.8 * best) << n;
+    }
+    best = std::max(best, d.perMinute);
   }
 }
 
-// Hazards a second from the spawners' rhythm (clip events per clip length), and their speeds.
-TEST(EarthLevelScenes, GetHarderFromLevelToLevel) {
-  const std::string content = EMBER_CONTENT_DIR;
-  double lastRate = 0, lastCountdown = 0;
-  std::map<std::string, double> lastSpeed;
-  for (const char* scene : kLevels) {
-    const json level = readJson(content + "/scenes/earth/" + scene + ".json");
-    double rate = 0, countdown = 0;
-    std::function<void(const json&)> visit = [&](const json& o) {
-      if (o.contains("animator") && std::string(o.value("name", "")).rfind("Copy", 0) == 0 &&
-          o["name"] != "CopyCoin") {
-        const json anim = readJson(content + "/anim/" + o["animator"].get<std::string>() + ".json");
-        for (auto& [name, st] : anim["states"].items())
-          rate += st["events"].size() / st["length"].get<double>();
-      }
-      for (auto& c : o.value("components", json::array()))
-        if (c["type"] == "UIearthgameplay") countdown = c["fields"]["countdownTimer"];
-      for (auto& ch : o.value("children", json::array())) visit(ch);
-    };
-    for (auto& o : level["objects"]) visit(o);
-    EXPECT_GT(rate, lastRate) << scene;
-    EXPECT_GT(countdown, lastCountdown) << scene;
-    for (auto& [name, t] : level["templates"].items()) {
-      const double speed = t["components"][0]["fields"]["kecepatan"];
-      EXPECT_GT(speed, lastSpeed[name]) << scene << " " << name;
-      lastSpeed[name] = speed;
-    }
-    lastRate = rate;
-    lastCountdown = countdown;
+INSTANTIATE_TEST_SUITE_P(Worlds, WorldCurve,
+                         ::testing::Values(std::make_pair("earth", "Level"),
+                                           std::make_pair("fire", "Fire")),
+                         [](const auto& info) { return std::string(info.param.second); });
+
+TEST(EarthLevelScenes, BringHazardsInOneAtATime) {
+  const std::vector<Demand> levels = world("earth", "Level");
+  std::set<std::string> met;
+  std::vector<std::string> order;
+  for (const Demand& d : levels) {
+    std::set<std::string> fresh;
+    for (const std::string& k : d.kinds)
+      if (!met.count(k)) fresh.insert(k);
+    if (fresh.empty()) continue;
+    // A new hazard comes alone in its first level.
+    EXPECT_EQ(fresh.size(), 1u);
+    EXPECT_EQ(d.kinds, fresh);
+    order.insert(order.end(), fresh.begin(), fresh.end());
+    met.insert(fresh.begin(), fresh.end());
   }
+  EXPECT_EQ(order, (std::vector<std::string>{"Arrow", "Block", "Kunai", "Shuriken"}));
+}
+
+TEST(FireLevelScenes, UseTheFireHazards) {
+  std::set<std::string> all;
+  for (const Demand& d : world("fire", "Fire")) all.insert(d.kinds.begin(), d.kinds.end());
+  EXPECT_EQ(all, (std::set<std::string>{"Fire", "Fireball", "Meteor", "Stone"}));
 }
 
 TEST(EarthLevelScenes, GameOverThenRetryReloadsTheLevel) {
   ember::World w({EMBER_CONTENT_DIR, "", 1});
   std::string err;
   ASSERT_TRUE(w.loadContent(err)) << err;
-  ASSERT_TRUE(w.loadSceneNow("Level1", err)) << err;
+  ASSERT_TRUE(w.loadSceneNow("Level28", err)) << err;
   ember::GameObject* ninja = w.find("Player");
   ASSERT_NE(ninja, nullptr);
   // Standing still at the start, neither dodging nor throwing, the ninja runs out of lives.
@@ -102,7 +179,7 @@ TEST(EarthLevelScenes, GameOverThenRetryReloadsTheLevel) {
   w.input().clickOn(*retry);
   for (int f = 0; f < 22 && w.loads().size() < 2; ++f) w.frame();
   ASSERT_EQ(w.loads().size(), 2u);
-  EXPECT_EQ(w.loads().back().scene, "Level1");
+  EXPECT_EQ(w.loads().back().scene, "Level28");
   w.frame();
   ember::GameObject* again = w.find("Player");
   ASSERT_NE(again, nullptr);

@@ -113,7 +113,8 @@ TEST(LevelScripts, Level1FromStartScreenToTheNextLevel) {
   EXPECT_LE(portal.field("Gameplay/Countdown", "UIearthgameplay", "countdownTimer"), 0);
   EXPECT_DOUBLE_EQ(portal.at("DistanceCanvas/Bar/Fill")["fill"], 1.0);
   EXPECT_TRUE(portal.at("Portalnextstage")["active"]);
-  for (const char* s : {"CopyArrow", "CopyBlock", "CopyKunai", "CopyShuriken", "CopyCoin"})
+  // Level1 brings only arrows; the other slots of the start screen hold empty objects.
+  for (const char* s : {"CopyArrow", "UnusedBlock", "UnusedKunai", "UnusedShuriken", "CopyCoin"})
     EXPECT_FALSE(portal.at(std::string("Spawners/") + s)["active"]) << s;
   const int lives = portal.field("Player", "Damage", "lifeScoreCount");
   ASSERT_GE(lives, 1);

@@ -163,6 +163,22 @@ def fireball(f):
 for f in range(2):
     sprite(f"fireball_{f}", 18, 16, fireball(f), outline="#5a1410")
 S["fireball"] = dict(S["fireball_0"])
+def transposed(shapes):
+    """The same shapes with x and y swapped: a fireball flying left becomes one falling down."""
+    out = []
+    for sh in shapes:
+        d = dict(sh)
+        for key in ("poly", "line"):
+            if key in d:
+                v = d[key]
+                d[key] = [v[i + 1] if i % 2 == 0 else v[i - 1] for i in range(len(v))]
+        if "circle" in d:
+            x, y, r = d["circle"]
+            d["circle"] = [y, x, r]
+        out.append(d)
+    return out
+for f in range(2):
+    sprite(f"fireball_fall_{f}", 16, 18, transposed(fireball(f)), outline="#5a1410")
 for f in range(3):
     r = 3 + 3 * f
     sh = [circ(12, 12, r, FIRE[2] + ("ff" if f < 2 else "90")), circ(12, 12, r * 0.6, FIRE[1]), circ(12, 12, r * 0.25, FIRE[0])]
@@ -186,6 +202,10 @@ sprite("boulder", 24, 24, rock(12, 12, 11, "#8c7a66", "#ad9a84", "#6b5b4a", 5))
 sprite("meteor", 28, 28, [poly([(27, 0), (14, 8), (20, 14)], FIRE[2] + "b0"), poly([(27, 3), (16, 11), (22, 16)], FIRE[1] + "a0")] +
        rock(11, 17, 9, "#5b4440", "#7d5c52", "#3d2b28", 8) + [line(6, 15, 10, 20, 1, FIRE[2]), line(12, 13, 15, 19, 1, FIRE[2])])
 sprite("firestone", 16, 16, rock(8, 8, 7, "#5b4440", "#7d5c52", "#3d2b28", 4) + [line(4, 7, 8, 10, 1, FIRE[2]), line(9, 4, 11, 9, 1, FIRE[1])])
+# A stone column of the fire world's backdrop, with glowing cracks.
+sprite("column_fire", 16, 48, [rect(3, 4, 10, 40, "#4a3434"), rect(4, 4, 3, 40, "#5e4444"), rect(1, 0, 14, 5, "#3a2828"),
+                               rect(1, 43, 14, 5, "#3a2828"), line(9, 10, 11, 18, 1, "#ff7a1a"), line(11, 18, 8, 27, 1, "#ff7a1a"),
+                               line(6, 32, 9, 39, 1, "#c2451c")])
 sprite("pillar", 16, 48, [rect(2, 0, 12, 48, FIRE[3]), rect(4, 0, 8, 48, FIRE[2]), rect(6, 0, 4, 48, FIRE[1]),
                           noise(2, 0, 12, 48, FIRE[0], 0.08, 11)], outline="#5a1410")
 
@@ -285,6 +305,30 @@ sprite("bg_fire", W, H, [grad(0, 0, W, H, "#2a0e18", "#c2451c"), circ(30, 16, 6,
                          ridge(W, 52, [4, 2], [3, 8], [2.2, 0.4], "#2e0e12", H),
                          ridge(W, 64, [2, 1], [5, 11], [1.3, 0.2], "#1c080c", H),
                          noise(0, 0, W, 50, "#ffc43d", 0.012, 5), noise(0, 50, W, 22, "#ff7a1a", 0.02, 9)], outline=None, wrap=True)
+# Later thirds of each world: the same hills and crags at dusk and at night, in ash and at the core.
+sprite("bg_earth_dusk", W, H, [grad(0, 0, W, H, "#f08a5a", "#ffd9a0"), circ(30, 30, 9, "#ffe2a0"), circ(30, 30, 7, "#fff0c8"),
+                               ell(84, 14, 12, 3, "#ffc8a0b0"), ell(100, 18, 8, 2.5, "#ffc8a0a0"),
+                               ridge(W, 40, [6, 3], [2, 5], [1.3, 0.1], "#b07a80", H),
+                               ridge(W, 48, [4, 2.5], [3, 7], [0.7, 1.2], "#6a6a50", H),
+                               ridge(W, 58, [3, 1.5], [4, 9], [2.0, 0.5], "#4a5a38", H),
+                               noise(0, 56, W, 16, "#3a4a30", 0.05, 13)], outline=None, wrap=True)
+sprite("bg_earth_night", W, H, [grad(0, 0, W, H, "#0e1430", "#3a4a78"), circ(92, 16, 7, "#f2efd8"), circ(95, 14, 6, "#1a2242"),
+                                noise(0, 0, W, 36, "#ffffff", 0.02, 21),
+                                ridge(W, 40, [6, 3], [2, 5], [2.1, 0.6], "#2a3458", H),
+                                ridge(W, 48, [4, 2.5], [3, 7], [0.4, 1.9], "#1e3a34", H),
+                                ridge(W, 58, [3, 1.5], [4, 9], [1.5, 2.9], "#14281e", H),
+                                noise(0, 56, W, 16, "#0e1e16", 0.05, 23)], outline=None, wrap=True)
+sprite("bg_fire_ash", W, H, [grad(0, 0, W, H, "#3a3438", "#8a4a2a"), circ(96, 20, 8, "#ff905080"),
+                             ridge(W, 36, [7, 3], [2, 6], [1.9, 0.3], "#4a3a3a", H),
+                             poly([(20, 44), (32, 18), (38, 18), (50, 44)], "#2e2426"), poly([(32, 18), (35, 10), (38, 18)], "#ff5a1a"),
+                             ridge(W, 52, [4, 2], [3, 8], [0.6, 1.8], "#2a2022", H),
+                             ridge(W, 64, [2, 1], [5, 11], [2.5, 1.0], "#181214", H),
+                             noise(0, 0, W, 50, "#c8c0b8", 0.008, 31), noise(0, 50, W, 22, "#ff7a1a", 0.01, 37)], outline=None, wrap=True)
+sprite("bg_fire_core", W, H, [grad(0, 0, W, H, "#5a0808", "#ff8a1a"), circ(64, 70, 30, "#ffc43d60"),
+                              ridge(W, 34, [8, 4], [2, 5], [0.2, 1.4], "#6a1010", H),
+                              ridge(W, 50, [5, 2], [3, 7], [1.1, 2.6], "#3a0808", H),
+                              ridge(W, 62, [3, 1.5], [4, 10], [0.8, 0.2], "#200404", H),
+                              noise(0, 0, W, 60, "#ffe07a", 0.006, 41), noise(0, 54, W, 18, "#ffc43d", 0.02, 43)], outline=None, wrap=True)
 sprite("bg_menu", W, H, [grad(0, 0, W, H, "#24304f", "#5a3a5a"), circ(100, 18, 9, "#f7e6b0"), circ(104, 15, 8, "#2f3251"),
                          noise(0, 0, W, 40, "#ffffff", 0.015, 2), ridge(W, 50, [6, 2], [2, 5], [0.5, 1.4], "#1a2238", H),
                          ridge(W, 62, [3, 1], [3, 9], [1.0, 0.3], "#121828", H)], outline=None, wrap=True)
@@ -294,6 +338,11 @@ sprite("ground_earth", 16, 16, [rect(0, 0, 16, 16, "#8a5a32"), noise(0, 4, 16, 1
 sprite("ground_fire", 16, 16, [rect(0, 0, 16, 16, "#3a2624"), noise(0, 3, 16, 13, "#2a1a1a", 0.2, 6), rect(0, 0, 16, 3, "#5b3a34"),
                                rect(0, 0, 16, 1, "#7d5048"), line(2, 7, 6, 9, 1, "#ff7a1a"), line(6, 9, 7, 13, 1, "#ff7a1a"),
                                line(11, 5, 14, 8, 1, "#ffc43d"), circ(12, 12, 1, "#ff7a1a")], outline=None, wrap=True)
+# Under the ground's top: what a tall screen shows below the floor.
+sprite("ground_earth_deep", 16, 16, [rect(0, 0, 16, 16, "#6e4526"), noise(0, 0, 16, 16, "#5a371e", 0.18, 14), noise(0, 0, 16, 16, "#8a5a32", 0.08, 18),
+                                     ell(5, 6, 1.8, 1.2, "#8c8a80"), ell(12, 12, 1.4, 1, "#8c8a80")], outline=None, wrap=True)
+sprite("ground_fire_deep", 16, 16, [rect(0, 0, 16, 16, "#2a1a1a"), noise(0, 0, 16, 16, "#1c1010", 0.2, 16), line(3, 2, 5, 6, 1, "#c2451c"),
+                                    line(10, 9, 13, 12, 1, "#c2451c"), circ(7, 12, 0.8, "#ff7a1a")], outline=None, wrap=True)
 sprite("platform_earth", 32, 8, [rect(0, 0, 32, 8, "#8a5a32"), rect(0, 0, 32, 3, "#5ca84a"), rect(0, 0, 32, 1, "#86d06a"), noise(0, 3, 32, 5, "#6e4526", 0.2, 2)], wrap=True)
 sprite("platform_fire", 32, 8, [rect(0, 0, 32, 8, "#3a2624"), rect(0, 0, 32, 2, "#7d5048"), line(4, 4, 9, 6, 1, "#ff7a1a"), line(20, 3, 26, 5, 1, "#ff7a1a")], wrap=True)
 sprite("lava", 16, 8, [rect(0, 0, 16, 8, "#d8321e"), rect(0, 0, 16, 2, "#ff7a1a"), ell(4, 4, 2, 1, "#ffc43d"), ell(12, 5, 2.5, 1, "#ffc43d")], outline=None, wrap=True)

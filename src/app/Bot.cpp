@@ -21,7 +21,8 @@ constexpr float kScreenRight = 8.9f;   // hazards further right are not on scree
 constexpr float kHome = -3.5f;         // where the ninja waits: room to throw, room to step
 constexpr int kFireEvery = 8;          // frames between two presses of F
 const char* const kResultScreen = "ResultScreen";
-const char* const kPortal = "Portalnextstage";
+// The exit: "Keystore" in the last ordinary level of each world, "Portalnextstage" elsewhere.
+const char* const kPortals[] = {"Portalnextstage", "Keystore"};
 
 uint64_t keyOf(ember::ObjectId id) {
   return (static_cast<uint64_t>(id.index) << 32) | id.generation;
@@ -68,7 +69,9 @@ void Bot::finish() {
 bool Bot::levelOver() {
   if (result_.scene.empty()) result_.scene = world_.sceneName();  // made before the load
   if (world_.sceneName() != result_.scene) return true;           // retried or moved on without us
-  if (!ninja_) {
+  // The loadout switches the chosen ninja on before the first frame: follow the active one.
+  ember::GameObject* current = ninja_.get();
+  if (!current || !current->activeInHierarchy()) {
     if (ember::GameObject* p = world_.find("Player"))
       ninja_ = p;
     else if (ember::GameObject* p2 = world_.find("Player2"))
@@ -121,14 +124,20 @@ std::vector<Bot::Hazard> Bot::hazards() {
       h.hh = ht / 2;
     }
     const uint64_t key = keyOf(o->id());
-    if (!knownVelocity(*o, h.vx, h.vy)) {
+    if (o->body && o->body->type == ember::BodyType::Dynamic && o->body->simulated()) {
+      // Pushed hazards (meteors, stones) move under physics: their own velocity and gravity.
+      const ember::Vec2 v = o->body->velocity();
+      h.vx = v.x;
+      h.vy = v.y;
+      h.ay = world_.physics().gravity.y * o->body->gravityScale();
+    } else if (!knownVelocity(*o, h.vx, h.vy)) {
       auto it = lastSeen_.find(key);
       if (it != lastSeen_.end()) {
         h.vx = (p.x - it->second.x) / kFrame;
         h.vy = (p.y - it->second.y) / kFrame;
       }
     }
-    if (!running) h.vx = h.vy = 0;
+    if (!running) h.vx = h.vy = h.ay = 0;
     h.breakable = true;
     seen[key] = {p.x, p.y};
     out.push_back(h);
@@ -169,48 +178,75 @@ bool Bot::jumpClears(const Ninja& n, const Hazard& h, const std::vector<Hazard>&
   return true;
 }
 
+// Solves y(t) = y0 + v t + a t^2 / 2 = level for the first t >= 0 (a <= 0, v <= 0 or a < 0).
+static float reachTime(float y0, float v, float a, float level) {
+  const float d = level - y0;  // negative: below
+  if (d >= 0) return 0;
+  if (std::fabs(a) < 1e-4f) return v < 0 ? d / v : 1e6f;
+  const float disc = v * v + 2 * a * d;
+  if (disc < 0) return 1e6f;
+  return (-v - std::sqrt(disc)) / a;
+}
+
+bool Bot::fallOf(const Ninja& n, const Hazard& h, Fall& f) {
+  if (h.vy >= 0 && h.ay >= 0) return false;
+  const float top = n.y + n.hh + kMargin, bottom = n.y - n.hh - kMargin;
+  f.t0 = reachTime(h.y - h.hh, h.vy, h.ay, top);
+  f.t1 = reachTime(h.y + h.hh, h.vy, h.ay, bottom);
+  if (f.t1 <= 0 || f.t0 >= kArrowHorizon) return false;
+  const float xa = h.x + h.vx * f.t0, xb = h.x + h.vx * f.t1;
+  f.x0 = std::min(xa, xb) - h.hw;
+  f.x1 = std::max(xa, xb) + h.hw;
+  return true;
+}
+
 float Bot::chooseX(const Ninja& n, const std::vector<Hazard>& hs, float goal) const {
   const ember::GameObject* o = ninja_.get();
   const emberstone::player* pc = o ? o->get<emberstone::player>() : nullptr;
   // The ninja's walking speed: kecepatan x physics step per frame.
   const float speed = pc ? pc->kecepatan * 0.02f * 60 : 6.0f;
-  // For a standing spot x: the time window in which each falling hazard is level with the ninja.
-  auto hitWindow = [&](const Hazard& h, float x, float& t0, float& t1) {
-    if (h.vy >= 0) return false;
-    if (!overlaps(h.x - h.hw, h.x + h.hw, x - n.hw - kMargin, x + n.hw + kMargin)) return false;
-    t0 = ((h.y - h.hh) - (n.y + n.hh + kMargin)) / -h.vy;
-    t1 = ((h.y + h.hh) - (n.y - n.hh - kMargin)) / -h.vy;
-    return t1 > 0 && t0 < kArrowHorizon;
+  // Each falling hazard once: when it is level with the ninja and where it sweeps.
+  Fall falls[64];
+  int count = 0;
+  for (const Hazard& h : hs)
+    if (count < 64 && fallOf(n, h, falls[count])) ++count;
+  // Candidate spots every 0.1 unit across the playfield.
+  constexpr int kSpots = 165;
+  constexpr float kLeft = -8.2f, kStep = 0.1f;
+  auto reach = [&](float x, const Fall& f) {
+    return overlaps(f.x0, f.x1, x - n.hw - kMargin, x + n.hw + kMargin);
   };
-  // How long the spot stays safe for someone who arrives at `arrive` and waits there; the path
-  // there must be safe at the moment it is crossed.
-  auto safeFor = [&](float x) {
-    const float dist = std::fabs(x - n.x);
-    const float arrive = dist / speed;
-    const int steps = static_cast<int>(dist / 0.1f);
-    for (int i = 0; i <= steps; ++i) {
-      const float px = n.x + (x > n.x ? 1 : -1) * 0.1f * i;
-      const float tp = 0.1f * i / speed;
-      for (const Hazard& h : hs) {
-        float t0, t1;
-        if (hitWindow(h, px, t0, t1) && tp > t0 - 0.1f && tp < t1 + 0.1f) return -1.0f;
-      }
+  // How long a spot stays safe for someone who arrives when the walk there gets them there
+  // and waits (kSafe: for the whole horizon), and whether it is safe to pass through then.
+  float safe[kSpots];
+  bool passable[kSpots];
+  for (int k = 0; k < kSpots; ++k) {
+    const float x = kLeft + kStep * k;
+    const float arrive = std::fabs(x - n.x) / speed;
+    safe[k] = kSafe;
+    passable[k] = true;
+    for (int i = 0; i < count; ++i) {
+      const Fall& f = falls[i];
+      if (!reach(x, f)) continue;
+      if (arrive > f.t0 - 0.1f && arrive < f.t1 + 0.1f) passable[k] = false;
+      if (f.t1 > arrive) safe[k] = std::min(safe[k], f.t0 - arrive);
     }
-    float firstHit = kSafe;
-    for (const Hazard& h : hs) {
-      float t0, t1;
-      if (hitWindow(h, x, t0, t1) && t1 > arrive) firstHit = std::min(firstHit, t0 - arrive);
-    }
-    return firstHit;
-  };
+  }
+  // A spot is reachable when every spot between the ninja and it can be passed.
+  int here = static_cast<int>(std::lround((n.x - kLeft) / kStep));
+  here = std::clamp(here, 0, kSpots - 1);
+  bool reachable[kSpots] = {};
+  reachable[here] = true;
+  for (int k = here + 1; k < kSpots && passable[k]; ++k) reachable[k] = true;
+  for (int k = here - 1; k >= 0 && passable[k]; --k) reachable[k] = true;
   float best = n.x, bestCost = 1e9f;
-  for (float x = -8.2f; x <= 8.2f; x += 0.1f) {
-    const float safe = safeFor(x);
-    if (safe < 0) continue;
+  for (int k = 0; k < kSpots; ++k) {
+    if (!reachable[k] || safe[k] < 0) continue;
+    const float x = kLeft + kStep * k;
     // Safe for the whole horizon: the nearer the goal the better; otherwise the longer the
     // better, as a last resort.
     float cost = std::fabs(x - goal) + 0.3f * std::fabs(x - n.x);
-    if (safe < kSafe) cost += 100 + (kArrowHorizon - safe) * 50;
+    if (safe[k] < kSafe) cost += 100 + (kArrowHorizon - safe[k]) * 50;
     if (cost < bestCost) {
       bestCost = cost;
       best = x;
@@ -248,9 +284,15 @@ bool Bot::beforeFrame() {
       threat = true;
       if (!nearest || h.x < nearest->x) nearest = &h;
     }
+  // And at a standing enemy in front at the ninja's height (a boss): it only breaks by hits.
+  bool target = threat;
+  for (const Hazard& h : hs)
+    if (h.vx == 0 && h.vy == 0 && h.x > n.x && h.x - h.hw < kScreenRight &&
+        overlaps(h.y - h.hh, h.y + h.hh, n.y - n.hh, n.y + n.hh))
+      target = true;
   if (held_[static_cast<size_t>(ember::Key::F)]) {
     setKey(ember::Key::F, false);
-  } else if (threat && fireWait_ == 0) {
+  } else if (target && fireWait_ == 0) {
     setKey(ember::Key::F, true);
     fireWait_ = kFireEvery;
   }
@@ -270,7 +312,8 @@ bool Bot::beforeFrame() {
 
   // Walk: to the portal once it is open, else home; out of the way of falling hazards.
   float goal = kHome;
-  if (const ember::GameObject* portal = world_.find(kPortal)) goal = portal->transform.position().x;
+  for (const char* name : kPortals)
+    if (const ember::GameObject* portal = world_.find(name)) goal = portal->transform.position().x;
   if (nearest && !jump) {
     // Hold the ground while a flyer at the ninja's height is being shot at, and back off from
     // one that gets close: walking away at 6 units/s outruns every flyer.

@@ -39,7 +39,14 @@ class Bot {
     float x, y;    // centre, world units
     float hw, hh;  // half extents of its box
     float vx, vy;  // units per second
+    float ay;      // units per second squared: gravity on a falling body, else 0
     bool breakable;
+  };
+  // When a falling hazard is level with the standing ninja: times from now (s) and the x range
+  // it sweeps meanwhile, its half width included.
+  struct Fall {
+    float t0, t1;
+    float x0, x1;
   };
   struct Ninja {
     float x, y, hw, hh;
@@ -66,6 +73,7 @@ class Bot {
   // Where to stand: the reachable x nearest `goal` that no falling hazard reaches while the
   // ninja is on its way there or standing in it.
   float chooseX(const Ninja& n, const std::vector<Hazard>& hs, float goal) const;
+  static bool fallOf(const Ninja& n, const Hazard& h, Fall& f);
   bool threatensStanding(const Ninja& n, const Hazard& h, float horizon) const;
   bool jumpClears(const Ninja& n, const Hazard& h, const std::vector<Hazard>& hs) const;
 };

@@ -44,7 +44,7 @@ void* poolAllocate(std::size_t bytes) {
     return n;
   }
   if (!ownerArmed) armOwner();
-  return ::operator new(c * kGrain);
+  return ::operator new(c* kGrain);
 }
 
 void poolFree(void* p, std::size_t bytes) noexcept {
@@ -80,7 +80,9 @@ std::suspend_always Task::promise_type::await_transform(NextFrame) noexcept {
   return {};
 }
 
-Scheduler::~Scheduler() { clear(); }
+Scheduler::~Scheduler() {
+  clear();
+}
 
 SequenceHandle Scheduler::start(Component& owner, std::string_view name, Task task,
                                 SequenceLife life) {
@@ -157,6 +159,7 @@ size_t Scheduler::countNamed(const Component& owner, std::string_view name) cons
 void Scheduler::resumeDue() {
   // Sequences started while this runs are appended and wait for the next frame.
   const size_t n = live_.size();
+  resuming_ = true;
   for (size_t i = 0; i < n; ++i) {
     Task::Handle h = live_[i];
     auto& p = h.promise();
@@ -166,11 +169,12 @@ void Scheduler::resumeDue() {
     if (now + 1e-9 < p.wake) continue;
     resumeOne(h);
   }
+  resuming_ = false;
   compact();
 }
 
 void Scheduler::compact() {
-  if (!dirty_) return;
+  if (!dirty_ || resuming_) return;
   dirty_ = false;
   auto keep = live_.begin();
   for (auto it = live_.begin(); it != live_.end(); ++it) {

@@ -59,9 +59,9 @@ class Task {
     uint64_t readyFrame = 0;  // never resumed before this frame: a wait always spans a frame
     double wake = 0;          // time at which the wait is over (scaled or real clock)
     bool real = false;
-    bool dead = false;     // stopped: destroyed by the scheduler at the next safe point
+    bool dead = false;            // stopped: destroyed by the scheduler at the next safe point
     bool outlivesHiding = false;  // SequenceLife::UntilDestroyed
-    bool running = false;  // inside resume(): must not be destroyed from within
+    bool running = false;         // inside resume(): must not be destroyed from within
 
     Task get_return_object() {
       return Task(std::coroutine_handle<promise_type>::from_promise(*this));
@@ -138,6 +138,9 @@ class Scheduler {
   std::vector<Task::Handle> live_;
   uint64_t nextSerial_ = 1;
   bool dirty_ = false;  // some entries are dead or done and wait for compact()
+  // resumeDue walks live_ by index: a sequence that hides an object (endInactive) must not
+  // free or move entries under it; compact() waits for the walk to end.
+  bool resuming_ = false;
 };
 
 }  // namespace ember

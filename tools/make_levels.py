@@ -1,0 +1,628 @@
+#!/usr/bin/env python3
+"""Writes every ordinary level of both worlds (content/scenes/earth/Level1..28.json,
+content/scenes/fire/Fire1..28.json), their spawner rhythms (content/anim/levelN_KIND.json,
+fireN_KIND.json), the hazard templates they share (content/templates/hazards/) and the level
+animations (content/anim/level_coin_drop.json, fire_flicker.json).
+
+Every level has the same frame; what changes from level to level is one row of LEVELS below:
+how long the level runs, which hazards come, how fast, in which rhythm (waves and pauses), and
+the props that dress it. To add or change a level, change its row and run tools/regen.sh.
+
+Layout (world units; the camera looks at (0, 0), 72 px a unit; the ninja's playfield between the
+walls at x -9.1..9.1 is the same on every screen, while a wide (21:9) screen sees x -11.7..11.7
+and a tall (4:3) one y -6.7..6.7):
+  backdrop and ground drawn across x -12.5..12.5 and down to y -7.6; ground top at y -3.5
+  (layer 8), the ninja stands with its centre at y -2.75, 1.5 tall; coins drift at y -3.1,
+  inside the ninja's box; falling hazards start above y 7.2, flying ones right of x 12.5, both
+  outside the widest view; the exit portal opens at x 6.5; clean-up triggers wait beyond the
+  widest view, left of x -13.5 and below y -8.
+
+Usage: tools/make_levels.py
+"""
+import os
+
+import scenelib as lib
+from scenelib import label
+
+ANIM = lib.ANIM
+HAZARDS = os.path.join(lib.TEMPLATES, "hazards")
+
+# --- rhythms: (seconds per cycle, event times within it); a cycle starts when the start screen
+# ends and repeats until the countdown ends.
+
+
+def steady(period, phase=None):
+    """One hazard every `period` seconds."""
+    return (period, [round(phase if phase is not None else period / 2, 2)])
+
+
+def waves(count, gap, pause, phase=0.3):
+    """`count` hazards `gap` seconds apart, then a quiet `pause`."""
+    return (round(count * gap + pause, 2), [round(phase + i * gap, 2) for i in range(count)])
+
+
+def per_minute(rhythm):
+    length, times = rhythm
+    return 60.0 * len(times) / length
+
+
+# --- the levels: one row each. Speeds are units a frame for the self-moving hazards (arrow,
+# block, kunai, shuriken, fire, fireball); meteors and stones are pushed by their spawners.
+# props: "scroll" backdrop speed (texture widths a second), "lights" (x of turning light
+# beams), "pillars" (sliding background pillars), "clouds" (drifting clouds), "trees".
+
+
+def row(world, n, seconds, hazards, calm=False, **props):
+    """A level: `hazards` by kind, each (speed, rhythm) or, pushed, a rhythm alone. The rhythms
+    give the shape (which kinds, waves and pauses, in what proportion); they are stretched or
+    squeezed together so that the level brings its world's hazards a minute (RATE), a tenth
+    fewer when it is `calm` (a level that brings a new hazard)."""
+    return {"world": world, "n": n, "seconds": seconds, "hazards": hazards, "calm": calm,
+            "props": props}
+
+
+# Hazards a minute in level n of each world: a steady climb.
+RATE = {"earth": lambda n: 24 + 7.5 * (n - 1), "fire": lambda n: 22 + 7 * (n - 1)}
+
+
+def hurry(n):
+    """How much faster than its row the hazards of level n travel: the later levels press."""
+    return 1 + 0.02 * max(0, n - 9)
+
+
+def split(spec):
+    """(speed, rhythm) of a hazard of a row; speed None for the pushed kinds."""
+    if isinstance(spec[0], float) and isinstance(spec[1], tuple):
+        return spec
+    return None, spec
+
+
+def tempo(lv):
+    """The factor by which the row's rhythms are stretched to meet the level's rate."""
+    rate = sum(per_minute(split(spec)[1]) for spec in lv["hazards"].values())
+    target = RATE[lv["world"]](lv["n"]) * (0.9 if lv["calm"] else 1.0)
+    return rate / target
+
+
+def stretched(rhythm, factor):
+    length, times = rhythm
+    return (round(length * factor, 2), [round(t * factor, 2) for t in times])
+
+
+E, F = "earth", "fire"
+LEVELS = [
+    # The earth world brings its hazards in one at a time, each alone in a calm level first.
+    row(E, 1, 26, {"arrow": (0.060, steady(1.8))}, calm=True, scroll=0.02, trees=2),
+    row(E, 2, 28, {"arrow": (0.065, waves(3, 0.5, 2.2))}, scroll=0.02, clouds=2),
+    row(E, 3, 28, {"block": (0.050, steady(3.0))}, calm=True, scroll=0.03, trees=3),
+    row(E, 4, 32, {"arrow": (0.065, steady(2.0)), "block": (0.052, steady(3.2, 1.6))},
+        scroll=0.03, clouds=2),
+    row(E, 5, 34, {"kunai": (0.070, steady(2.8))}, calm=True, scroll=0.03, trees=2),
+    row(E, 6, 36, {"arrow": (0.068, waves(2, 0.6, 2.0)), "block": (0.054, steady(3.4, 1.0)),
+                   "kunai": (0.072, steady(4.0, 2.6))}, scroll=0.035, clouds=3),
+    row(E, 7, 37, {"shuriken": (0.070, steady(2.8))}, calm=True, scroll=0.035, trees=3),
+    row(E, 8, 38, {"arrow": (0.070, steady(2.2)), "block": (0.055, steady(3.6, 0.8)),
+                   "kunai": (0.074, steady(4.2, 2.2)), "shuriken": (0.072, steady(4.6, 3.4))},
+        scroll=0.04, clouds=2),
+    row(E, 9, 40, {"arrow": (0.072, waves(4, 0.45, 3.0)), "kunai": (0.078, waves(2, 0.8, 3.4))},
+        scroll=0.04, trees=2, clouds=1),
+    # Middle third: the hazards mixed, longer levels, waves with pauses between them.
+    row(E, 10, 42, {"block": (0.058, waves(2, 1.0, 2.2)), "shuriken": (0.076, steady(2.6, 1.8))},
+        scroll=0.04, clouds=3),
+    row(E, 11, 44, {"arrow": (0.074, steady(1.5)), "block": (0.058, steady(3.0, 1.4)),
+                    "kunai": (0.078, steady(3.8, 2.4))}, scroll=0.045, trees=3),
+    row(E, 12, 46, {"arrow": (0.070, waves(5, 0.4, 2.8)), "shuriken": (0.080, waves(2, 0.7, 3.4)),
+                    "kunai": (0.080, steady(5.0, 4.2))}, scroll=0.045, clouds=2, lights=[-2]),
+    row(E, 13, 48, {"arrow": (0.076, steady(1.7)), "block": (0.060, waves(2, 0.9, 2.4)),
+                    "kunai": (0.080, steady(3.4, 1.9)), "shuriken": (0.080, steady(4.4, 3.1))},
+        scroll=0.05, trees=2),
+    row(E, 14, 50, {"block": (0.062, steady(2.4)), "kunai": (0.084, waves(3, 0.6, 2.6, 1.0))},
+        scroll=0.05, clouds=3, trees=1),
+    row(E, 15, 52, {"arrow": (0.078, waves(3, 0.35, 1.4)), "shuriken": (0.082, steady(2.8, 1.2))},
+        scroll=0.05, clouds=2, lights=[3]),
+    row(E, 16, 54, {"arrow": (0.078, steady(1.5)), "block": (0.062, steady(2.8, 1.1)),
+                    "kunai": (0.084, steady(3.2, 2.0)), "shuriken": (0.084, steady(3.8, 3.0))},
+        scroll=0.055, trees=3),
+    row(E, 17, 56, {"arrow": (0.080, waves(6, 0.35, 2.6)), "block": (0.064, waves(2, 0.8, 3.0, 1.2)),
+                    "kunai": (0.086, waves(2, 0.6, 3.4, 2.6))}, scroll=0.055, clouds=3),
+    row(E, 18, 58, {"arrow": (0.080, steady(1.4)), "shuriken": (0.088, waves(3, 0.6, 2.2)),
+                    "block": (0.064, steady(4.2, 2.0))}, scroll=0.06, lights=[-3, 4]),
+    row(E, 19, 60, {"arrow": (0.082, steady(1.4)), "block": (0.066, steady(2.6, 0.9)),
+                    "kunai": (0.088, steady(3.0, 1.7)), "shuriken": (0.088, steady(3.4, 2.6))},
+        scroll=0.06, trees=2, clouds=2),
+    # Last third: fast, dense, long, with short breathers.
+    row(E, 20, 62, {"arrow": (0.084, waves(5, 0.3, 1.8)), "kunai": (0.090, waves(3, 0.5, 2.0, 0.9)),
+                    "shuriken": (0.090, steady(3.2, 2.3))}, scroll=0.065, lights=[0]),
+    row(E, 21, 64, {"arrow": (0.084, steady(1.3)), "block": (0.068, waves(3, 0.8, 2.0)),
+                    "kunai": (0.090, steady(2.8, 1.5)), "shuriken": (0.090, steady(3.6, 2.9))},
+        scroll=0.065, clouds=3),
+    row(E, 22, 66, {"block": (0.070, steady(2.2)), "kunai": (0.094, waves(4, 0.45, 2.2, 0.7)),
+                    "shuriken": (0.094, waves(2, 0.6, 2.4, 1.6))}, scroll=0.07, trees=3,
+        lights=[-4]),
+    row(E, 23, 68, {"arrow": (0.086, steady(1.2)), "block": (0.070, steady(2.5, 1.0)),
+                    "kunai": (0.094, steady(2.7, 1.8)), "shuriken": (0.094, steady(3.1, 2.5))},
+        scroll=0.07, clouds=2),
+    row(E, 24, 70, {"arrow": (0.088, waves(7, 0.3, 1.9)), "block": (0.072, waves(2, 0.7, 2.6, 1.0)),
+                    "shuriken": (0.096, waves(2, 0.5, 2.8, 2.4))}, scroll=0.075, lights=[-2, 3]),
+    row(E, 25, 72, {"arrow": (0.088, steady(1.15)), "block": (0.072, steady(2.3, 0.9)),
+                    "kunai": (0.096, steady(2.5, 1.6)), "shuriken": (0.096, steady(2.9, 2.3))},
+        scroll=0.075, trees=2, clouds=3),
+    row(E, 26, 74, {"arrow": (0.090, waves(4, 0.3, 1.0)), "kunai": (0.098, waves(3, 0.4, 1.6, 0.6)),
+                    "block": (0.074, steady(3.0, 2.1))}, scroll=0.08, lights=[1]),
+    row(E, 27, 76, {"arrow": (0.090, steady(1.1)), "block": (0.074, waves(3, 0.7, 1.6)),
+                    "kunai": (0.098, steady(2.4, 1.4)), "shuriken": (0.098, steady(2.7, 2.1))},
+        scroll=0.08, clouds=3, trees=1),
+    row(E, 28, 80, {"arrow": (0.092, waves(6, 0.28, 1.3)), "block": (0.076, steady(2.2, 1.1)),
+                    "kunai": (0.100, waves(3, 0.45, 1.6, 0.8)),
+                    "shuriken": (0.100, steady(2.6, 2.0))}, scroll=0.085, lights=[-3, 2]),
+
+    # The fire world: fire and fireballs first, then meteors and stones from the pushing
+    # spawners; turning lights and sliding pillars dress it.
+    row(F, 1, 30, {"fire": (0.060, steady(2.6))}, calm=True, scroll=0.03, lights=[-2]),
+    row(F, 2, 32, {"fireball": (0.055, steady(2.0))}, calm=True, scroll=0.03, lights=[3]),
+    row(F, 3, 36, {"fire": (0.064, steady(3.0)), "fireball": (0.058, waves(2, 0.6, 2.4, 1.4))},
+        scroll=0.035, lights=[-3, 3]),
+    row(F, 4, 37, {"meteor": steady(2.6)}, calm=True, scroll=0.035, pillars=2),
+    row(F, 5, 38, {"fire": (0.066, steady(2.8)), "meteor": steady(3.4, 1.6)}, scroll=0.04,
+        lights=[0]),
+    row(F, 6, 39, {"stone": steady(3.0)}, calm=True, scroll=0.04, pillars=3),
+    row(F, 7, 40, {"fireball": (0.062, waves(3, 0.5, 2.4)), "stone": steady(3.6, 2.0)},
+        scroll=0.045, lights=[-4, 2]),
+    row(F, 8, 42, {"fire": (0.068, steady(2.8)), "fireball": (0.062, steady(2.4, 1.3)),
+                   "meteor": steady(4.0, 3.0)}, scroll=0.045, pillars=2),
+    row(F, 9, 44, {"fire": (0.070, waves(2, 0.9, 2.4)), "stone": steady(3.2, 1.8),
+                   "fireball": (0.064, steady(3.0, 0.8))}, scroll=0.05, lights=[3], pillars=1),
+    # Middle third: all four together, longer, in waves.
+    row(F, 10, 46, {"fire": (0.070, steady(2.6)), "fireball": (0.064, steady(2.2, 1.1)),
+                    "meteor": steady(3.8, 2.4), "stone": steady(4.4, 3.6)},
+        scroll=0.05, lights=[-2], pillars=2),
+    row(F, 11, 48, {"fireball": (0.066, waves(5, 0.4, 2.6)), "fire": (0.072, steady(3.0, 2.2))},
+        scroll=0.055, lights=[-4, 1, 5]),
+    row(F, 12, 50, {"meteor": waves(3, 0.7, 2.4), "stone": steady(3.0, 1.4)}, scroll=0.055,
+        pillars=3),
+    row(F, 13, 52, {"fire": (0.074, steady(2.4)), "fireball": (0.068, steady(2.0, 0.9)),
+                    "meteor": steady(3.6, 2.2), "stone": steady(4.2, 3.1)},
+        scroll=0.06, lights=[2], pillars=1),
+    row(F, 14, 54, {"fire": (0.076, waves(3, 0.6, 2.2)), "stone": waves(2, 0.9, 3.0, 1.4)},
+        scroll=0.06, lights=[-3, 3], pillars=2),
+    row(F, 15, 56, {"fireball": (0.070, steady(1.5)), "meteor": waves(2, 0.6, 2.8, 1.0),
+                    "fire": (0.076, steady(3.4, 2.5))}, scroll=0.065, pillars=3),
+    row(F, 16, 58, {"fire": (0.078, steady(2.2)), "fireball": (0.070, steady(1.9, 0.8)),
+                    "meteor": steady(3.2, 1.9), "stone": steady(3.8, 2.9)},
+        scroll=0.065, lights=[0], pillars=2),
+    row(F, 17, 60, {"fireball": (0.072, waves(6, 0.35, 2.2)), "stone": waves(2, 0.8, 2.6, 1.6),
+                    "fire": (0.078, steady(3.6, 2.8))}, scroll=0.07, lights=[-4, 4]),
+    row(F, 18, 62, {"fire": (0.080, waves(2, 0.6, 1.8)), "meteor": steady(2.8, 1.2),
+                    "fireball": (0.072, steady(2.4, 2.0))}, scroll=0.07, pillars=3),
+    row(F, 19, 64, {"fire": (0.080, steady(2.0)), "fireball": (0.074, steady(1.7, 0.7)),
+                    "meteor": steady(3.0, 1.8), "stone": steady(3.4, 2.6)},
+        scroll=0.075, lights=[-2, 3], pillars=1),
+    # Last third: fast and dense, short breathers.
+    row(F, 20, 66, {"fireball": (0.076, waves(5, 0.3, 1.6)), "fire": (0.082, waves(3, 0.5, 1.8, 0.8)),
+                    "stone": steady(3.2, 2.2)}, scroll=0.075, lights=[1], pillars=2),
+    row(F, 21, 68, {"fire": (0.084, steady(1.9)), "fireball": (0.076, steady(1.6, 0.8)),
+                    "meteor": waves(2, 0.6, 2.2), "stone": steady(3.6, 2.7)},
+        scroll=0.08, lights=[-3], pillars=3),
+    row(F, 22, 70, {"meteor": waves(3, 0.5, 1.8), "stone": waves(3, 0.7, 2.0, 1.2),
+                    "fire": (0.084, steady(3.0, 2.4))}, scroll=0.08, lights=[-4, 0, 4]),
+    row(F, 23, 72, {"fire": (0.086, steady(1.8)), "fireball": (0.078, steady(1.5, 0.7)),
+                    "meteor": steady(2.7, 1.5), "stone": steady(3.2, 2.3)},
+        scroll=0.085, pillars=2),
+    row(F, 24, 74, {"fireball": (0.080, waves(7, 0.28, 1.6)), "fire": (0.088, waves(2, 0.5, 2.0, 1.0)),
+                    "meteor": steady(3.4, 2.6)}, scroll=0.085, lights=[2], pillars=3),
+    row(F, 25, 76, {"fire": (0.088, steady(1.7)), "fireball": (0.080, steady(1.4, 0.6)),
+                    "meteor": steady(2.6, 1.4), "stone": steady(3.0, 2.1)},
+        scroll=0.09, lights=[-3, 3], pillars=1),
+    row(F, 26, 78, {"fire": (0.090, waves(4, 0.4, 1.4)), "stone": waves(3, 0.6, 1.8, 0.9),
+                    "fireball": (0.082, steady(2.2, 1.7))}, scroll=0.09, pillars=3),
+    row(F, 27, 80, {"fire": (0.090, steady(1.6)), "fireball": (0.082, steady(1.35, 0.6)),
+                    "meteor": waves(2, 0.5, 2.0, 1.1), "stone": steady(2.9, 2.0)},
+        scroll=0.095, lights=[-4, 0, 4], pillars=2),
+    row(F, 28, 84, {"fire": (0.092, waves(3, 0.4, 1.3)), "fireball": (0.084, waves(5, 0.3, 1.5, 0.6)),
+                    "meteor": steady(2.5, 1.3), "stone": steady(2.8, 2.2)},
+        scroll=0.1, lights=[-2, 3], pillars=3),
+]
+
+# --- the worlds ------------------------------------------------------------------------------
+
+# Per hazard kind: the template, the spawner component and its template field, the call of its
+# rhythm, the getready/countdown slot it fills, and where it spawns.
+KINDS = {
+    "arrow": {"template": "ArrowHazard", "spawner": "copyarrow", "field": "arrow",
+              "call": "copy", "slot": "arrow", "object": "CopyArrow",
+              "position": [0, 7.6, 1], "rotation": -90, "first": [0, 8.4, 1]},
+    "block": {"template": "BlockHazard", "spawner": "copyblock", "field": "block",
+              "call": "copy", "slot": "block", "object": "CopyBlock",
+              "position": [13, 0, 1], "first": [13.5, 0, 1]},
+    "kunai": {"template": "KunaiHazard", "spawner": "copykunai", "field": "Kunai",
+              "call": "copy", "slot": "kunai", "object": "CopyKunai",
+              "position": [13, 0, 1], "first": [15.5, 0, 1]},
+    "shuriken": {"template": "ShurikenHazard", "spawner": "copyshuriken", "field": "Shuriken",
+                 "call": "copy", "slot": "shuriken", "object": "CopyShuriken",
+                 "position": [13, 0, 1], "first": [17.5, 0, 1]},
+    "fire": {"template": "FireHazard", "spawner": "copyfire", "field": "fire", "call": "copy",
+             "slot": "block", "object": "CopyFire", "position": [13, 0, 1], "first": [13.5, 0, 1]},
+    "fireball": {"template": "FireballHazard", "spawner": "copyfireball", "field": "fireball",
+                 "call": "copy", "slot": "arrow", "object": "CopyFireball",
+                 "position": [0, 7.6, 1], "first": [0, 8.4, 1]},
+    # The pushing spawners make their copies at a point of their own and push them left.
+    "meteor": {"template": "MeteorHazard", "spawner": "copymetoer", "field": "meteor",
+               "point_field": "meteorpoint", "point": "MeteorPoint", "call": "Attack",
+               "slot": "shuriken", "object": "CopyMeteor", "position": [13.5, 7.6, 1]},
+    "stone": {"template": "StoneHazard", "spawner": "copystone", "field": "firestone",
+              "point_field": "stonepoint", "point": "StonePoint", "call": "Attack",
+              "slot": "kunai", "object": "CopyStone", "position": [13.5, -3.0, 1]},
+}
+SLOTS = ["block", "kunai", "shuriken", "arrow"]  # the start screen's order
+
+WORLDS = {
+    "earth": {
+        "prefix": "Level", "title": "Level %d", "rhythm": "level%d_%s",
+        "backdrops": ["bg_earth", "bg_earth_dusk", "bg_earth_night"],
+        "ground": "ground_earth", "deep": "ground_earth_deep",
+        "music": ["music_earth", "music_earth", "music_earth2"],
+        "star": "StarL%d", "completion": "nextstage", "completed": "levelcompleted",
+        "exit": "portal", "exit_sprite": "portal_0", "audio": "audioearthlevel",
+        "player2": "Player2", "menu": "SelectLevelEarth",
+        "cues": [("arrow sound", "arrow"), ("kunai sound", "kunai"),
+                 ("shuriken sound", "shuriken")],
+        "audio_cues": {"arrow": "arrow sound", "shuriken": "shuriken sound",
+                       "kunai": "kunai sound"},
+    },
+    "fire": {
+        "prefix": "Fire", "title": "Fire %d", "rhythm": "fire%d_%s",
+        "backdrops": ["bg_fire", "bg_fire_ash", "bg_fire_core"],
+        "ground": "ground_fire", "deep": "ground_fire_deep",
+        "music": ["music_fire", "music_fire", "music_fire2"],
+        "star": "Fire%d", "completion": "nextstagefire", "completed": "Firecompleted",
+        "exit": "portalfire", "exit_sprite": "portal_fire_0", "audio": "audiofirelevel",
+        "player2": "Player2", "menu": "SelectLevelFire",
+        # The second ninja keeps the name her thrown weapons look for ("Player2"); the fire
+        # portal lets in only "Player" and "Playergirl", so she carries a sensor by that name.
+        "portal_sensor": "Playergirl",
+        "cues": [("fire sound", "fire"), ("fireball sound", "fireball"),
+                 ("meteor sound", "meteor"), ("firestone sound", "firestone")],
+        "audio_cues": {"fire": "fire sound", "fireball": "fireball sound",
+                       "firestone": "firestone sound", "meteor": "meteor sound"},
+    },
+}
+CUES = [
+    ("jump sound", "jump"), ("run sound", "run"), ("hit sound", "hit"),
+    ("attack sound", "attack"), ("explosion sound", "explosion"),
+    ("enterportal sound", "enterportal"), ("ready sound", "ready"), ("coin sound", "coin"),
+    ("button sound", "button"), ("buttonback", "buttonback"),
+    ("PortalEnter sound", "portal_enter"),
+]
+# Both ninjas' control sets sit in one container: the pause hides it and the resume shows it
+# again, and inside it the loadout's choice of set stands.
+TOUCH = "Canvas/Touch"
+CONTROLS = {"buttoncontroller1": TOUCH + "/Controls", "buttoncontroller2": TOUCH + "/Controls2"}
+COIN_SPEED = 0.07 * 60  # units a second: the coins' drift
+HALF_WIDTH = 12.5  # the backdrop and the ground reach this far each side
+
+
+def third(n):
+    return 0 if n <= 9 else 1 if n <= 19 else 2
+
+
+def exit_name(n):
+    """The exit that the star record of level 28 waits for is named "Keystore"."""
+    return "Keystore" if n == 28 else "Portalnextstage"
+
+
+# --- hazard templates ------------------------------------------------------------------------
+
+def hazard_template(name, kind, sprite, size, box, cleanup, speed=None, body=None,
+                    animator=None):
+    """A hazard: tagged "enemy", its trigger box, and the child that the clean-up triggers
+    know by `cleanup`."""
+    t = {"comment": "%s hazard: %s, clean-up name \"%s\"" % (name, kind, cleanup), "name": name,
+         "tag": "enemy", "position": [0, 0, 1],
+         "sprite": {"sprite": sprite, "size": list(size), "sortingLayer": 2}}
+    if body:
+        t["body"] = body
+    if animator:
+        t["animator"] = animator
+    t["collider"] = {"size": list(box), "trigger": True}
+    t["components"] = [{"type": kind, "fields": {"kecepatan": speed}} if speed is not None
+                       else {"type": kind}]
+    t["children"] = [{"name": cleanup, "body": {"gravityScale": 0},
+                      "collider": {"size": list(box), "trigger": True}}]
+    return t
+
+
+def hazard_templates():
+    return {
+        "ArrowHazard": hazard_template("ArrowHazard", "arrow", "arrow", (1.1, 0.34), (1.0, 0.26),
+                                       "Arrow", 0.07),
+        "BlockHazard": hazard_template("BlockHazard", "block", "block", (0.8, 0.8), (0.76, 0.76),
+                                       "block", 0.06),
+        "KunaiHazard": hazard_template("KunaiHazard", "kunai", "hazard_kunai", (0.8, 0.36),
+                                       (0.72, 0.3), "Kunai", 0.08),
+        "ShurikenHazard": hazard_template("ShurikenHazard", "shuriken", "hazard_shuriken",
+                                          (0.6, 0.6), (0.5, 0.5), "shuriken", 0.08),
+        "FireHazard": hazard_template("FireHazard", "fire", "fire_0", (0.9, 0.9), (0.7, 0.6),
+                                      "Fire", 0.07, animator="fire_flicker"),
+        "FireballHazard": hazard_template("FireballHazard", "fireball", "fireball_fall_0",
+                                          (0.7, 0.8), (0.55, 0.55), "Fireball", 0.06,
+                                          animator="fireball_fall"),
+        # Pushed once by the spawner, then falling: mass 1, so a push of 550 gains 11 units/s.
+        "MeteorHazard": hazard_template("MeteorHazard", "meteor", "meteor", (1.1, 1.1),
+                                        (0.8, 0.8), "meteor",
+                                        body={"type": "dynamic", "mass": 1, "gravityScale": 0.5}),
+        # Rolls flat along the ground: a push of 300..2000 on mass 6 gains 1..6.7 units/s.
+        "StoneHazard": hazard_template("StoneHazard", "stone", "firestone", (0.8, 0.8),
+                                       (0.62, 0.62), "firestone",
+                                       body={"type": "dynamic", "mass": 6, "gravityScale": 0}),
+    }
+
+
+def fire_flicker():
+    return {"comment": "A flying fire hazard's flames.", "default": "burn",
+            "states": {"burn": {"frames": ["fire_0", "fire_1", "fire_2"], "fps": 10}}}
+
+
+def fireball_fall():
+    return {"comment": "A falling fireball; the fireball component plays Fireballsplash when it "
+                       "meets the ground or the player.",
+            "default": "fall",
+            "states": {"fall": {"frames": ["fireball_fall_0", "fireball_fall_1"], "fps": 10},
+                       "Fireballsplash": {"frames": ["fireball_splash_0", "fireball_splash_1",
+                                                     "fireball_splash_2"],
+                                          "length": 0.2, "loop": False}}}
+
+
+def coin_drop():
+    return {"comment": "Asks the coin spawner for a coin once a minute of play; each coin comes "
+                       "30 to 130 s after its call.",
+            "default": "drop",
+            "states": {"drop": {"length": 60, "events": [{"time": 0, "call": "Copy"}]}}}
+
+
+# --- one level -------------------------------------------------------------------------------
+
+def rhythm_file(cfg, lv, kind, rhythm, call):
+    length, times = rhythm
+    name = cfg["rhythm"] % (lv["n"], kind)
+    data = {
+        "comment": "%s %d %s spawner: %s at %s s of every %s s cycle (the cycle starts when "
+                   "the start screen ends)." % (lv["world"].capitalize(), lv["n"], kind, call,
+                                                ", ".join(str(t) for t in times), length),
+        "default": "spawn",
+        "states": {"spawn": {"length": length,
+                             "events": [{"time": t, "call": call} for t in times]}},
+    }
+    lib.write_json(os.path.join(ANIM, name + ".json"), data, 2)
+    return name
+
+
+def audio(cfg, exit_path):
+    """Sources the level's audio component sets to the stored volumes when the level starts."""
+    s = "Sounds/"
+    fields = {"jump": s + "jump sound", "ready": s + "ready sound"}
+    fields.update({k: s + v for k, v in cfg["audio_cues"].items()})
+    fields.update({
+        "enterportal": s + "enterportal sound", "button": s + "button sound",
+        "worldtheme": s + "Music", "nextstagevictory": s + "Victory", "run": s + "run sound",
+        "hit": s + "hit sound", "run2": s + "run sound", "hit2": s + "hit sound",
+        "attack": s + "attack sound", "portal": exit_path + "/portal sound",
+        "gameover": s + "Lose", "nextstage": s + "NextStage", "coin": s + "coin sound",
+        "explosion": s + "explosion sound"})
+    return {"name": "Audio", "components": [{"type": cfg["audio"], "fields": fields}]}
+
+
+def props(lv, cfg):
+    """The level's dressing: backdrop, ground and what moves behind the play."""
+    p = lv["props"]
+    out = [
+        lib.backdrop(cfg["backdrops"][third(lv["n"])],
+                     [{"type": "BGscroll", "fields": {"scroll_Speed": p.get("scroll", 0.04)}}],
+                     size=(2 * HALF_WIDTH, 14.0)),
+        lib.ground(cfg["ground"], width=2 * HALF_WIDTH),
+        # Below the ground's top: what a tall screen sees under the ninja's floor.
+        {"name": "Underground", "position": [0, -6.3, 0],
+         "sprite": {"sprite": cfg["deep"], "size": [2 * HALF_WIDTH, 2.6], "sortingLayer": 3,
+                    "tiled": True}},
+    ]
+    deco = []
+    for i, x in enumerate(p.get("lights", [])):
+        deco.append({"name": "Light%d" % (i + 1), "position": [x, 5.5, 5],
+                     "sprite": {"sprite": "light_rays", "size": [9, 9], "sortingLayer": -8,
+                                "tint": [1, 0.75, 0.45, 0.35] if lv["world"] == "fire"
+                                else [1, 1, 0.85, 0.3]},
+                     "components": [{"type": "lightrotate"}]})
+    # Sliding props start beyond the widest view and leave to the left, one after another.
+    for i in range(p.get("pillars", 0)):
+        deco.append({"name": "Pillar%d" % (i + 1), "position": [13 + 11 * i, -1.7, 4],
+                     "sprite": {"sprite": "column_fire", "size": [1.2, 3.6], "sortingLayer": -6,
+                                "tint": [0.8, 0.7, 0.7, 1]},
+                     "components": [{"type": "pillarmove", "fields": {"Speed": -0.9}}]})
+    for i in range(p.get("clouds", 0)):
+        deco.append({"name": "Cloud%d" % (i + 1), "position": [-6 + 9 * i, 3.6 - 0.8 * (i % 2), 4],
+                     "sprite": {"sprite": "cloud", "size": [3.2, 1.6], "sortingLayer": -7,
+                                "tint": [1, 1, 1, 0.85]},
+                     "components": [{"type": "pillarmove", "fields": {"Speed": -0.25}}]})
+    for i in range(p.get("trees", 0)):
+        deco.append({"name": "Tree%d" % (i + 1), "position": [-7 + 6.5 * i, -2.1, 4],
+                     "sprite": {"sprite": "tree", "size": [2.0, 2.7], "sortingLayer": -5}})
+    if deco:
+        out.append({"name": "Props", "children": deco})
+    return out
+
+
+def spawners(lv, cfg):
+    """The spawner objects by slot: one per hazard kind of the level, an empty one for a slot
+    the level does not use (the start screen and the countdown switch all four)."""
+    by_slot = {}
+    templates = {}
+    for kind, spec in lv["hazards"].items():
+        k = KINDS[kind]
+        speed, rhythm = split(spec)
+        rhythm = stretched(rhythm, tempo(lv))
+        if speed is not None:
+            speed = round(speed * hurry(lv["n"]), 4)
+        local = "Level" + k["template"]
+        base = {"template": k["template"]}
+        if speed is not None:
+            base["components"] = [{"type": kind, "fields": {"kecepatan": speed}}]
+        templates[local] = base
+        fields = {k["field"]: {"template": local}}
+        children = []
+        if "point" in k:
+            fields[k["point_field"]] = "Spawners/%s/%s" % (k["object"], k["point"])
+            children = [{"name": k["point"], "position": [0, 0]}]
+        o = {"name": k["object"], "active": False, "position": k["position"],
+             "rotation": k.get("rotation", 0),
+             "animator": rhythm_file(cfg, lv, kind, rhythm, k["call"]),
+             "components": [{"type": k["spawner"], "fields": fields}]}
+        if children:
+            o["children"] = children
+        by_slot[k["slot"]] = (o, kind, speed)
+    objects = []
+    for slot in SLOTS:
+        if slot in by_slot:
+            objects.append(by_slot[slot][0])
+        else:
+            objects.append({"name": "Unused" + slot.capitalize(), "active": False})
+    return objects, by_slot, templates
+
+
+def first_hazards(by_slot):
+    """One hazard of each self-moving kind already on its way when the start screen ends."""
+    out = []
+    for slot in SLOTS:
+        if slot in by_slot and by_slot[slot][2] is not None:
+            o, kind, speed = by_slot[slot]
+            k = KINDS[kind]
+            h = {"template": k["template"], "name": "First" + kind.capitalize(), "active": False,
+                 "position": k["first"], "rotation": k.get("rotation", 0),
+                 "components": [{"type": kind, "fields": {"kecepatan": speed}}]}
+            out.append(h)
+        else:
+            out.append({"name": "None" + slot.capitalize(), "active": False})
+    return out
+
+
+def coins(seconds):
+    """A coin every ~13 s of the level, drifting in from beyond the widest view."""
+    return [{"template": "Coin", "name": "Coin", "position": [round(13 + COIN_SPEED * t, 1),
+                                                                -3.1, 1]}
+            for t in range(0, max(seconds - 8, 1), 13)]
+
+
+def level(lv):
+    cfg = WORLDS[lv["world"]]
+    n = lv["n"]
+    scene = cfg["prefix"] + str(n)
+    exit_path = exit_name(n)
+    star = {"type": cfg["star"] % n}
+    player2 = cfg["player2"]
+    countdown = (lv["seconds"] - 1) * 60  # falls one a frame after the first second
+    spawner_objects, by_slot, templates = spawners(lv, cfg)
+    slot_path = {slot: "Spawners/" + spawner_objects[i]["name"] for i, slot in enumerate(SLOTS)}
+    first = first_hazards(by_slot)
+    first_path = {slot: "FirstHazards/" + first[i]["name"] for i, slot in enumerate(SLOTS)}
+    ninja2 = lib.ninja(player2, "player", "ninja2", "ninja2_idle_0", "DistanceCanvas", "2",
+                       [star], False)
+    if "portal_sensor" in cfg:
+        ninja2["children"].append({"name": cfg["portal_sensor"], "body": {"gravityScale": 0},
+                                   "collider": {"size": [0.6, 1.5], "trigger": True}})
+    objects = props(lv, cfg) + lib.walls() + [
+        lib.ninja("Player", "player", "ninja", "ninja_idle_0", "DistanceCanvas", "",
+                  [star], True),
+        ninja2,
+        {"name": "Sounds", "children":
+            [lib.cue(c, clip) for c, clip in CUES + cfg["cues"]] +
+            [lib.music(cfg["music"][third(n)]),
+             {"name": "Victory", "audio": {"clip": "win", "group": "Music"}},
+             {"name": "NextStage", "audio": {"clip": "win", "group": "SFX"}},
+             {"name": "Lose", "audio": {"clip": "lose", "group": "SFX"}}]},
+        audio(cfg, exit_path),
+        # The pause shows its interstitial through this object's ad placement.
+        {"name": "AdsManager", "components": [{"type": "AdsManager"}]},
+        {"name": "Loadout", "components": [{"type": "GetPlayer", "fields": {
+            "Player": ["Player", player2],
+            "Buttoncontroller": TOUCH + "/Controls", "Buttoncontroller2": TOUCH + "/Controls2",
+            "gameoverninja": "Canvas/GameOver/Ninja", "gameoverninjamei": "Canvas/GameOver/Ninja2",
+            "nextstageninja": "Canvas/ResultScreen/Ninja",
+            "nextstageninjamei": "Canvas/ResultScreen/Ninja2",
+            "iconrun": "DistanceCanvas/IconRun", "iconrunmei": "DistanceCanvas/IconRun2"}}]},
+        {"name": "GetWeapon", "components": [
+            {"type": "GetWeapon", "fields": {"Weapon": lib.fire_buttons(TOUCH + "/Controls/")}},
+            {"type": "GetWeapon1",
+             "fields": {"Weapon": lib.fire_buttons(TOUCH + "/Controls2/")}}]},
+        {"name": "Spawners", "children": spawner_objects + [
+            {"name": "CopyCoin", "position": [13, -3.1, 1], "animator": "level_coin_drop",
+             "components": [{"type": "Copycoin", "fields": {"coin": {"template": "Coin"}}}]},
+        ]},
+        {"name": "FirstHazards", "children": first},
+        {"name": "Gameplay", "active": False, "children": [
+            {"name": "Countdown", "components": [{"type": "UIearthgameplay", "fields": {
+                "Portalnextstage": exit_path,
+                "Copyblock": slot_path["block"], "Copykunai": slot_path["kunai"],
+                "Copyshuriken": slot_path["shuriken"], "Copyarrow": slot_path["arrow"],
+                "Copycoin": "Spawners/CopyCoin",
+                "countdownTimer": countdown, "dividetimer": countdown,
+                "distanceFillUI": "DistanceCanvas/Bar/Fill"}}]},
+        ] + coins(lv["seconds"])},
+        dict(lib.portal(cfg["exit"], cfg["exit_sprite"], exit_path, False), name=exit_path),
+        lib.cleanup("CleanupLeft", [-14, 0], [1, 40]),
+        lib.cleanup("CleanupBottom", [0, -8.5], [60, 1]),
+        # The next-level button activates it; it unlocks the next level and loads it.
+        {"name": "LevelCompleted", "active": False,
+         "components": [{"type": cfg["completed"]}]},
+        lib.distance_canvas(),
+        lib.canvas(lib.hud() + [
+            lib.pause_button(),
+            {"name": "Touch", "children": [lib.controls("Controls", "Player", True),
+                                           lib.controls("Controls2", player2, False)]},
+            {"name": "GetReady", "components": [{"type": "getready", "fields": {
+                "Gameplaymanager": "Gameplay", "Getready": "Canvas/GetReady",
+                "copyblock": slot_path["block"], "copykunai": slot_path["kunai"],
+                "copyshuriken": slot_path["shuriken"], "copyarrow": slot_path["arrow"],
+                "block": first_path["block"], "kunai": first_path["kunai"],
+                "shuriken": first_path["shuriken"], "arrow": first_path["arrow"]}}],
+             "children": [label("Title", [0, 60], cfg["title"] % n, 64),
+                          label("Ready", [0, -20], "Get ready!", 44)]},
+            lib.result_screen((cfg["title"] % n) + " complete", scene, cfg["completion"],
+                              CONTROLS if cfg["completion"] == "nextstage" else {},
+                              ("buttonnextlevel", {"levelcompleted": "LevelCompleted"}),
+                              cfg["menu"]),
+            lib.game_over_screen(scene, CONTROLS, cfg["menu"]),
+            lib.pause_board(scene, menu=cfg["menu"]),
+        ], sort_order=1),
+    ]
+    return {"comment": "%s. Written by tools/make_levels.py from its row in LEVELS; change "
+                       "it there." % (cfg["title"] % n),
+            "templates": templates, "objects": objects}
+
+
+def check_table():
+    seen = set()
+    for lv in LEVELS:
+        key = (lv["world"], lv["n"])
+        if key in seen:
+            raise SystemExit("make_levels: %s %d has two rows" % key)
+        seen.add(key)
+        for kind in lv["hazards"]:
+            if kind not in KINDS:
+                raise SystemExit("make_levels: %s %d: no hazard kind %r" % (key + (kind,)))
+    missing = [(w, n) for w in WORLDS for n in range(1, 29) if (w, n) not in seen]
+    if missing:
+        raise SystemExit("make_levels: no row for %s" % ", ".join("%s %d" % m for m in missing))
+
+
+def main():
+    check_table()
+    for name, t in hazard_templates().items():
+        lib.write_json(os.path.join(HAZARDS, name + ".json"), t)
+    lib.write_json(os.path.join(ANIM, "level_coin_drop.json"), coin_drop(), 2)
+    lib.write_json(os.path.join(ANIM, "fire_flicker.json"), fire_flicker(), 2)
+    lib.write_json(os.path.join(ANIM, "fireball_fall.json"), fireball_fall(), 2)
+    for lv in LEVELS:
+        cfg = WORLDS[lv["world"]]
+        lib.write_json(lib.scene_path(cfg["prefix"] + str(lv["n"])), level(lv))
+
+
+if __name__ == "__main__":
+    main()
