@@ -585,7 +585,7 @@ def level(lv):
              "children": [label("Title", [0, 60], cfg["title"] % n, 64),
                           label("Ready", [0, -20], "Get ready!", 44)]},
             lib.result_screen((cfg["title"] % n) + " complete", scene, cfg["completion"],
-                              CONTROLS if cfg["completion"] == "nextstage" else {},
+                              CONTROLS,
                               ("buttonnextlevel", {"levelcompleted": "LevelCompleted"}),
                               cfg["menu"]),
             lib.game_over_screen(scene, CONTROLS, cfg["menu"]),
