@@ -24,6 +24,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 #include "engine/Math.h"
 #include "engine/World.h"
@@ -125,13 +126,16 @@ class Physics : public WorldListener {
  private:
   struct Impl;
   friend struct PhysicsContacts;
-  void syncBeforeStep();
+  void syncBeforeStep(float dt);
+  int framesToNextStep() const;
   void writeBackAfterStep();
   void deliverContacts();
 
   std::unique_ptr<Impl> impl_;
   World& world_;
   uint64_t steps_ = 0;
+  uint64_t lastStepFrame_ = 0;
+  std::pair<int, int> leadFrames_{1, 1};  // frames of moves before this step, and after it
 };
 
 }  // namespace ember
