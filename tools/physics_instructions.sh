@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The engine frame against the bare Box2D step by instructions (callgrind), at equal simulated
 # time: BM_EngineVsBareBox2D under callgrind, inclusive instructions of one simulated second of
-# each. Usage: tools/physics_instructions.sh [build dir, default build]
+# each (valgrind must be installed). Usage: tools/physics_instructions.sh [build dir, default build]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bench="${1:-build}/ember_bench"

@@ -19,7 +19,11 @@
 //
 // Transforms and bodies: before each step a body whose object's world position or rotation
 // differs from what physics last wrote is moved there (code, a parent moving); after the step
-// dynamic and kinematic bodies write their position (and rotation, unless fixed) back.
+// dynamic and kinematic bodies write their position (and rotation, unless fixed) back. A
+// kinematic solid body moved by code up to 2 units reaches its new place by velocity within the
+// step, so what stands on it rides along (its own velocity is what the game sees); further, or
+// turned, it is put there. Contacts of every other body moved by code are found at its new place
+// in the very next step.
 #pragma once
 
 #include <cstdint>
