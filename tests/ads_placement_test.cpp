@@ -2,6 +2,8 @@
 // closed rewarded video grants.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "ads/AdManagerNew.h"
 #include "ads/AdsManager.h"
 #include "economy/CoinsAmount.h"

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <optional>
 #include <string>
@@ -309,6 +310,87 @@ TEST_F(PhysicsTest, CodeMovedTriggerMeetsABody) {
     w.frame();
   }
   EXPECT_EQ(take(), (Events{"Hazard trigger+ Weapon", "Weapon trigger+ Hazard"}));
+}
+
+// A trigger moved by code meets at the first step that finds it at its new place, whatever its
+// speed (slow ones step with a lead of their own inside the engine), and stays exactly where the
+// code puts it with the velocity the game gave it.
+TEST_F(PhysicsTest, CodeMovedTriggerMeetsAtTheStepThatFindsItThere) {
+  struct Case {
+    BodyType mover;
+    float perFrame;  // units
+  } cases[] = {{BodyType::Dynamic, 0.05f},
+               {BodyType::Kinematic, 0.05f},
+               {BodyType::Dynamic, 0.25f},
+               {BodyType::Kinematic, 0.25f}};
+  // The post's left edge is at -0.5, the mover is 0.5 wide and Box2D counts boxes within 0.02 as
+  // touching: it meets once its centre passes -0.77. The start keeps every step clear of that.
+  constexpr float kStart = -3.03f, kMeets = -0.77f;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << static_cast<int>(c.mover) << " at " << c.perFrame);
+    GameObject& post = make("Post", {0, 0}, {.body = BodyType::Dynamic});
+    GameObject& mover =
+        make("Mover", {kStart, 0}, {.body = c.mover, .size = {0.5f, 0.5f}, .trigger = true});
+    probe(post);
+    float x = kStart, atStep = kStart, atStepBefore = kStart;
+    for (int i = 0; i < 200 && events().empty(); ++i) {
+      const uint64_t s0 = w.physics().stepCount();
+      w.frame();
+      if (w.physics().stepCount() > s0) atStepBefore = atStep, atStep = x;
+      x += c.perFrame;
+      mover.transform.translateWorld({c.perFrame, 0, 0});
+    }
+    EXPECT_EQ(take(), Events{"Post trigger+ Mover"});
+    EXPECT_GT(atStep, kMeets);
+    EXPECT_LT(atStepBefore, kMeets);
+    EXPECT_EQ(mover.transform.position().x, x);
+    EXPECT_EQ(mover.body->velocity(), (Vec2{0, 0}));
+    w.destroy(post);
+    w.destroy(mover);
+    w.frame();
+  }
+}
+
+// Kinematic bodies moved by code move by velocity within the step, as Box2D moves them, so what
+// stands on one rides along; a jump further than a body moves in one step stays a jump.
+TEST_F(PhysicsTest, CodeMovedKinematicBodyCarriesWhatStandsOnIt) {
+  GameObject& platform = make("Platform", {0, 0}, {.body = BodyType::Kinematic, .size = {6, 0.5f}});
+  GameObject& box =
+      make("Box", {0, 0.5f}, {.body = BodyType::Dynamic, .size = {0.5f, 0.5f}, .gravityScale = 1});
+  for (int i = 0; i < 30; ++i) w.frame();
+  for (int i = 0; i < 60; ++i) {
+    platform.transform.translateWorld({0.03f, 0, 0});
+    w.frame();
+  }
+  w.frame();
+  EXPECT_NEAR(platform.transform.position().x, 1.8f, 1e-4f);
+  // Friction brings the box up to the platform's speed within the second; a teleporting
+  // platform would leave it where it was.
+  EXPECT_GT(box.transform.position().x, 0.6f);
+  EXPECT_NEAR(box.transform.position().y, 0.5f, 0.05f);
+  EXPECT_EQ(platform.body->velocity(), (Vec2{0, 0}));
+
+  platform.transform.setPosition({40, 0, 0});
+  steps(1);
+  EXPECT_EQ(b2Of(platform)->GetPosition().x, 40.0f);
+  EXPECT_EQ(platform.transform.position().x, 40.0f);
+  EXPECT_LT(std::abs(box.body->velocity().x), 2.0f);  // not flung by the jump
+}
+
+// Box2D's per-island profiling clock is not paid for: the step profile reads 0.
+TEST(PhysicsClock, Box2DStepsWithoutReadingTheClock) {
+  b2World world({0, -9.81f});
+  for (int i = 0; i < 20; ++i) {
+    b2BodyDef def;
+    def.type = b2_dynamicBody;
+    def.position.Set(static_cast<float>(i), 0);
+    b2PolygonShape shape;
+    shape.SetAsBox(0.5f, 0.5f);
+    world.CreateBody(&def)->CreateFixture(&shape, 1);
+  }
+  world.Step(0.02f, 8, 3);
+  EXPECT_EQ(world.GetProfile().step, 0.0f);
+  EXPECT_EQ(world.GetProfile().solveVelocity, 0.0f);
 }
 
 TEST_F(PhysicsTest, FallingBoxCollidesWithTheGroundAndRests) {

@@ -22,11 +22,11 @@ struct CliRun {
 };
 
 // The binary without a display: the off-screen picture needs none.
-CliRun emberstone(const std::string& args) {
+CliRun emberstone(const std::string& args, const std::string& env = "") {
   const std::string cmd =
       "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=dummy "
       "SDL_AUDIODRIVER=dummy " +
-      std::string(EMBER_BINARY) + " " + args + " 2>&1";
+      env + " " + std::string(EMBER_BINARY) + " " + args + " 2>&1";
   CliRun r;
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return r;
@@ -109,3 +109,17 @@ TEST_F(ScreenshotCli, RefusalsWriteNoPicture) {
 }
 
 }  // namespace
+
+// A headless run maps none of the window back end's libraries; a screenshot loads them. The
+// dynamic loader names every object it maps, at start and later.
+TEST_F(ScreenshotCli, OnlyAWindowOrPictureLoadsTheWindowBackEnd) {
+  const std::string trace = "LD_DEBUG=files";
+  const CliRun headless = emberstone(common() + "--headless --scene Level1 --frames 2", trace);
+  ASSERT_EQ(headless.code, 0) << headless.out;
+  EXPECT_EQ(headless.out.find("libSDL2"), std::string::npos) << headless.out;
+  const CliRun shot = emberstone(common() + "--screenshot " + (dir_ / "shot.png").string() +
+                                     " --frames 2 --scene Level1 --size 320x180",
+                                 trace);
+  ASSERT_EQ(shot.code, 0) << shot.out;
+  EXPECT_NE(shot.out.find("libSDL2"), std::string::npos);
+}

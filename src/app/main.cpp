@@ -18,7 +18,7 @@
 #include "engine/headless/HeadlessApp.h"
 
 #if defined(EMBER_HAVE_SDL) && __has_include("engine/sdl/SdlApp.h")
-#include "engine/sdl/SdlApp.h"
+#include "app/WindowBackEnd.h"
 #define EMBER_WINDOW 1
 #endif
 
@@ -28,7 +28,8 @@ namespace {
 
 bool displayPresent(std::string& why) {
 #ifdef EMBER_WINDOW
-  return ember::sdl::displayAvailable(why);
+  const ember::sdl::BackEnd* window = app::windowBackEnd(why);
+  return window && window->displayAvailable(why);
 #else
   why = "this build has no window back end";
   return false;
@@ -151,9 +152,14 @@ int main(int argc, char** argv) {
   };
 
 #ifdef EMBER_WINDOW
+  const ember::sdl::BackEnd* window = nullptr;
+  if ((!opt.screenshot.empty() || wantWindow) && !(window = app::windowBackEnd(error))) {
+    std::fprintf(stderr, "emberstone: %s\n", error.c_str());
+    return 1;
+  }
   if (!opt.screenshot.empty()) {
-    if (!ember::sdl::screenshot(*world, opt.screenshot, static_cast<int>(opt.frames), opt.width,
-                                opt.height, perFrame, error)) {
+    if (!window->screenshot(*world, opt.screenshot, static_cast<int>(opt.frames), opt.width,
+                            opt.height, perFrame, error)) {
       std::fprintf(stderr, "emberstone: %s\n", error.c_str());
       return 1;
     }
@@ -163,7 +169,7 @@ int main(int argc, char** argv) {
     ember::sdl::Options wo;
     wo.width = opt.width;
     wo.height = opt.height;
-    const int rc = ember::sdl::run(*world, wo, perFrame);
+    const int rc = window->run(*world, wo, perFrame);
     if (code == 0) code = rc;
   } else
 #else

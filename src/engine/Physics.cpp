@@ -16,6 +16,11 @@ constexpr float kMinHalfExtent = 0.0005f;
 // Box2D's recommended solver iterations.
 constexpr int kVelocityIterations = 8;
 constexpr int kPositionIterations = 3;
+// A move by code of at most this much in one step is a move, beyond it a teleport (units): Box2D
+// moves no body further in one step.
+constexpr float kMaxStepMove = b2_maxTranslation;
+// A trigger leads its broadphase box only for moves up to the box's margin (units).
+constexpr float kMaxLead = b2_aabbExtension;
 
 b2BodyType toB2(BodyType t) {
   switch (t) {
@@ -62,6 +67,39 @@ bool acceptedByRay(const b2Fixture* f, uint32_t mask) {
   if (f->IsSensor()) return false;
   const PhysicsEntry* e = entryOf(f);
   return e->colliderOn && (Physics::layerBit(e->obj->layer()) & mask) != 0;
+}
+
+// A kinematic solid body: moved by velocity when code moves it.
+bool carries(const PhysicsEntry& e) {
+  return e.type == BodyType::Kinematic && !e.sensor && e.body->IsEnabled();
+}
+
+// A trigger body that the step leaves exactly where it was put: it has no velocity, nothing
+// pulls it and, being a trigger, no contact pushes it.
+bool restsInStep(const PhysicsEntry& e, b2Vec2 gravity) {
+  const b2Body* b = e.body;
+  if (e.type == BodyType::Static || !e.fixture || !e.sensor || !b->IsEnabled()) return false;
+  const b2Vec2 v = b->GetLinearVelocity();
+  if (v.x != 0 || v.y != 0 || b->GetAngularVelocity() != 0) return false;
+  // Box2D keeps the mass centre: a box off the body's origin comes back from the step a rounding
+  // away from where it was put, and that write-back is kept as it is.
+  const b2Vec2 c = b->GetLocalCenter();
+  if (c.x != 0 || c.y != 0) return false;
+  return e.type == BodyType::Kinematic || b->GetGravityScale() == 0 ||
+         (gravity.x == 0 && gravity.y == 0);
+}
+
+// The velocity that moves a body by `move` in a step of `dt`: of the floats nearest move / dt,
+// one whose step (dt * v, as Box2D integrates it) is `move` exactly, when there is one, so that
+// a trigger moving steadily lands where the code puts it next.
+b2Vec2 leadFor(b2Vec2 move, float dt) {
+  auto exact = [dt](float m) {
+    float v = m / dt;
+    for (int i = 0; i < 4 && dt * v != m; ++i)
+      v = std::nextafter(v, dt * v < m ? HUGE_VALF : -HUGE_VALF);
+    return v;
+  };
+  return {exact(move.x), exact(move.y)};
 }
 
 }  // namespace
@@ -295,7 +333,7 @@ void Physics::objectDestroyed(GameObject& obj) {
   if (PhysicsEntry* e = impl_->find(obj)) impl_->leave(*e);
 }
 
-void Physics::syncBeforeStep() {
+void Physics::syncBeforeStep(float dt) {
   auto& dense = impl_->dense;
   // Parts added, replaced or removed since the object entered: build its entry anew.
   std::vector<GameObject*> changed;
@@ -303,25 +341,72 @@ void Physics::syncBeforeStep() {
     if (!impl_->partsMatch(*e)) changed.push_back(e->obj);
   for (GameObject* o : changed) attach(*o);
 
+  const b2Vec2 g{gravity.x, gravity.y};
   for (PhysicsEntry* e : dense) {
     impl_->syncSettings(*e);
     // Code (or a parent) moved the object: the body goes along.
     const Transform& t = e->obj->transform;
     const Vec3 p = t.position();
     const float r = t.rotation();
-    if (p.x != e->pos.x || p.y != e->pos.y || r != e->rot) {
-      e->body->SetTransform({p.x, p.y}, degToRad(r));
-      e->pos = p.xy();
-      e->rot = r;
-      e->bodyPos = e->body->GetPosition();
-      e->bodyAngle = e->body->GetAngle();
+    const bool moved = p.x != e->pos.x || p.y != e->pos.y || r != e->rot;
+    if (!moved && !e->leading) continue;
+    const b2Vec2 target{p.x, p.y};
+    const b2Vec2 move{p.x - e->pos.x, p.y - e->pos.y};  // since the last step, units
+    const bool turned = r != e->rot;
+    if (moved && !turned && carries(*e)) {
+      // A kinematic body reaches the new place by velocity within the step, as Box2D moves
+      // kinematic bodies, so what it pushes or carries sees it move.
+      const b2Vec2 v = e->body->GetLinearVelocity();
+      const b2Vec2 reach = target - e->body->GetPosition();
+      if ((reach + dt * v).LengthSquared() < kMaxStepMove * kMaxStepMove) {
+        e->carry = (1 / dt) * reach;
+        e->carrying = true;
+        e->body->SetLinearVelocity(v + e->carry);
+        e->pos = p.xy();
+        continue;
+      }
+    }
+    // Anything else is put where the code has it (a move further than Box2D moves a body in a
+    // step is a teleport): contacts at the new place are found in this step. A leading trigger
+    // whose lead took it exactly there needs no put.
+    if (!e->leading || turned || !(e->body->GetPosition() == target))
+      e->body->SetTransform(target, degToRad(r));
+    e->pos = p.xy();
+    e->rot = r;
+    e->bodyPos = e->body->GetPosition();
+    e->bodyAngle = e->body->GetAngle();
+    e->leading = false;
+    // A trigger that keeps moving as code moves it would be put back into Box2D's broadphase at
+    // nearly every step; leading by its last move lets the broadphase predict it, as it does
+    // for bodies moving by velocity. Only for bodies that do not move by themselves (the step
+    // leaves them where they were put) and small moves (past the broadphase's margin the box
+    // would be shrunk back at the next put).
+    const auto [framesBefore, framesAfter] = leadFrames_;
+    if (moved && !turned && framesBefore > 0 && framesAfter > 0 && (move.x != 0 || move.y != 0) &&
+        move.LengthSquared() <= kMaxLead * kMaxLead && restsInStep(*e, g)) {
+      const b2Vec2 next = framesBefore == framesAfter
+                              ? move
+                              : (static_cast<float>(framesAfter) / framesBefore) * move;
+      e->lead = leadFor(next, dt);
+      e->leading = true;
+      e->body->SetLinearVelocity(e->lead);
     }
   }
 }
 
 void Physics::writeBackAfterStep() {
   for (PhysicsEntry* e : impl_->dense) {
+    if (e->leading) {
+      // Where the code put it is where the step leaves it; the lead is ours alone.
+      e->body->SetLinearVelocity({0, 0});
+      if (e->part) e->part->velocity_ = {};
+      continue;
+    }
     if (e->type == BodyType::Static || !e->body->IsEnabled()) continue;
+    if (e->carrying) {
+      e->carrying = false;
+      e->body->SetLinearVelocity(e->body->GetLinearVelocity() - e->carry);
+    }
     Transform& t = e->obj->transform;
     const b2Vec2 bp = e->body->GetPosition();
     if (bp != e->bodyPos) {
@@ -343,8 +428,28 @@ void Physics::writeBackAfterStep() {
   }
 }
 
+// Frames of per-frame calls (where code moves objects) before the next step, as World::frame
+// schedules steps: 0 when another step follows in this frame.
+int Physics::framesToNextStep() const {
+  const Time& t = world_.time();
+  const double perFrame = Time::kFrame * t.timeScale;
+  double acc = t.physicsAccumulator;
+  int frames = 0;
+  while (acc + 1e-9 < Time::kPhysicsStep && frames < 4 && perFrame > 0) {
+    acc += perFrame;
+    ++frames;
+  }
+  return frames;
+}
+
 void Physics::step(float dt) {
-  syncBeforeStep();
+  // Moves by code arrive once per frame: a trigger's lead is its move per frame times the frames
+  // before the next step.
+  const uint64_t frame = world_.time().frame();
+  leadFrames_ = {static_cast<int>(std::min<uint64_t>(frame - lastStepFrame_, 4)),
+                 framesToNextStep()};
+  lastStepFrame_ = frame;
+  syncBeforeStep(dt);
   impl_->world.SetGravity({gravity.x, gravity.y});
   impl_->world.Step(dt, kVelocityIterations, kPositionIterations);
   ++steps_;
@@ -404,3 +509,15 @@ RayHit Physics::raycast(Vec2 from, Vec2 dir, float length, uint32_t mask) {
 }
 
 }  // namespace ember
+
+// Box2D times every island of every step for b2World::GetProfile(), which the game never reads:
+// two to four clock reads per island, and with sleeping off every free body is an island of its
+// own. These definitions take the place of Box2D's own timer in the process (calls to it go
+// through the dynamic symbol table), so the profile reads 0. The physics tests check that it does.
+#if defined(__linux__)
+b2Timer::b2Timer() : m_start_sec(0), m_start_usec(0) {}
+void b2Timer::Reset() {}
+float b2Timer::GetMilliseconds() const {
+  return 0;
+}
+#endif

@@ -19,11 +19,16 @@
 //
 // Transforms and bodies: before each step a body whose object's world position or rotation
 // differs from what physics last wrote is moved there (code, a parent moving); after the step
-// dynamic and kinematic bodies write their position (and rotation, unless fixed) back.
+// dynamic and kinematic bodies write their position (and rotation, unless fixed) back. A
+// kinematic solid body moved by code up to 2 units reaches its new place by velocity within the
+// step, so what stands on it rides along (its own velocity is what the game sees); further, or
+// turned, it is put there. Contacts of every other body moved by code are found at its new place
+// in the very next step.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 #include "engine/Math.h"
 #include "engine/World.h"
@@ -125,13 +130,16 @@ class Physics : public WorldListener {
  private:
   struct Impl;
   friend struct PhysicsContacts;
-  void syncBeforeStep();
+  void syncBeforeStep(float dt);
+  int framesToNextStep() const;
   void writeBackAfterStep();
   void deliverContacts();
 
   std::unique_ptr<Impl> impl_;
   World& world_;
   uint64_t steps_ = 0;
+  uint64_t lastStepFrame_ = 0;
+  std::pair<int, int> leadFrames_{1, 1};  // frames of moves before this step, and after it
 };
 
 }  // namespace ember

@@ -27,6 +27,15 @@ struct PhysicsEntry {
   float rot = 0;     // degrees
   b2Vec2 bodyPos{};  // the b2Body position after the last write-back
   float bodyAngle = 0;
+  // A trigger moved by code steps with the velocity of its last move (units/s) so that Box2D
+  // keeps its broadphase box ahead of it; the body is put back where the code has it before the
+  // next step, and the lead never reaches the object or its velocity.
+  b2Vec2 lead{};
+  bool leading = false;
+  // A kinematic body moved by code steps with this much added to its velocity (units/s), to reach
+  // the object's new place within the step.
+  b2Vec2 carry{};
+  bool carrying = false;
   // The box as built, in body units.
   Vec2 halfSize{};
   Vec2 center{};

@@ -1,28 +1,46 @@
 #include "engine/TypeRegistry.h"
 
 #include <charconv>
+#include <nlohmann/json.hpp>
 
 namespace ember {
 
 const char* fieldKindName(FieldKind k) {
   switch (k) {
-    case FieldKind::Int: return "an integer";
-    case FieldKind::Float: return "a number";
-    case FieldKind::Bool: return "true or false";
-    case FieldKind::Text: return "a text";
-    case FieldKind::Object: return "an object reference (path, {\"template\": name} or null)";
-    case FieldKind::ComponentRef: return "a reference to an object with that component";
-    case FieldKind::Layers: return "a layer mask (integer bits or a list of layer numbers)";
-    case FieldKind::Vec2: return "[x, y]";
-    case FieldKind::Vec3: return "[x, y, z]";
-    case FieldKind::Color: return "[r, g, b, a]";
-    case FieldKind::Sprite: return "a sprite name";
-    case FieldKind::IntList: return "a list of integers";
-    case FieldKind::FloatList: return "a list of numbers";
-    case FieldKind::TextList: return "a list of texts";
-    case FieldKind::ObjectList: return "a list of object references";
-    case FieldKind::ComponentList: return "a list of references to objects with that component";
-    case FieldKind::SpriteList: return "a list of sprite names";
+    case FieldKind::Int:
+      return "an integer";
+    case FieldKind::Float:
+      return "a number";
+    case FieldKind::Bool:
+      return "true or false";
+    case FieldKind::Text:
+      return "a text";
+    case FieldKind::Object:
+      return "an object reference (path, {\"template\": name} or null)";
+    case FieldKind::ComponentRef:
+      return "a reference to an object with that component";
+    case FieldKind::Layers:
+      return "a layer mask (integer bits or a list of layer numbers)";
+    case FieldKind::Vec2:
+      return "[x, y]";
+    case FieldKind::Vec3:
+      return "[x, y, z]";
+    case FieldKind::Color:
+      return "[r, g, b, a]";
+    case FieldKind::Sprite:
+      return "a sprite name";
+    case FieldKind::IntList:
+      return "a list of integers";
+    case FieldKind::FloatList:
+      return "a list of numbers";
+    case FieldKind::TextList:
+      return "a list of texts";
+    case FieldKind::ObjectList:
+      return "a list of object references";
+    case FieldKind::ComponentList:
+      return "a list of references to objects with that component";
+    case FieldKind::SpriteList:
+      return "a list of sprite names";
   }
   return "?";
 }
@@ -90,7 +108,9 @@ int TypeRegistry::callOnObject(GameObject& obj, std::string_view op, const Value
 
 bool convertArgument(ArgKind kind, const Value& in, Value& out) {
   switch (kind) {
-    case ArgKind::None: out = std::monostate{}; return true;
+    case ArgKind::None:
+      out = std::monostate{};
+      return true;
     case ArgKind::Int:
       if (auto* i = std::get_if<int>(&in)) return out = *i, true;
       if (auto* f = std::get_if<float>(&in)) return out = static_cast<int>(*f), true;
@@ -114,7 +134,9 @@ bool convertArgument(ArgKind kind, const Value& in, Value& out) {
 Value parseArgument(ArgKind kind, std::string_view text, bool& ok) {
   ok = true;
   switch (kind) {
-    case ArgKind::None: ok = text.empty(); return std::monostate{};
+    case ArgKind::None:
+      ok = text.empty();
+      return std::monostate{};
     case ArgKind::Int: {
       int v = 0;
       auto r = std::from_chars(text.data(), text.data() + text.size(), v);
@@ -137,7 +159,8 @@ Value parseArgument(ArgKind kind, std::string_view text, bool& ok) {
       if (text == "false" || text == "0") return false;
       ok = false;
       return false;
-    case ArgKind::Text: return std::string(text);
+    case ArgKind::Text:
+      return std::string(text);
   }
   ok = false;
   return {};
@@ -193,7 +216,8 @@ bool loadPlain(FieldKind k, void* field, const Json& v, std::string& error) {
       }
       return true;
     }
-    case FieldKind::Vec2: return readFloats(v, &static_cast<Vec2*>(field)->x, 2, error, "[x, y]");
+    case FieldKind::Vec2:
+      return readFloats(v, &static_cast<Vec2*>(field)->x, 2, error, "[x, y]");
     case FieldKind::Vec3:
       return readFloats(v, &static_cast<Vec3*>(field)->x, 3, error, "[x, y, z]");
     case FieldKind::Color:
@@ -238,18 +262,25 @@ bool loadPlain(FieldKind k, void* field, const Json& v, std::string& error) {
       *static_cast<std::vector<SpriteName>*>(field) = std::move(out);
       return true;
     }
-    default: return wrong();
+    default:
+      return wrong();
   }
 }
 
 Json dumpPlain(FieldKind k, const void* field) {
   switch (k) {
-    case FieldKind::Int: return *static_cast<const int*>(field);
-    case FieldKind::Float: return *static_cast<const float*>(field);
-    case FieldKind::Bool: return *static_cast<const bool*>(field);
-    case FieldKind::Text: return *static_cast<const std::string*>(field);
-    case FieldKind::Sprite: return static_cast<const SpriteName*>(field)->name;
-    case FieldKind::Layers: return static_cast<const LayerMask*>(field)->bits;
+    case FieldKind::Int:
+      return *static_cast<const int*>(field);
+    case FieldKind::Float:
+      return *static_cast<const float*>(field);
+    case FieldKind::Bool:
+      return *static_cast<const bool*>(field);
+    case FieldKind::Text:
+      return *static_cast<const std::string*>(field);
+    case FieldKind::Sprite:
+      return static_cast<const SpriteName*>(field)->name;
+    case FieldKind::Layers:
+      return static_cast<const LayerMask*>(field)->bits;
     case FieldKind::Vec2: {
       auto* p = static_cast<const Vec2*>(field);
       return Json::array({p->x, p->y});
@@ -262,15 +293,19 @@ Json dumpPlain(FieldKind k, const void* field) {
       auto* p = static_cast<const Color*>(field);
       return Json::array({p->r, p->g, p->b, p->a});
     }
-    case FieldKind::IntList: return *static_cast<const std::vector<int>*>(field);
-    case FieldKind::FloatList: return *static_cast<const std::vector<float>*>(field);
-    case FieldKind::TextList: return *static_cast<const std::vector<std::string>*>(field);
+    case FieldKind::IntList:
+      return *static_cast<const std::vector<int>*>(field);
+    case FieldKind::FloatList:
+      return *static_cast<const std::vector<float>*>(field);
+    case FieldKind::TextList:
+      return *static_cast<const std::vector<std::string>*>(field);
     case FieldKind::SpriteList: {
       Json j = Json::array();
       for (auto& s : *static_cast<const std::vector<SpriteName>*>(field)) j.push_back(s.name);
       return j;
     }
-    default: return nullptr;
+    default:
+      return nullptr;
   }
 }
 
@@ -292,7 +327,33 @@ Json dumpObject(const ObjectRef& r) {
   return o->path();
 }
 
-ObjectRef remapObject(const ObjectRef& r, const Remap& m) { return ObjectRef(m(r.get())); }
+ObjectRef remapObject(const ObjectRef& r, const Remap& m) {
+  return ObjectRef(m(r.get()));
+}
+
+bool eachReference(const Json& v, const std::function<bool(const Json&)>& each,
+                   std::string& error) {
+  if (!v.is_array()) return error = "expected a list of object references", false;
+  for (const Json& e : v)
+    if (!each(e)) return false;
+  return true;
+}
+
+void dumpAsPlain(FieldInfo& f, FieldKind k, std::function<const void*(const Component&)> at) {
+  f.dump = [k, at = std::move(at)](const Component& c) { return dumpPlain(k, at(c)); };
+}
+
+void dumpAsObject(FieldInfo& f, std::function<ObjectRef(const Component&)> object) {
+  f.dump = [object = std::move(object)](const Component& c) { return dumpObject(object(c)); };
+}
+
+void dumpAsObjects(FieldInfo& f, std::function<std::vector<ObjectRef>(const Component&)> objects) {
+  f.dump = [objects = std::move(objects)](const Component& c) {
+    Json j = Json::array();
+    for (const ObjectRef& r : objects(c)) j.push_back(dumpObject(r));
+    return j;
+  };
+}
 
 Component* remapComponent(Component* c, const Remap& m) {
   if (!c) return nullptr;

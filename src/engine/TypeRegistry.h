@@ -9,7 +9,7 @@
 
 #include <functional>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -57,8 +57,23 @@ class FieldContext {
 };
 
 enum class FieldKind {
-  Int, Float, Bool, Text, Object, ComponentRef, Layers, Vec2, Vec3, Color, Sprite,
-  IntList, FloatList, TextList, ObjectList, ComponentList, SpriteList
+  Int,
+  Float,
+  Bool,
+  Text,
+  Object,
+  ComponentRef,
+  Layers,
+  Vec2,
+  Vec3,
+  Color,
+  Sprite,
+  IntList,
+  FloatList,
+  TextList,
+  ObjectList,
+  ComponentList,
+  SpriteList
 };
 const char* fieldKindName(FieldKind k);
 
@@ -178,18 +193,26 @@ Json dumpObject(const ObjectRef& r);
 ObjectRef remapObject(const ObjectRef& r, const Remap& m);
 // Component references name an object; the component is the first of that type on it.
 // Component references name an object; the component is the first of the wanted type on it.
-bool loadComponentTarget(const Json& v, FieldContext& ctx, std::string_view type,
-                         Component*& out, std::string& error);
+bool loadComponentTarget(const Json& v, FieldContext& ctx, std::string_view type, Component*& out,
+                         std::string& error);
 template <class C>
 bool loadTyped(const Json& v, FieldContext& ctx, C*& out, std::string& error) {
   GameObject* o = nullptr;
   if (!loadObjectTarget(v, ctx, o, error)) return false;
   out = o ? o->get<C>() : nullptr;
-  if (o && !out) return error = "object '" + o->path() + "' has no component of the wanted type", false;
+  if (o && !out)
+    return error = "object '" + o->path() + "' has no component of the wanted type", false;
   return true;
 }
 Component* remapComponent(Component* c, const Remap& m);
 const TypeInfo* typeOfName(std::string_view name);
+// Calls `each` on every item of a list of object references; false with `error` when `v` is no
+// list or `each` says false.
+bool eachReference(const Json& v, const std::function<bool(const Json&)>& each, std::string& error);
+// The field's dump from what it holds: a plain value, one object reference or a list of them.
+void dumpAsPlain(FieldInfo& f, FieldKind k, std::function<const void*(const Component&)> at);
+void dumpAsObject(FieldInfo& f, std::function<ObjectRef(const Component&)> object);
+void dumpAsObjects(FieldInfo& f, std::function<std::vector<ObjectRef>(const Component&)> objects);
 }  // namespace detail
 
 template <class T>
@@ -207,29 +230,28 @@ class TypeBuilder {
       f.load = [member](Component& c, const Json& v, FieldContext& ctx, std::string& err) {
         return detail::loadObject(static_cast<T&>(c).*member, v, ctx, err);
       };
-      f.dump = [member](const Component& c) {
-        return detail::dumpObject(static_cast<const T&>(c).*member);
-      };
+      detail::dumpAsObject(
+          f, [member](const Component& c) { return static_cast<const T&>(c).*member; });
       f.copy = [member](Component& d, const Component& s, const Remap& m) {
         static_cast<T&>(d).*member = detail::remapObject(static_cast<const T&>(s).*member, m);
       };
     } else if constexpr (std::is_same_v<F, std::vector<ObjectRef>>) {
       f.load = [member](Component& c, const Json& v, FieldContext& ctx, std::string& err) {
-        if (!v.is_array()) return err = "expected a list of object references", false;
         std::vector<ObjectRef> out;
-        for (auto& e : v) {
-          ObjectRef r;
-          if (!detail::loadObject(r, e, ctx, err)) return false;
-          out.push_back(r);
-        }
-        static_cast<T&>(c).*member = std::move(out);
-        return true;
+        const bool ok = detail::eachReference(
+            v,
+            [&](const Json& e) {
+              ObjectRef r;
+              if (!detail::loadObject(r, e, ctx, err)) return false;
+              out.push_back(r);
+              return true;
+            },
+            err);
+        if (ok) static_cast<T&>(c).*member = std::move(out);
+        return ok;
       };
-      f.dump = [member](const Component& c) {
-        Json j = Json::array();
-        for (auto& r : static_cast<const T&>(c).*member) j.push_back(detail::dumpObject(r));
-        return j;
-      };
+      detail::dumpAsObjects(
+          f, [member](const Component& c) { return static_cast<const T&>(c).*member; });
       f.copy = [member](Component& d, const Component& s, const Remap& m) {
         std::vector<ObjectRef> out;
         for (auto& r : static_cast<const T&>(s).*member) out.push_back(detail::remapObject(r, m));
@@ -244,9 +266,8 @@ class TypeBuilder {
         static_cast<T&>(c).*member = F(typed);
         return true;
       };
-      f.dump = [member](const Component& c) {
-        return detail::dumpObject((static_cast<const T&>(c).*member).object());
-      };
+      detail::dumpAsObject(
+          f, [member](const Component& c) { return (static_cast<const T&>(c).*member).object(); });
       f.copy = [member](Component& d, const Component& s, const Remap& m) {
         C* src = (static_cast<const T&>(s).*member).get();
         static_cast<T&>(d).*member = F(dynamic_cast<C*>(detail::remapComponent(src, m)));
@@ -256,21 +277,24 @@ class TypeBuilder {
       using C = std::remove_pointer_t<decltype(std::declval<R>().get())>;
       f.refType = refType;
       f.load = [member](Component& c, const Json& v, FieldContext& ctx, std::string& err) {
-        if (!v.is_array()) return err = "expected a list of object references", false;
         F out;
-        for (auto& e : v) {
-          C* typed = nullptr;
-          if (!detail::loadTyped<C>(e, ctx, typed, err)) return false;
-          out.push_back(R(typed));
-        }
-        static_cast<T&>(c).*member = std::move(out);
-        return true;
+        const bool ok = detail::eachReference(
+            v,
+            [&](const Json& e) {
+              C* typed = nullptr;
+              if (!detail::loadTyped<C>(e, ctx, typed, err)) return false;
+              out.push_back(R(typed));
+              return true;
+            },
+            err);
+        if (ok) static_cast<T&>(c).*member = std::move(out);
+        return ok;
       };
-      f.dump = [member](const Component& c) {
-        Json j = Json::array();
-        for (auto& r : static_cast<const T&>(c).*member) j.push_back(detail::dumpObject(r.object()));
-        return j;
-      };
+      detail::dumpAsObjects(f, [member](const Component& c) {
+        std::vector<ObjectRef> out;
+        for (auto& r : static_cast<const T&>(c).*member) out.push_back(r.object());
+        return out;
+      });
       f.copy = [member](Component& d, const Component& s, const Remap& m) {
         F out;
         for (auto& r : static_cast<const T&>(s).*member)
@@ -292,9 +316,9 @@ class TypeBuilder {
         }
         return true;
       };
-      f.dump = [member, k](const Component& c) {
-        return detail::dumpPlain(k, &(static_cast<const T&>(c).*member));
-      };
+      detail::dumpAsPlain(f, k, [member](const Component& c) -> const void* {
+        return &(static_cast<const T&>(c).*member);
+      });
       f.copy = [member](Component& d, const Component& s, const Remap&) {
         static_cast<T&>(d).*member = static_cast<const T&>(s).*member;
       };
@@ -322,8 +346,8 @@ class TypeBuilder {
                 : std::is_same_v<D, float> ? ArgKind::Float
                 : std::is_same_v<D, bool>  ? ArgKind::Bool
                                            : ArgKind::Text;
-    static_assert(std::is_same_v<D, int> || std::is_same_v<D, float> ||
-                      std::is_same_v<D, bool> || std::is_same_v<D, std::string>,
+    static_assert(std::is_same_v<D, int> || std::is_same_v<D, float> || std::is_same_v<D, bool> ||
+                      std::is_same_v<D, std::string>,
                   "an operation takes no argument or one int, float, bool or std::string");
     info_.ops.push_back({std::move(name), k, [fn, k](Component& c, const Value& v) {
                            Value conv;
@@ -382,8 +406,9 @@ struct Registrar {
 #define EMBER_CAT2(a, b) a##b
 #define EMBER_CAT(a, b) EMBER_CAT2(a, b)
 // Registers component class T under its own name; the block describes its fields and operations.
-#define EMBER_COMPONENT(T, builder)                                                      \
-  static void EMBER_CAT(emberDescribe_, T)(::ember::TypeBuilder<T> & builder);          \
-  static const ::ember::Registrar<T> EMBER_CAT(emberRegistrar_, T){                      \
-      #T, [](::ember::TypeBuilder<T>& b) { EMBER_CAT(emberDescribe_, T)(b); }};          \
+#define EMBER_COMPONENT(T, builder)                                             \
+  static void EMBER_CAT(emberDescribe_, T)(::ember::TypeBuilder<T> & builder);  \
+  static const ::ember::Registrar<T> EMBER_CAT(emberRegistrar_, T){             \
+      #T, [](::ember::TypeBuilder<T>& b) { EMBER_CAT(emberDescribe_, T)         \
+                                           (b); }}; \
   static void EMBER_CAT(emberDescribe_, T)([[maybe_unused]] ::ember::TypeBuilder<T> & builder)
