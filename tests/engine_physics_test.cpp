@@ -469,6 +469,34 @@ TEST_F(PhysicsTest, ContactsOfObjectsPutAwayDuringDeliveryAreSkipped) {
   EXPECT_EQ(take(), (Events{"Hero trigger+ T2", "T2 trigger+ Hero"}));
 }
 
+// Contacts that begin in the same step go out by entry into the physics world: pair by pair,
+// the earlier object of each pair hearing first, whatever order Box2D found them in (a hazard
+// struck by two weapons in one step counts the older weapon's hit).
+TEST_F(PhysicsTest, ContactsOfOneStepGoOutInEntryOrder) {
+  GameObject& a = make("A", {-2, 0}, {.body = BodyType::Dynamic, .size = {0.5f, 0.5f}});
+  GameObject& b = make("B", {0, 0}, {.body = BodyType::Dynamic, .size = {0.5f, 0.5f}});
+  GameObject& c = make("C", {2, 0}, {.body = BodyType::Dynamic, .size = {0.5f, 0.5f}});
+  GameObject& zone = make("Zone", {0, 10}, {.size = {6, 1}, .trigger = true});
+  for (GameObject* o : {&a, &b, &c, &zone}) probe(*o);
+  auto sweep = [&] {
+    events().clear();
+    zone.transform.setPosition({0, 0, 0});
+    steps(1);
+    Events got = events();
+    zone.transform.setPosition({0, 10, 0});
+    steps(1);
+    events().clear();
+    return got;
+  };
+  EXPECT_EQ(sweep(), (Events{"A trigger+ Zone", "Zone trigger+ A", "B trigger+ Zone",
+                             "Zone trigger+ B", "C trigger+ Zone", "Zone trigger+ C"}));
+  // A re-entered object is the newest: A now comes last, and after the zone.
+  a.setActive(false);
+  a.setActive(true);
+  EXPECT_EQ(sweep(), (Events{"B trigger+ Zone", "Zone trigger+ B", "C trigger+ Zone",
+                             "Zone trigger+ C", "Zone trigger+ A", "A trigger+ Zone"}));
+}
+
 TEST_F(PhysicsTest, HandlersMayChangeBodiesDuringDelivery) {
   // Box2D's world is locked inside its callbacks; our handlers run after the step.
   GameObject& ground = make("Ground", {0, 0}, {.size = {20, 1}});

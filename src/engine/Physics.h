@@ -13,7 +13,9 @@
 // - Contacts (trigger and collision, begin and end) are buffered during a step and delivered
 //   after it to every component of both objects, disabled ones included, as long as the
 //   receiving object is active. A pair whose objects left the physics world (deactivated,
-//   destroyed) before delivery is dropped, and leaving raises no end contact.
+//   destroyed) before delivery is dropped, and leaving raises no end contact. The contacts of
+//   one step go out in entry order (see PhysicsContacts.cpp), never in Box2D's own order, which
+//   follows its broadphase's history.
 // - Objects under a canvas (on-screen controls) stay out of the physics world: their units are
 //   screen units.
 //

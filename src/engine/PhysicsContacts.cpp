@@ -1,5 +1,7 @@
 // Contacts: recorded while Box2D steps (its world is locked then), delivered after the step to
 // every component of both objects.
+#include <utility>
+
 #include "engine/PhysicsImpl.h"
 
 namespace ember {
@@ -14,7 +16,8 @@ void PhysicsContacts::record(b2Contact* c, bool begin) {
   const ContactKind kind = trigger
                                ? (begin ? ContactKind::TriggerEnter : ContactKind::TriggerExit)
                                : (begin ? ContactKind::CollisionEnter : ContactKind::CollisionExit);
-  buffer.push_back({ea->obj->id(), eb->obj->id(), ea->serial, eb->serial, kind});
+  const bool inStep = const_cast<b2Fixture*>(fa)->GetBody()->GetWorld()->IsLocked();
+  buffer.push_back({ea->obj->id(), eb->obj->id(), ea->serial, eb->serial, kind, inStep});
 }
 
 bool PhysicsContacts::ShouldCollide(b2Fixture* a, b2Fixture* b) {
@@ -28,6 +31,32 @@ bool PhysicsContacts::ShouldCollide(b2Fixture* a, b2Fixture* b) {
 }
 
 namespace {
+
+// Box2D raises the contacts of one step in the order of its contact list, which follows the
+// history of its broadphase tree (which proxies moved and when), not anything the game did: the
+// same overlaps can come out in another order after an unrelated change. The game hears them in
+// a fixed order instead: those raised between steps (a body switched off) first, then the step's;
+// within each, by pair, the object that entered the physics world first before the other, on
+// both sides of a pair and across pairs. Contacts of the same pair keep Box2D's order.
+void canonicalOrder(std::vector<BufferedContact>& cs) {
+  for (BufferedContact& c : cs)
+    if (c.serialA > c.serialB) {
+      std::swap(c.a, c.b);
+      std::swap(c.serialA, c.serialB);
+    }
+  auto before = [](const BufferedContact& x, const BufferedContact& y) {
+    if (x.inStep != y.inStep) return !x.inStep;
+    if (x.serialA != y.serialA) return x.serialA < y.serialA;
+    return x.serialB < y.serialB;
+  };
+  // A step raises a few dozen at most: an insertion sort, stable and without allocation.
+  for (size_t i = 1; i < cs.size(); ++i) {
+    const BufferedContact c = cs[i];
+    size_t j = i;
+    for (; j > 0 && before(c, cs[j - 1]); --j) cs[j] = cs[j - 1];
+    cs[j] = c;
+  }
+}
 
 // Every component of `receiver`, disabled ones too, while the receiver stays active (a handler
 // may deactivate it).
@@ -61,6 +90,7 @@ void Physics::deliverContacts() {
   // Handlers may end contacts (a body switched off): those land in the fresh buffer and go out
   // after the next step.
   std::swap(impl_->delivering, pending);
+  canonicalOrder(impl_->delivering);
   // The object as it is now, if it is still active and in the world it was in at the step.
   auto live = [this](ObjectId id, uint32_t serial) -> GameObject* {
     GameObject* o = world_.get(id);

@@ -52,6 +52,7 @@ struct BufferedContact {
   ObjectId a, b;
   uint32_t serialA = 0, serialB = 0;
   ContactKind kind;
+  bool inStep = false;  // raised by b2World::Step, not by a call between steps
 };
 
 // Box2D calls these inside the step, with the world locked: they only record.
