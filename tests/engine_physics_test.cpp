@@ -7,10 +7,12 @@
 #include <cmath>
 #include <functional>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "engine/Physics.h"
+#include "engine/PhysicsImpl.h"
 #include "engine/TypeRegistry.h"
 #include "engine/Ui.h"
 #include "engine/World.h"
@@ -375,6 +377,52 @@ TEST_F(PhysicsTest, CodeMovedKinematicBodyCarriesWhatStandsOnIt) {
   EXPECT_EQ(b2Of(platform)->GetPosition().x, 40.0f);
   EXPECT_EQ(platform.transform.position().x, 40.0f);
   EXPECT_LT(std::abs(box.body->velocity().x), 2.0f);  // not flung by the jump
+}
+
+// Triggers are tested for overlap mostly without Box2D's distance test: the answer must be
+// Box2D's for boxes of every size, turn and distance, above all near the touching distance.
+TEST(PhysicsOverlap, BoxesOverlapAsBox2DDecides) {
+  std::mt19937 rng(7);
+  auto uni = [&rng](float lo, float hi) {
+    return std::uniform_real_distribution<float>(lo, hi)(rng);
+  };
+  int cases = 0, touching = 0;
+  for (int i = 0; i < 4000; ++i) {
+    const b2Vec2 ha(uni(0.05f, 3), uni(0.05f, 3)), hb(uni(0.05f, 3), uni(0.05f, 3));
+    const b2Vec2 ca(uni(-0.5f, 0.5f), uni(-0.5f, 0.5f));
+    b2PolygonShape a, b;
+    a.SetAsBox(ha.x, ha.y, ca, 0);
+    b.SetAsBox(hb.x, hb.y);
+    auto ours = [&](const b2Transform& xa, const b2Transform& xb) {
+      return boxesOverlap(WorldBox::of(a, ha, ca, xa), WorldBox::of(b, hb, {0, 0}, xb));
+    };
+    // Unturned, a quarter turn, or any turn; far from the origin, where floats are coarser.
+    const float turns[] = {0, b2_pi / 2, uni(-b2_pi, b2_pi)};
+    const b2Transform xa({uni(-30, 30), uni(-8, 8)}, b2Rot(turns[i % 3]));
+    const b2Rot qb(turns[(i / 3) % 3]);
+    // B walks towards A along a random line in steps of 1e-4 across the touching distance:
+    // the first step that touches, found by Box2D, is bracketed by the ones around it.
+    const b2Vec2 dir(std::cos(uni(-b2_pi, b2_pi)), 0);
+    b2Vec2 d(dir.x, std::sqrt(1 - dir.x * dir.x) * (i % 2 ? 1.0f : -1.0f));
+    float lo = 0, hi = 12;  // distance along d from A's centre: touching at lo, not at hi
+    for (int k = 0; k < 30; ++k) {
+      const float mid = 0.5f * (lo + hi);
+      const b2Transform xb(xa.p + mid * d, qb);
+      (b2TestOverlap(&a, 0, &b, 0, xa, xb) ? lo : hi) = mid;
+    }
+    for (int k = -30; k <= 30; ++k) {
+      const b2Transform xb(xa.p + (lo + 1e-4f * static_cast<float>(k)) * d, qb);
+      const bool box2d = b2TestOverlap(&a, 0, &b, 0, xa, xb);
+      ASSERT_EQ(ours(xa, xb), box2d) << "case " << i << " step " << k;
+      ++cases;
+      touching += box2d;
+    }
+    // And anywhere around.
+    const b2Transform xb(xa.p + b2Vec2(uni(-6, 6), uni(-6, 6)), qb);
+    ASSERT_EQ(ours(xa, xb), b2TestOverlap(&a, 0, &b, 0, xa, xb)) << "case " << i;
+  }
+  EXPECT_GT(touching, cases / 4);  // both answers well represented
+  EXPECT_LT(touching, 3 * cases / 4);
 }
 
 // Box2D's per-island profiling clock is not paid for: the step profile reads 0.

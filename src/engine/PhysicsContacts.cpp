@@ -20,14 +20,14 @@ void PhysicsContacts::record(b2Contact* c, bool begin) {
   buffer.push_back({ea->obj->id(), eb->obj->id(), ea->serial, eb->serial, kind, inStep});
 }
 
+void PhysicsContacts::add(const PhysicsEntry& a, const PhysicsEntry& b, ContactKind kind,
+                          bool inStep) {
+  if (muted) return;
+  buffer.push_back({a.obj->id(), b.obj->id(), a.serial, b.serial, kind, inStep});
+}
+
 bool PhysicsContacts::ShouldCollide(b2Fixture* a, b2Fixture* b) {
-  if (!b2ContactFilter::ShouldCollide(a, b)) return false;
-  // A collider without a body of its own is part of its ancestor: the two never meet.
-  const PhysicsEntry* ea = entryOf(a);
-  const PhysicsEntry* eb = entryOf(b);
-  if (!ea->part && ea->obj->isDescendantOf(*eb->obj)) return false;
-  if (!eb->part && eb->obj->isDescendantOf(*ea->obj)) return false;
-  return true;
+  return b2ContactFilter::ShouldCollide(a, b) && !partOfTheOther(*entryOf(a), *entryOf(b));
 }
 
 namespace {
