@@ -72,6 +72,62 @@ bool carries(const PhysicsEntry& e) {
   return e.type == BodyType::Kinematic && !e.sensor && e.body->IsEnabled();
 }
 
+// The body's mass is Body::mass whatever the box: the box's density follows from its area.
+void applyMass(PhysicsEntry& e) {
+  e.massCenter.SetZero();
+  if (e.type != BodyType::Dynamic) return;  // Box2D gives the others no mass
+  float mass = e.mass;
+  if (!(mass > 0)) {
+    e.obj->world().log().once(
+        "physics: the body of '" + e.obj->path() +
+        "' has a mass of 0 or less; it weighs 1 kg - give it a positive mass");
+    mass = 1;
+  }
+  const float density = mass / (4 * e.halfSize.x * e.halfSize.y);
+  if (e.fixture) {
+    e.fixture->SetDensity(density);
+    e.body->ResetMassData();
+  } else if (e.collider) {
+    // A trigger's box is not a fixture: the mass data Box2D would derive from it as one, with
+    // the arithmetic of b2Body::ResetMassData, so that it moves to the last bit as it would.
+    b2MassData md;
+    e.triggerBox.ComputeMass(&md, density);
+    b2Vec2 center = md.mass * md.center;
+    center *= 1.0f / md.mass;
+    md.center = center;
+    e.body->SetMassData(&md);
+    e.massCenter = center;
+  } else {
+    b2MassData md;
+    md.mass = mass;
+    md.center.SetZero();
+    md.I = mass / 6;  // a unit box; only matters when rotation is free
+    e.body->SetMassData(&md);
+  }
+}
+
+// A body without a fixture (a trigger, or a body without a collider) that nothing can move in a
+// step: it has no velocity, nothing pulls it and, having no fixture, no contact pushes it. Box2D
+// would integrate it to exactly where it is (its mass centre on its origin, nothing rounds), so
+// it is left out of Box2D's steps as a static body until something could move it: a one-body
+// island for each resting hazard is most of a step's solving otherwise.
+bool rests(const PhysicsEntry& e, b2Vec2 gravity) {
+  const b2Body* b = e.body;
+  if (e.fixture || e.type == BodyType::Static || !b->IsEnabled()) return false;
+  const b2Vec2 v = b->GetLinearVelocity();
+  if (v.x != 0 || v.y != 0 || b->GetAngularVelocity() != 0) return false;
+  if (e.massCenter.x != 0 || e.massCenter.y != 0) return false;
+  return e.type == BodyType::Kinematic || b->GetGravityScale() == 0 ||
+         (gravity.x == 0 && gravity.y == 0);
+}
+
+// A resting body (see rests) back to its own type, before anything moves it.
+void wake(PhysicsEntry& e) {
+  if (e.type == BodyType::Static || e.body->GetType() != b2_staticBody) return;
+  e.body->SetType(toB2(e.type));
+  applyMass(e);
+}
+
 }  // namespace
 
 // --- Body and BoxCollider
@@ -91,14 +147,17 @@ Vec2 Body::velocity() const {
 
 void Body::setVelocity(Vec2 v) {
   velocity_ = v;
-  if (b2Body* b = liveBody(*this)) b->SetLinearVelocity({v.x, v.y});
+  if (b2Body* b = liveBody(*this)) {
+    wake(*entryOf(b));
+    b->SetLinearVelocity({v.x, v.y});
+  }
 }
 
 void Body::setSimulated(bool on) {
   simulated_ = on;
   if (b2Body* b = liveBody(*this)) {
     // Switched off, its contacts end at once, as Box2D ends those of its own.
-    auto* e = reinterpret_cast<PhysicsEntry*>(b->GetUserData().pointer);
+    PhysicsEntry* e = entryOf(b);
     if (!on && b->IsEnabled()) e->triggers->end(*e, *e->contacts);
     b->SetEnabled(on);
   }
@@ -223,37 +282,6 @@ void Physics::Impl::buildBox(PhysicsEntry& e, b2PolygonShape& shape) {
   e.halfSize = box.half;
   e.center = box.center;
   shape.SetAsBox(box.half.x, box.half.y, {box.center.x, box.center.y}, 0);
-}
-
-// The body's mass is Body::mass whatever the box: the box's density follows from its area.
-void Physics::Impl::applyMass(PhysicsEntry& e) {
-  if (e.type != BodyType::Dynamic) return;  // Box2D gives the others no mass
-  float mass = e.mass;
-  if (!(mass > 0)) {
-    w.log().once("physics: the body of '" + e.obj->path() +
-                 "' has a mass of 0 or less; it weighs 1 kg - give it a positive mass");
-    mass = 1;
-  }
-  const float density = mass / (4 * e.halfSize.x * e.halfSize.y);
-  if (e.fixture) {
-    e.fixture->SetDensity(density);
-    e.body->ResetMassData();
-  } else if (e.collider) {
-    // A trigger's box is not a fixture: the mass data Box2D would derive from it as one, with
-    // the arithmetic of b2Body::ResetMassData, so that it moves to the last bit as it would.
-    b2MassData md;
-    e.triggerBox.ComputeMass(&md, density);
-    b2Vec2 center = md.mass * md.center;
-    center *= 1.0f / md.mass;
-    md.center = center;
-    e.body->SetMassData(&md);
-  } else {
-    b2MassData md;
-    md.mass = mass;
-    md.center.SetZero();
-    md.I = mass / 6;  // a unit box; only matters when rotation is free
-    e.body->SetMassData(&md);
-  }
 }
 
 void Physics::Impl::syncSettings(PhysicsEntry& e) {
@@ -383,6 +411,16 @@ void Physics::syncBeforeStep(float dt) {
     e->rot = r;
     e->bodyPos = e->body->GetPosition();
     e->bodyAngle = e->body->GetAngle();
+  }
+  const b2Vec2 g{gravity.x, gravity.y};
+  for (PhysicsEntry* e : dense) {
+    if (e->fixture || e->type == BodyType::Static) continue;
+    const bool resting = e->body->GetType() == b2_staticBody;
+    if (rests(*e, g)) {
+      if (!resting) e->body->SetType(b2_staticBody);
+    } else if (resting) {
+      wake(*e);
+    }
   }
 }
 

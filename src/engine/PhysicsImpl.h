@@ -45,6 +45,7 @@ struct PhysicsEntry {
   BodyType type = BodyType::Static;
   float mass = 1;
   bool fixedRotation = true;
+  b2Vec2 massCenter{};  // in body units, as applied to a body without a fixture
   // The service's contact buffer and trigger pass, for a body switched off from outside.
   PhysicsContacts* contacts = nullptr;
   TriggerOverlaps* triggers = nullptr;
@@ -158,13 +159,14 @@ struct Physics::Impl {
   void syncSettings(PhysicsEntry& e);
   void makeFixture(PhysicsEntry& e);  // a solid collider's fixture
   void buildBox(PhysicsEntry& e, b2PolygonShape& shape);
-  void applyMass(PhysicsEntry& e);
 };
 
-inline PhysicsEntry* entryOf(const b2Fixture* f) {
+inline PhysicsEntry* entryOf(const b2Body* b) {
   // Box2D keeps user data behind non-const accessors only.
-  auto* body = const_cast<b2Fixture*>(f)->GetBody();
-  return reinterpret_cast<PhysicsEntry*>(body->GetUserData().pointer);
+  return reinterpret_cast<PhysicsEntry*>(const_cast<b2Body*>(b)->GetUserData().pointer);
+}
+inline PhysicsEntry* entryOf(const b2Fixture* f) {
+  return entryOf(const_cast<b2Fixture*>(f)->GetBody());
 }
 
 }  // namespace ember
