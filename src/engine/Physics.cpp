@@ -74,8 +74,10 @@ bool carries(const PhysicsEntry& e) {
 
 // The body's mass is Body::mass whatever the box: the box's density follows from its area.
 void applyMass(PhysicsEntry& e) {
-  e.massCenter.SetZero();
-  if (e.type != BodyType::Dynamic) return;  // Box2D gives the others no mass
+  if (e.type != BodyType::Dynamic) {  // Box2D gives the others no mass
+    if (e.sensor) setTriggerMass(e, 0);
+    return;
+  }
   float mass = e.mass;
   if (!(mass > 0)) {
     e.obj->world().log().once(
@@ -87,16 +89,8 @@ void applyMass(PhysicsEntry& e) {
   if (e.fixture) {
     e.fixture->SetDensity(density);
     e.body->ResetMassData();
-  } else if (e.collider) {
-    // A trigger's box is not a fixture: the mass data Box2D would derive from it as one, with
-    // the arithmetic of b2Body::ResetMassData, so that it moves to the last bit as it would.
-    b2MassData md;
-    e.triggerBox.ComputeMass(&md, density);
-    b2Vec2 center = md.mass * md.center;
-    center *= 1.0f / md.mass;
-    md.center = center;
-    e.body->SetMassData(&md);
-    e.massCenter = center;
+  } else if (e.sensor) {
+    setTriggerMass(e, density);
   } else {
     b2MassData md;
     md.mass = mass;
@@ -104,28 +98,6 @@ void applyMass(PhysicsEntry& e) {
     md.I = mass / 6;  // a unit box; only matters when rotation is free
     e.body->SetMassData(&md);
   }
-}
-
-// A body without a fixture (a trigger, or a body without a collider) that nothing can move in a
-// step: it has no velocity, nothing pulls it and, having no fixture, no contact pushes it. Box2D
-// would integrate it to exactly where it is (its mass centre on its origin, nothing rounds), so
-// it is left out of Box2D's steps as a static body until something could move it: a one-body
-// island for each resting hazard is most of a step's solving otherwise.
-bool rests(const PhysicsEntry& e, b2Vec2 gravity) {
-  const b2Body* b = e.body;
-  if (e.fixture || e.type == BodyType::Static || !b->IsEnabled()) return false;
-  const b2Vec2 v = b->GetLinearVelocity();
-  if (v.x != 0 || v.y != 0 || b->GetAngularVelocity() != 0) return false;
-  if (e.massCenter.x != 0 || e.massCenter.y != 0) return false;
-  return e.type == BodyType::Kinematic || b->GetGravityScale() == 0 ||
-         (gravity.x == 0 && gravity.y == 0);
-}
-
-// A resting body (see rests) back to its own type, before anything moves it.
-void wake(PhysicsEntry& e) {
-  if (e.type == BodyType::Static || e.body->GetType() != b2_staticBody) return;
-  e.body->SetType(toB2(e.type));
-  applyMass(e);
 }
 
 }  // namespace
@@ -139,7 +111,8 @@ void Body::setGravityScale(float g) {
 
 Vec2 Body::velocity() const {
   if (const b2Body* b = liveBody(*this)) {
-    const b2Vec2 v = b->GetLinearVelocity();
+    const PhysicsEntry* e = entryOf(b);
+    const b2Vec2 v = e->sensor ? e->motion.v : b->GetLinearVelocity();
     return {v.x, v.y};
   }
   return velocity_;
@@ -148,8 +121,11 @@ Vec2 Body::velocity() const {
 void Body::setVelocity(Vec2 v) {
   velocity_ = v;
   if (b2Body* b = liveBody(*this)) {
-    wake(*entryOf(b));
-    b->SetLinearVelocity({v.x, v.y});
+    PhysicsEntry* e = entryOf(b);
+    if (!e->sensor)
+      b->SetLinearVelocity({v.x, v.y});
+    else if (e->type != BodyType::Static)  // Box2D keeps a static body still
+      e->motion.v = {v.x, v.y};
   }
 }
 
@@ -202,8 +178,9 @@ void Physics::Impl::enter(GameObject& o) {
   e.mass = part ? part->mass : 1;
   e.fixedRotation = part ? part->fixedRotation : true;
 
+  const bool trigger = col && col->isTrigger;
   b2BodyDef def;
-  def.type = toB2(e.type);
+  def.type = trigger ? b2_staticBody : toB2(e.type);  // a trigger moves outside Box2D
   def.position.Set(p.x, p.y);
   def.angle = degToRad(e.rot);
   def.fixedRotation = e.fixedRotation;
@@ -217,6 +194,13 @@ void Physics::Impl::enter(GameObject& o) {
   e.body = world.CreateBody(&def);
   e.contacts = &contacts;
   e.triggers = &triggers;
+  if (trigger) {
+    TriggerMotion& m = e.motion;
+    m.xf = e.body->GetTransform();
+    m.c = m.xf.p;
+    m.a = def.angle;
+    if (part && e.type != BodyType::Static) m.v = def.linearVelocity;
+  }
 
   if (col) {
     e.sensor = col->isTrigger;
@@ -290,13 +274,19 @@ void Physics::Impl::syncSettings(PhysicsEntry& e) {
       e.type = b->type;
       // Box2D ends the body's contacts at once and finds them again; so do triggers.
       triggers.end(e, contacts);
-      e.body->SetType(toB2(e.type));
+      if (!e.sensor)
+        e.body->SetType(toB2(e.type));
+      else if (e.type == BodyType::Static)
+        e.motion.v.SetZero(), e.motion.w = 0;  // as SetType stops a body made static
       applyMass(e);
     }
     if (b->fixedRotation != e.fixedRotation) {
       e.fixedRotation = b->fixedRotation;
-      e.body->SetFixedRotation(e.fixedRotation);
-      applyMass(e);  // Box2D recomputes the mass from fixtures: a trigger has none
+      if (e.sensor)
+        e.motion.w = 0;  // as SetFixedRotation does
+      else
+        e.body->SetFixedRotation(e.fixedRotation);
+      applyMass(e);
     }
     if (b->mass != e.mass) {
       e.mass = b->mass;
@@ -307,15 +297,28 @@ void Physics::Impl::syncSettings(PhysicsEntry& e) {
     if (c->isTrigger != e.sensor) {
       // A collider that changes kind starts its contacts afresh: the old ones end unheard.
       e.sensor = c->isTrigger;
-      if (e.fixture) {
+      b2Body* body = e.body;
+      TriggerMotion& m = e.motion;
+      if (e.fixture) {  // the motion goes on outside Box2D
+        m.xf = body->GetTransform();
+        m.c = body->GetWorldCenter();
+        m.a = body->GetAngle();
+        m.v = body->GetLinearVelocity();
+        m.w = body->GetAngularVelocity();
+        m.localCenter = body->GetLocalCenter();
         contacts.muted = true;
-        e.body->DestroyFixture(e.fixture);
+        body->DestroyFixture(e.fixture);
         contacts.muted = false;
+        body->SetType(b2_staticBody);
         e.fixture = nullptr;
         c->fixture_.ptr = nullptr;
         buildBox(e, e.triggerBox);
-      } else {
+      } else {  // and back inside
         triggers.forget(e);
+        body->SetType(toB2(e.type));
+        body->SetTransform(m.xf.p, m.a);
+        body->SetLinearVelocity(m.v);
+        body->SetAngularVelocity(m.w);
         makeFixture(e);
       }
       applyMass(e);
@@ -404,22 +407,18 @@ void Physics::syncBeforeStep(float dt) {
       }
     }
     // Anything else is put where the code has it (a move further than Box2D moves a body in a
-    // step is a teleport): contacts at the new place are found in this step. A trigger has no
-    // fixture in Box2D's broadphase, so putting one costs no more than setting its transform.
-    e->body->SetTransform(target, degToRad(r));
+    // step is a teleport): contacts at the new place are found in this step. A trigger is
+    // outside Box2D: putting one costs no more than setting its transform.
     e->pos = p.xy();
     e->rot = r;
-    e->bodyPos = e->body->GetPosition();
-    e->bodyAngle = e->body->GetAngle();
-  }
-  const b2Vec2 g{gravity.x, gravity.y};
-  for (PhysicsEntry* e : dense) {
-    if (e->fixture || e->type == BodyType::Static) continue;
-    const bool resting = e->body->GetType() == b2_staticBody;
-    if (rests(*e, g)) {
-      if (!resting) e->body->SetType(b2_staticBody);
-    } else if (resting) {
-      wake(*e);
+    if (e->sensor) {
+      putTrigger(*e, target, degToRad(r));
+      e->bodyPos = e->motion.xf.p;
+      e->bodyAngle = e->motion.a;
+    } else {
+      e->body->SetTransform(target, degToRad(r));
+      e->bodyPos = e->body->GetPosition();
+      e->bodyAngle = e->body->GetAngle();
     }
   }
 }
@@ -432,21 +431,21 @@ void Physics::writeBackAfterStep() {
       e->body->SetLinearVelocity(e->body->GetLinearVelocity() - e->carry);
     }
     Transform& t = e->obj->transform;
-    const b2Vec2 bp = e->body->GetPosition();
+    const b2Vec2 bp = e->sensor ? e->motion.xf.p : e->body->GetPosition();
     if (bp != e->bodyPos) {
       t.setPosition({bp.x, bp.y, t.position().z});
       e->pos =
           t.position().xy();  // as the transform reads it back, to compare before the next step
       e->bodyPos = bp;
     }
-    const float ba = e->body->GetAngle();
+    const float ba = e->sensor ? e->motion.a : e->body->GetAngle();
     if (!e->fixedRotation && ba != e->bodyAngle) {
       t.setRotation(radToDeg(ba));
       e->rot = t.rotation();
       e->bodyAngle = ba;
     }
     if (e->part) {
-      const b2Vec2 v = e->body->GetLinearVelocity();
+      const b2Vec2 v = e->sensor ? e->motion.v : e->body->GetLinearVelocity();
       e->part->velocity_ = {v.x, v.y};  // copies of the object start with it
     }
   }
@@ -456,8 +455,11 @@ void Physics::step(float dt) {
   syncBeforeStep(dt);
   // Where Box2D updates its contacts, before it moves anything.
   impl_->triggers.step(impl_->dense, impl_->contacts);
-  impl_->world.SetGravity({gravity.x, gravity.y});
+  const b2Vec2 g{gravity.x, gravity.y};
+  impl_->world.SetGravity(g);
   impl_->world.Step(dt, kVelocityIterations, kPositionIterations);
+  for (PhysicsEntry* e : impl_->dense)
+    if (e->sensor && e->type != BodyType::Static && e->body->IsEnabled()) stepTrigger(*e, dt, g);
   ++steps_;
   writeBackAfterStep();
   deliverContacts();

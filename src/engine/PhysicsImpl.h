@@ -16,6 +16,17 @@ namespace ember {
 struct PhysicsContacts;
 class TriggerOverlaps;
 
+// A trigger body's motion, kept as Box2D keeps a body's (see PhysicsTriggerBodies.cpp).
+struct TriggerMotion {
+  b2Transform xf;        // where it is
+  b2Vec2 c{};            // mass centre, world units
+  float a = 0;           // radians
+  b2Vec2 v{};            // units/s
+  float w = 0;           // radians/s
+  b2Vec2 localCenter{};  // mass centre in body units
+  float mass = 0, invMass = 0, invI = 0;
+};
+
 // One object in the physics world.
 struct PhysicsEntry {
   GameObject* obj = nullptr;
@@ -45,11 +56,12 @@ struct PhysicsEntry {
   BodyType type = BodyType::Static;
   float mass = 1;
   bool fixedRotation = true;
-  b2Vec2 massCenter{};  // in body units, as applied to a body without a fixture
+  TriggerMotion motion;  // a trigger's; Box2D holds its body as static
   // The service's contact buffer and trigger pass, for a body switched off from outside.
   PhysicsContacts* contacts = nullptr;
   TriggerOverlaps* triggers = nullptr;
 
+  const b2Transform& transform() const { return sensor ? motion.xf : body->GetTransform(); }
   // Every collider is a box.
   const b2PolygonShape& box() const {
     return fixture ? *static_cast<const b2PolygonShape*>(fixture->GetShape()) : triggerBox;
@@ -81,6 +93,11 @@ struct PhysicsContacts : b2ContactListener, b2ContactFilter {
 };
 
 // A collider without a body of its own is part of its ancestor: the two never meet.
+// A trigger body's motion, as Box2D would move it (PhysicsTriggerBodies.cpp).
+void putTrigger(PhysicsEntry& e, b2Vec2 position, float angle);  // b2Body::SetTransform
+void setTriggerMass(PhysicsEntry& e, float density);         // b2Body::ResetMassData with its box
+void stepTrigger(PhysicsEntry& e, float h, b2Vec2 gravity);  // one step of b2Island::Solve
+
 // A collider's box where its body is, as the trigger pass tests it.
 struct WorldBox {
   const b2PolygonShape* shape;  // the box in body units (SetAsBox(half, center)), with its skin

@@ -62,7 +62,7 @@ void TriggerOverlaps::step(const std::vector<PhysicsEntry*>& dense, PhysicsConta
     Box b;
     b.e = e;
     b.w = WorldBox::of(e->box(), {e->halfSize.x, e->halfSize.y}, {e->center.x, e->center.y},
-                       e->body->GetTransform());
+                       e->transform());
     // Its bounds with the skin, and the margin.
     const float c = std::abs(b.w.q.c), sn = std::abs(b.w.q.s);
     const float reach = b.w.shape->m_radius + kPairMargin;
