@@ -44,8 +44,15 @@ struct ContactProbe : Component {
   void onCollisionExit(GameObject& o) override { note("collision-", o); }
 };
 
+// The same, taking contacts only from objects tagged "enemy" (as a thrown weapon does).
+struct EnemyProbe : ContactProbe {};
+// Handles no contact at all.
+struct Bystander : Component {};
+
 const bool kRegistered = [] {
   TypeRegistry::global().add<ContactProbe>("PhysicsContactProbe");
+  TypeRegistry::global().add<EnemyProbe>("PhysicsEnemyProbe").contactsOnlyFrom({"enemy"});
+  TypeRegistry::global().add<Bystander>("PhysicsBystander");
   return true;
 }();
 
@@ -89,9 +96,8 @@ struct PhysicsTest : ::testing::Test {
     return o;
   }
 
-  ContactProbe& probe(GameObject& o) {
-    return static_cast<ContactProbe&>(
-        o.addComponent(TypeRegistry::global().create("PhysicsContactProbe")));
+  ContactProbe& probe(GameObject& o, const char* type = "PhysicsContactProbe") {
+    return static_cast<ContactProbe&>(o.addComponent(TypeRegistry::global().create(type)));
   }
 
   // Runs frames until `n` more physics steps have run.
@@ -543,6 +549,34 @@ TEST_F(PhysicsTest, ContactsOfOneStepGoOutInEntryOrder) {
   a.setActive(true);
   EXPECT_EQ(sweep(), (Events{"B trigger+ Zone", "Zone trigger+ B", "C trigger+ Zone",
                              "Zone trigger+ C", "Zone trigger+ A", "A trigger+ Zone"}));
+}
+
+// A component hears contacts only from the tags its type takes them from; a trigger pair that no
+// component on either side takes is not followed at all, and begins once one would take it.
+TEST_F(PhysicsTest, ContactsReachOnlyComponentsThatTakeThem) {
+  EXPECT_TRUE(TypeRegistry::global().find("PhysicsContactProbe")->hearsContacts);
+  EXPECT_FALSE(TypeRegistry::global().find("PhysicsBystander")->hearsContacts);
+  const Spec thrown{.body = BodyType::Dynamic, .size = {0.5f, 0.5f}, .trigger = true};
+  GameObject& weapon = make("Weapon", {0, 0}, thrown);
+  GameObject& shot = make("Shot", {0.2f, 0}, thrown);
+  GameObject& enemy = make("Enemy", {0.1f, 0.1f}, {.trigger = true});
+  GameObject& friendly = make("Friend", {-0.1f, 0}, {.trigger = true});
+  weapon.setTag("shoot");
+  shot.setTag("shoot");
+  enemy.setTag("enemy");
+  probe(weapon, "PhysicsEnemyProbe");
+  probe(shot, "PhysicsEnemyProbe");
+  probe(friendly, "PhysicsBystander");
+  steps(1);
+  EXPECT_EQ(take(), (Events{"Shot trigger+ Enemy", "Weapon trigger+ Enemy"}));
+  // A listener joins the friend: its overlaps begin at the next step, as if it had just met them;
+  // the weapons still do not hear it.
+  probe(friendly);
+  steps(1);
+  EXPECT_EQ(take(), (Events{"Friend trigger+ Shot", "Friend trigger+ Weapon"}));
+  friendly.transform.setPosition({5, 0, 0});
+  steps(1);
+  EXPECT_EQ(take(), (Events{"Friend trigger- Shot", "Friend trigger- Weapon"}));
 }
 
 TEST_F(PhysicsTest, HandlersMayChangeBodiesDuringDelivery) {

@@ -216,6 +216,7 @@ void Physics::Impl::enter(GameObject& o) {
   e.bodyAngle = e.body->GetAngle();
   e.index = dense.size();
   dense.push_back(&e);
+  if (col) triggers.add(e);
   entries.emplace(&o, std::move(owned));
 }
 
@@ -231,7 +232,7 @@ void Physics::Impl::leave(PhysicsEntry& e) {
   contacts.muted = true;  // leaving raises no end contacts
   world.DestroyBody(e.body);
   contacts.muted = false;
-  triggers.forget(e);
+  if (e.collider) triggers.remove(e);
   PhysicsEntry* last = dense.back();
   dense[e.index] = last;
   last->index = e.index;
@@ -454,7 +455,7 @@ void Physics::writeBackAfterStep() {
 void Physics::step(float dt) {
   syncBeforeStep(dt);
   // Where Box2D updates its contacts, before it moves anything.
-  impl_->triggers.step(impl_->dense, impl_->contacts);
+  impl_->triggers.step(impl_->contacts);
   const b2Vec2 g{gravity.x, gravity.y};
   impl_->world.SetGravity(g);
   impl_->world.Step(dt, kVelocityIterations, kPositionIterations);

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/PhysicsImpl.h"
+#include "engine/TypeRegistry.h"
 
 namespace ember {
 
@@ -24,6 +25,40 @@ void PhysicsContacts::add(const PhysicsEntry& a, const PhysicsEntry& b, ContactK
                           bool inStep) {
   if (muted) return;
   buffer.push_back({a.obj->id(), b.obj->id(), a.serial, b.serial, kind, inStep});
+}
+
+uint64_t TagBits::of(std::string_view tag) {
+  constexpr size_t kBits = 64;
+  for (size_t i = 0; i < tags_.size(); ++i)
+    if (tags_[i] == tag) return uint64_t{1} << i;
+  if (tags_.size() + 1 == kBits) return uint64_t{1} << (kBits - 1);
+  tags_.emplace_back(tag);
+  return uint64_t{1} << (tags_.size() - 1);
+}
+
+void Hearing::update(const GameObject& o, TagBits& bits) {
+  if (!known_ || o.tag() != tag_) {
+    tag_ = o.tag();
+    own = bits.of(tag_);
+  }
+  const auto& comps = o.components();
+  if (known_ && comps.size() == components_) return;
+  known_ = true;
+  components_ = comps.size();
+  takes = 0;
+  for (const auto& c : comps) {
+    const TypeInfo* t = c->registeredType();
+    if (!t || (t->hearsContacts && t->contactTags.empty())) {
+      takes = ~uint64_t{0};
+      return;
+    }
+    if (t->hearsContacts) {
+      for (const std::string& tag : t->contactTags) {
+        const uint64_t bit = bits.of(tag);
+        takes |= bit == uint64_t{1} << 63 ? ~uint64_t{0} : bit;  // a shared bit: take them all
+      }
+    }
+  }
 }
 
 bool PhysicsContacts::ShouldCollide(b2Fixture* a, b2Fixture* b) {
@@ -58,13 +93,14 @@ void canonicalOrder(std::vector<BufferedContact>& cs) {
   }
 }
 
-// Every component of `receiver`, disabled ones too, while the receiver stays active (a handler
-// may deactivate it).
+// Every component of `receiver` that takes contacts from `other` (TypeInfo::hears), disabled
+// ones too, while the receiver stays active (a handler may deactivate it).
 void dispatch(GameObject& receiver, GameObject& other, ContactKind kind) {
   const auto& comps = receiver.components();
   for (size_t i = 0; i < comps.size(); ++i) {
     if (!receiver.activeInHierarchy()) return;
     Component& c = *comps[i];
+    if (const TypeInfo* t = c.registeredType(); t && !t->hears(other.tag())) continue;
     switch (kind) {
       case ContactKind::TriggerEnter:
         c.onTriggerEnter(other);

@@ -4,7 +4,10 @@
 
 #include <box2d/box2d.h>
 
+#include <cstdint>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -25,6 +28,31 @@ struct TriggerMotion {
   float w = 0;           // radians/s
   b2Vec2 localCenter{};  // mass centre in body units
   float mass = 0, invMass = 0, invI = 0;
+};
+
+// Tags as bits for the trigger pass's question of who takes a contact: the first 63 tags met
+// have a bit each, any further tag shares the last one, which only "takes every contact" covers.
+class TagBits {
+ public:
+  uint64_t of(std::string_view tag);
+
+ private:
+  std::vector<std::string> tags_;
+};
+
+// What an object's components take on contact (TypeInfo::hears), so that trigger overlaps no one
+// takes are not looked for.
+struct Hearing {
+  uint64_t takes = 0;  // bits of the tags whose contacts a component takes (all bits: every tag)
+  uint64_t own = 0;    // the bit of the object's own tag
+  // Worked out again when the object has gained components (they are never taken away) or
+  // changed its tag.
+  void update(const GameObject& o, TagBits& bits);
+
+ private:
+  size_t components_ = SIZE_MAX;
+  std::string tag_;
+  bool known_ = false;
 };
 
 // One object in the physics world.
@@ -57,6 +85,7 @@ struct PhysicsEntry {
   float mass = 1;
   bool fixedRotation = true;
   TriggerMotion motion;  // a trigger's; Box2D holds its body as static
+  Hearing hearing;
   // The service's contact buffer and trigger pass, for a body switched off from outside.
   PhysicsContacts* contacts = nullptr;
   TriggerOverlaps* triggers = nullptr;
@@ -124,8 +153,11 @@ inline bool partOfTheOther(const PhysicsEntry& a, const PhysicsEntry& b) {
 // transforms its contacts would use; begins and ends are the changes since the last step.
 class TriggerOverlaps {
  public:
+  // Entries with a collider, as they enter and leave the physics world.
+  void add(PhysicsEntry& e) { sweep_.push_back(&e); }
+  void remove(const PhysicsEntry& e);
   // Finds this step's overlaps and records what began and ended.
-  void step(const std::vector<PhysicsEntry*>& dense, PhysicsContacts& out);
+  void step(PhysicsContacts& out);
   // The entry's overlaps end without a word (it leaves, or its collider changes kind).
   void forget(const PhysicsEntry& e);
   // The entry's overlaps end now, as contacts (its body is switched off or changes type: Box2D
@@ -139,7 +171,7 @@ class TriggerOverlaps {
     const PhysicsEntry* b;
   };
   struct Box {
-    const PhysicsEntry* e;
+    PhysicsEntry* e;
     WorldBox w;
     b2Vec2 lo, hi;  // bounds, skin and pairing margin included
   };
@@ -149,6 +181,9 @@ class TriggerOverlaps {
   };
   std::vector<Pair> touching_;  // sorted by (lo, hi)
   std::vector<Pair> found_;
+  TagBits tagBits_;
+  std::vector<PhysicsEntry*> sweep_;    // by where their boxes started at the last step
+  std::vector<PhysicsEntry*> resting_;  // in sweep_ without a box this step
   std::vector<Box> boxes_;
   std::vector<Start> order_;  // boxes_ by where they start along x
 };

@@ -30,6 +30,19 @@ bool mayMeet(const PhysicsEntry& a, const PhysicsEntry& b) {
   return !partOfTheOther(a, b);
 }
 
+// The squared distance from the corners of a box (centre d, turn r, half extents h, all in the
+// frame of the other box) to the other box (half extents o, centred there): the nearest of two
+// boxes that do not overlap is a corner of one of them.
+float cornerDistanceSq(b2Vec2 d, const b2Rot& r, b2Vec2 h, b2Vec2 o) {
+  const b2Vec2 ex = b2Mul(r, b2Vec2(h.x, 0)), ey = b2Mul(r, b2Vec2(0, h.y));
+  float best = b2_maxFloat;
+  for (const b2Vec2 p : {d + ex + ey, d + ex - ey, d - ex + ey, d - ex - ey}) {
+    const float dx = std::max(std::abs(p.x) - o.x, 0.0f), dy = std::max(std::abs(p.y) - o.y, 0.0f);
+    best = std::min(best, dx * dx + dy * dy);
+  }
+  return best;
+}
+
 }  // namespace
 
 WorldBox WorldBox::of(const b2PolygonShape& shape, b2Vec2 half, b2Vec2 center,
@@ -38,9 +51,10 @@ WorldBox WorldBox::of(const b2PolygonShape& shape, b2Vec2 half, b2Vec2 center,
 }
 
 // Two boxes are apart by their largest separation along the four axes of their sides (negative
-// when they overlap). Box2D's test counts them as touching within the sum of their skins
-// (radii): a separation clearly beyond that, or clearly inside, decides as its test would, and
-// only what lies near the edge goes to its test.
+// when they overlap), and, when that is positive, by the distance from the nearer corner. Box2D's
+// test counts them as touching within the sum of their skins (radii): a separation or distance
+// clearly beyond that, or clearly inside, decides as its test would, and only what lies at the
+// edge goes to its test.
 bool boxesOverlap(const WorldBox& a, const WorldBox& b) {
   const b2Vec2 d = b.c - a.c;
   const b2Rot r = b2MulT(a.q, b.q);  // b's turn relative to a's
@@ -50,15 +64,34 @@ bool boxesOverlap(const WorldBox& a, const WorldBox& b) {
                                     std::abs(da.y) - a.h.y - (b.h.x * sn + b.h.y * c)),
                            std::max(std::abs(db.x) - b.h.x - (a.h.x * c + a.h.y * sn),
                                     std::abs(db.y) - b.h.y - (a.h.x * sn + a.h.y * c)));
-  if (s > a.shape->m_radius + b.shape->m_radius + kClearly) return false;
+  const float skins = a.shape->m_radius + b.shape->m_radius;
+  if (s > skins + kClearly) return false;
   if (s < -kClearly) return true;
+  if (s > kClearly) {
+    b2Rot back;  // a's turn relative to b's: the inverse of r
+    back.s = -r.s;
+    back.c = r.c;
+    const b2Vec2 mdb{-db.x, -db.y};
+    const float dsq =
+        std::min(cornerDistanceSq(da, r, b.h, a.h), cornerDistanceSq(mdb, back, a.h, b.h));
+    const float far = skins + kClearly, near = skins - kClearly;
+    if (dsq > far * far) return false;
+    if (dsq < near * near) return true;
+  }
   return b2TestOverlap(a.shape, 0, b.shape, 0, a.xf, b.xf);
 }
 
-void TriggerOverlaps::step(const std::vector<PhysicsEntry*>& dense, PhysicsContacts& out) {
+void TriggerOverlaps::remove(const PhysicsEntry& e) {
+  forget(e);
+  sweep_.erase(std::find(sweep_.begin(), sweep_.end(), &e));
+}
+
+void TriggerOverlaps::step(PhysicsContacts& out) {
   boxes_.clear();
-  for (const PhysicsEntry* e : dense) {
-    if (!e->collider || !e->colliderOn || !e->body->IsEnabled()) continue;
+  order_.clear();
+  for (PhysicsEntry* e : sweep_) {
+    if (!e->colliderOn || !e->body->IsEnabled()) continue;
+    e->hearing.update(*e->obj, tagBits_);
     Box b;
     b.e = e;
     b.w = WorldBox::of(e->box(), {e->halfSize.x, e->halfSize.y}, {e->center.x, e->center.y},
@@ -69,14 +102,23 @@ void TriggerOverlaps::step(const std::vector<PhysicsEntry*>& dense, PhysicsConta
     const b2Vec2 ext{b.w.h.x * c + b.w.h.y * sn + reach, b.w.h.x * sn + b.w.h.y * c + reach};
     b.lo = b.w.c - ext;
     b.hi = b.w.c + ext;
+    order_.push_back({b.lo.x, static_cast<uint32_t>(boxes_.size())});
     boxes_.push_back(b);
   }
-  // Sweep along x: each box meets the ones that start before it ends.
-  order_.resize(boxes_.size());
-  for (size_t i = 0; i < order_.size(); ++i) order_[i] = {boxes_[i].lo.x, static_cast<uint32_t>(i)};
-  std::sort(order_.begin(), order_.end(), [](const Start& x, const Start& y) {
-    return x.x != y.x ? x.x < y.x : x.index < y.index;
-  });
+  // Sweep along x: each box meets the ones that start before it ends. The boxes come in last
+  // step's order, so the sort has little to do.
+  for (size_t i = 1; i < order_.size(); ++i) {
+    const Start s = order_[i];
+    size_t j = i;
+    for (; j > 0 && s.x < order_[j - 1].x; --j) order_[j] = order_[j - 1];
+    order_[j] = s;
+  }
+  resting_.clear();
+  for (PhysicsEntry* e : sweep_)
+    if (!e->colliderOn || !e->body->IsEnabled()) resting_.push_back(e);  // no box this step
+  size_t n = 0;
+  for (const Start& s : order_) sweep_[n++] = boxes_[s.index].e;
+  for (PhysicsEntry* e : resting_) sweep_[n++] = e;
   found_.clear();
   for (size_t i = 0; i < order_.size(); ++i) {
     const Box& p = boxes_[order_[i].index];
@@ -87,6 +129,9 @@ void TriggerOverlaps::step(const std::vector<PhysicsEntry*>& dense, PhysicsConta
       const bool pFirst = p.e->serial < q.e->serial;
       const Box& a = pFirst ? p : q;
       const Box& b = pFirst ? q : p;
+      // A pair that no component on either side would take is not looked at.
+      if (!(a.e->hearing.takes & b.e->hearing.own) && !(b.e->hearing.takes & a.e->hearing.own))
+        continue;
       if (!mayMeet(*a.e, *b.e) || !boxesOverlap(a.w, b.w)) continue;
       found_.push_back({a.e->serial, b.e->serial, a.e, b.e});
     }
