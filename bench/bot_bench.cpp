@@ -1,10 +1,12 @@
 // The bot playing whole levels headless, as `--autoplay` does (load, then the bot's keys and a
 // frame until the level is over). Counter `realtime_x`: seconds of game played per second of
-// wall time, the load left out (goal: at least 1000 on every level).
+// wall time, the load left out (goal: at least 1000 on every level); `cpu_x` the same per second
+// of processor time, which a busy machine disturbs less.
 //
 // BM_BotPlaysLevel/NAME: one level or boss stage, seeds 1, 2, 3 in turn. BM_BotEveryLevel: every
 // level and boss stage of both worlds with seed 1, each iteration all of them; it reports the
-// slowest, median and fastest level by the median of each level's runs (`slowest` names it).
+// slowest, median and fastest level by the median of each level's runs (the label names the
+// slowest), by wall time (min_x, median_x, max_x) and by processor time (min_cpu_x, ...).
 // BM_BotLookAhead times the bot's own share alone: its decision before each frame, on a dense
 // level of each world and a boss stage, with the frames themselves left out.
 //
@@ -15,6 +17,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -52,7 +55,7 @@ std::vector<std::string> levels() {
 }
 
 struct Run {
-  double gameSeconds = 0, wallSeconds = 0;
+  double gameSeconds = 0, wallSeconds = 0, cpuSeconds = 0;
   std::string error;
 };
 
@@ -61,12 +64,14 @@ Run play(const std::string& scene, uint64_t seed) {
   ember::World w({EMBER_CONTENT_DIR, "", seed});
   if (!w.loadContent(r.error) || !w.loadSceneNow(scene, r.error)) return r;
   const auto t0 = Clock::now();
+  const std::clock_t c0 = std::clock();
   emberstone::app::Bot bot(w);
   long frames = 0;
   while (bot.beforeFrame()) {
     w.frame();
     ++frames;
   }
+  r.cpuSeconds = static_cast<double>(std::clock() - c0) / CLOCKS_PER_SEC;
   r.wallSeconds = std::chrono::duration<double>(Clock::now() - t0).count();
   r.gameSeconds = static_cast<double>(frames) / 60.0;
   return r;
@@ -79,7 +84,7 @@ double median(std::vector<double> v) {
 }
 
 void BM_BotPlaysLevel(benchmark::State& state, const std::string& scene) {
-  double gameSeconds = 0, wallSeconds = 0;
+  double gameSeconds = 0, wallSeconds = 0, cpuSeconds = 0;
   uint64_t seed = 0;
   for (auto _ : state) {
     const Run r = play(scene, seed++ % 3 + 1);
@@ -89,8 +94,10 @@ void BM_BotPlaysLevel(benchmark::State& state, const std::string& scene) {
     }
     gameSeconds += r.gameSeconds;
     wallSeconds += r.wallSeconds;
+    cpuSeconds += r.cpuSeconds;
   }
   state.counters["realtime_x"] = gameSeconds / wallSeconds;
+  state.counters["cpu_x"] = gameSeconds / cpuSeconds;
 }
 
 void BM_BotEveryLevel(benchmark::State& state) {
@@ -99,7 +106,8 @@ void BM_BotEveryLevel(benchmark::State& state) {
     state.SkipWithError("no levels in the scene catalogue");
     return;
   }
-  std::vector<std::vector<double>> speeds(names.size());  // game s per wall s, per run
+  // Game seconds per wall second and per processor second, per level and run.
+  std::vector<std::vector<double>> speeds(names.size()), cpuSpeeds(names.size());
   for (auto _ : state) {
     for (size_t i = 0; i < names.size(); ++i) {
       const Run r = play(names[i], 1);
@@ -108,17 +116,24 @@ void BM_BotEveryLevel(benchmark::State& state) {
         return;
       }
       speeds[i].push_back(r.gameSeconds / r.wallSeconds);
+      cpuSpeeds[i].push_back(r.gameSeconds / r.cpuSeconds);
     }
   }
-  std::vector<double> perLevel;
-  for (const auto& s : speeds) perLevel.push_back(median(s));
-  const size_t slowest =
-      static_cast<size_t>(std::min_element(perLevel.begin(), perLevel.end()) - perLevel.begin());
+  // Per level the median of its runs; over the levels the slowest, the median and the fastest.
+  auto summary = [&](const std::vector<std::vector<double>>& runs, const std::string& key) {
+    std::vector<double> perLevel;
+    for (const auto& s : runs) perLevel.push_back(median(s));
+    const size_t slowest =
+        static_cast<size_t>(std::min_element(perLevel.begin(), perLevel.end()) - perLevel.begin());
+    state.counters["min_" + key] = perLevel[slowest];
+    state.counters["median_" + key] = median(perLevel);
+    state.counters["max_" + key] = *std::max_element(perLevel.begin(), perLevel.end());
+    return names[slowest];
+  };
   state.counters["levels"] = static_cast<double>(names.size());
-  state.counters["min_x"] = perLevel[slowest];
-  state.counters["median_x"] = median(perLevel);
-  state.counters["max_x"] = *std::max_element(perLevel.begin(), perLevel.end());
-  state.SetLabel("slowest " + names[slowest]);
+  const std::string slowest = summary(speeds, "x");
+  const std::string slowestCpu = summary(cpuSpeeds, "cpu_x");
+  state.SetLabel("slowest " + slowest + " (by processor time " + slowestCpu + ")");
 }
 BENCHMARK(BM_BotEveryLevel)->Unit(benchmark::kMillisecond)->Iterations(3);
 
