@@ -88,6 +88,12 @@ GameObject::GameObject(World& world, std::string name) : world_(&world), name_(s
 
 GameObject::~GameObject() = default;
 
+void GameObject::setName(std::string n) {
+  world_->unfile(*this);
+  name_ = std::move(n);
+  world_->file(*this);
+}
+
 void GameObject::setActive(bool on) {
   if (activeSelf_ == on) return;
   activeSelf_ = on;

@@ -472,7 +472,7 @@ class SceneBuilder : public FieldContext {
     GameObject* t = buildTree(*src, nullptr, "template " + name, nullptr, true, error);
     if (!sceneTemplateObjsPending_.empty()) {  // kept for freeing even when the build failed
       GameObject* root = sceneTemplateObjsPending_.back();
-      root->name_ = name;  // a template is found by the name it is filed under
+      root->setName(name);  // a template is found by the name it is filed under
       (local ? sceneTemplateObjs_ : sharedBuilt_).push_back(root);
     }
     if (!t) return nullptr;

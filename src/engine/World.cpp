@@ -65,7 +65,21 @@ GameObject& World::allocate(std::string name) {
   Slot& s = slots_[index];
   s.object = std::make_unique<GameObject>(*this, std::move(name));
   s.object->id_ = {index, s.generation};
+  file(*s.object);
   return *s.object;
+}
+
+void World::file(GameObject& o) {
+  o.nameKey_ = std::hash<std::string_view>{}(o.name_);
+  byName_[o.nameKey_].push_back(&o);
+}
+
+void World::unfile(GameObject& o) {
+  auto it = byName_.find(o.nameKey_);
+  if (it == byName_.end()) return;
+  auto& v = it->second;
+  v.erase(std::remove(v.begin(), v.end(), &o), v.end());
+  if (v.empty()) byName_.erase(it);
 }
 
 GameObject& World::createObject(std::string name, GameObject* parent) {
@@ -113,6 +127,7 @@ const std::vector<GameObject*>& World::sceneOrder() const {
     while (!stack.empty()) {
       GameObject* o = stack.back();
       stack.pop_back();
+      o->orderIndex_ = static_cast<uint32_t>(order_.size());
       order_.push_back(o);
       for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(*it);
     }
@@ -128,9 +143,20 @@ GameObject* World::find(std::string_view nameOrPath) const {
       if (o->activeInHierarchy_ && o->path() == nameOrPath) return o;
     return nullptr;
   }
-  for (auto* o : sceneOrder())
-    if (o->activeInHierarchy_ && o->name_ == nameOrPath) return o;
-  return nullptr;
+  // By the name index: of the active objects with that name, the first in scene order.
+  auto it = byName_.find(std::hash<std::string_view>{}(nameOrPath));
+  if (it == byName_.end()) return nullptr;
+  GameObject* first = nullptr;
+  bool ordered = false;
+  for (GameObject* o : it->second) {
+    if (!o->activeInHierarchy_ || o->name_ != nameOrPath) continue;
+    if (first && !ordered) {
+      sceneOrder();  // brings every object's place up to date
+      ordered = true;
+    }
+    if (!first || o->orderIndex_ < first->orderIndex_) first = o;
+  }
+  return first;
 }
 
 GameObject* World::findPath(std::string_view path) const {
@@ -256,7 +282,9 @@ GameObject& World::instantiate(const GameObject& original, Vec3 position, float 
   return root;
 }
 
-void World::attach(GameObject& root) { attachAll({&root}); }
+void World::attach(GameObject& root) {
+  attachAll({&root});
+}
 
 void World::attachAll(const std::vector<GameObject*>& roots) {
   for (GameObject* root : roots) {
@@ -361,6 +389,7 @@ void World::release(GameObject& obj) {
     release(*c);
   }
   obj.children_.clear();
+  unfile(obj);
   Slot& s = slots_[obj.id_.index];
   if (++s.generation == 0) s.generation = 1;
   freeSlots_.push_back(obj.id_.index);

@@ -151,6 +151,9 @@ class World {
   friend class SceneBuilder;
   GameObject& allocate(std::string name);
   void release(GameObject& obj);  // frees the slot and the object
+  // The name index: every object, in the scene or not, filed under the hash of its name.
+  void file(GameObject& obj);
+  void unfile(GameObject& obj);
   void createComponents(GameObject& obj);  // onCreate for active objects, recursively
   void runStarts();
   void runUpdates();
@@ -181,6 +184,7 @@ class World {
   std::vector<GameObject*> sceneTemplates_;  // defined by the active scene's data
   mutable std::vector<GameObject*> order_;
   mutable bool orderDirty_ = true;
+  std::unordered_map<size_t, std::vector<GameObject*>> byName_;
   std::vector<GameObject*> pendingDestroy_;
   std::vector<GameObject*> delayedDestroy_;
   std::vector<Component*> startQueue_;

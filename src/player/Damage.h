@@ -8,7 +8,7 @@
 
 namespace emberstone {
 
-class Damage : public ember::Component {
+class Damage final : public ember::Component {
  public:
   ember::ObjectRef player;            // hidden 0.5 s (real time) after the losing hit
   ember::ObjectRef gameover;          // game-over panel, shown on the losing hit
