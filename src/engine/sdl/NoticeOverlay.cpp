@@ -48,7 +48,7 @@ void NoticeOverlay::draw(const Notices& notices, int outW, int outH) {
     if (!l.tex) continue;
     const float pad = static_cast<float>(px) / 2;
     const SDL_FRect band{(static_cast<float>(outW) - l.w) / 2 - pad, y, l.w + 2 * pad, l.h + pad};
-    SDL_SetRenderDrawColor(r_, 20, 14, 28, static_cast<Uint8>(200 * alpha));
+    SDL_SetRenderDrawColor(r_, 20, 14, 28, static_cast<Uint8>(230 * alpha));
     SDL_RenderFillRectF(r_, &band);
     const SDL_FRect dst{band.x + pad, y + pad / 2, static_cast<float>(l.w),
                         static_cast<float>(l.h)};
