@@ -301,10 +301,13 @@ ReadResult readFile(int dirFd, const char* name, std::string& out) {
 std::string keepAside(int dirFd, const std::string& name, std::string& error) {
   for (int n = 1; n < 100000; ++n) {
     const std::string to = name + ".bad-" + std::to_string(n);
+#ifdef RENAME_NOREPLACE
     if (::renameat2(dirFd, name.c_str(), dirFd, to.c_str(), RENAME_NOREPLACE) == 0) return to;
     if (errno == EEXIST) continue;
     if (errno != EINVAL && errno != ENOSYS) break;
-    // A file system without no-replace renames: look first (only the lock holder renames here).
+#endif
+    // No no-replace renames here (file system or C library): look first (only the lock holder
+    // renames here).
     struct stat st {};
     if (::fstatat(dirFd, to.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) continue;
     if (errno == ENOENT && ::renameat(dirFd, name.c_str(), dirFd, to.c_str()) == 0) return to;
