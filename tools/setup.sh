@@ -3,7 +3,7 @@
 set -euo pipefail
 pkgs=(g++ cmake make pkg-config libbox2d-dev nlohmann-json3-dev libgtest-dev libgmock-dev
       libbenchmark-dev libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libsdl2-image-dev
-      fonts-dejavu-core xvfb xauth xdotool python3 git)
+      fonts-dejavu-core xvfb xauth xdotool python3 git strace)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -10,7 +10,8 @@ const char* usage() {
   return "usage: emberstone [--headless] [--scene NAME] [--frames N] [--script FILE|-]\n"
          "                  [--data-dir DIR] [--seed N] [--dump FILE] [--list-scenes]\n"
          "                  [--screenshot FILE.png --frames N [--size WxH]] [--autoplay]\n"
-         "                  [--content DIR]\n";
+         "                  [--content DIR] [--realtime]\n"
+         "  --realtime   headless: run 60 logic frames a second of real time, as a window does\n";
 }
 
 bool parseCommandLine(int argc, char** argv, Options& o, std::string& error) {
@@ -33,6 +34,8 @@ bool parseCommandLine(int argc, char** argv, Options& o, std::string& error) {
       o.headless = true;
     } else if (a == "--list-scenes") {
       o.listScenes = true;
+    } else if (a == "--realtime") {
+      o.realtime = true;
     } else if (a == "--autoplay") {
       o.autoplay = true;
     } else if (a == "--help" || a == "-h") {

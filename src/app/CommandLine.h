@@ -21,6 +21,7 @@ struct Options {
   std::string screenshot;  // PNG of frame `frames`, drawn off-screen
   int width = 1280, height = 720;
   bool autoplay = false;   // the bot plays the level(s)
+  bool realtime = false;   // headless: 60 logic frames a second of real time, as a window
 };
 
 // False with a one-line error for an unknown option or a bad value.

@@ -179,7 +179,7 @@ int main(int argc, char** argv) {
   }
 #endif
   {
-    ember::headless::run(*world, perFrame);
+    ember::headless::run(*world, perFrame, opt.realtime);
   }
 
   if (!opt.dump.empty()) {

@@ -1,6 +1,8 @@
 #include "engine/Automation.h"
 
 #include <charconv>
+#include <cstdint>
+#include <cstdio>
 #include <sstream>
 
 #include "engine/Input.h"
@@ -24,7 +26,7 @@ constexpr CommandShape kCommands[] = {
     {"frames", 2, 2},   {"key", 3, 3},       {"press", 2, 2},     {"release", 2, 2},
     {"click", 2, 2},    {"call", 3, 4},      {"slider", 3, 3},    {"timescale", 2, 2},
     {"clock", 2, 2},    {"advance-clock", 2, 2}, {"store", 2, 5}, {"load", 2, 2},
-    {"dump", 2, 2},
+    {"dump", 2, 2},     {"echo", 1, SIZE_MAX},
 };
 
 bool toLong(const std::string& s, long& out) {
@@ -76,6 +78,11 @@ bool Script::parse(std::istream& in, const std::string& name, Script& out, std::
         pos = text.find_first_of(" \t", pos);
       }
       pos = pos == std::string::npos ? std::string::npos : text.find_first_not_of(" \t", pos);
+      l.tail = pos == std::string::npos ? std::string() : text.substr(pos);
+    } else if (cmd == "echo") {
+      // The rest of the line after the command and its blanks, as written.
+      size_t pos = text.find_first_not_of(" \t");
+      pos = text.find_first_not_of(" \t", text.find_first_of(" \t", pos));
       l.tail = pos == std::string::npos ? std::string() : text.substr(pos);
     } else if (l.words.size() < shape->minWords || l.words.size() > shape->maxWords) {
       return error = at + "'" + cmd + "' takes " +
@@ -237,6 +244,11 @@ bool Automation::execute(const ScriptLine& l, std::string& error) {
     std::string err;
     if (!world_.loadSceneNow(w[1], err)) return error = at + err, false;
     pressed_.clear();
+  } else if (cmd == "echo") {
+    // Flushed at once: an outside check reads it to learn where the run is, and when.
+    std::fwrite(l.tail.data(), 1, l.tail.size(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
   } else if (cmd == "dump") {
     std::string err;
     if (!writeStateDump(world_, w[1], err)) return error = at + err, false;

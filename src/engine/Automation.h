@@ -4,6 +4,7 @@
 //   frames N | key down|up left|right|up|f|escape | press OBJ | release OBJ | click OBJ
 //   call OBJ OPERATION [ARG] | slider OBJ VALUE | timescale X | clock TICKS | advance-clock MS
 //   store set KEY int|float|text VALUE | store delete-all | load SCENE | dump FILE
+//   echo TEXT (TEXT as a line on standard output, flushed at once)
 //
 // OBJ is a path (names joined by '/') or a name; with several, the first active one in scene
 // order. Blank lines and lines starting with '#' are skipped. A command that names something

@@ -7,6 +7,7 @@
 #include "engine/Assets.h"
 #include "engine/Audio.h"
 #include "engine/Input.h"
+#include "engine/Notices.h"
 #include "engine/Physics.h"
 #include "engine/Prefs.h"
 #include "engine/SceneCatalogue.h"
@@ -20,7 +21,8 @@ namespace ember {
 
 World::World(WorldConfig config) : config_(std::move(config)), random_(config_.seed) {
   slots_.reserve(1024);
-  prefs_ = std::make_unique<Prefs>(config_.dataDir, &log_);
+  notices_ = std::make_unique<Notices>(&log_);
+  prefs_ = std::make_unique<Prefs>(config_.dataDir, notices_.get(), config_.prefsWriter);
   assets_ = std::make_unique<Assets>();
   scenes_ = std::make_unique<SceneCatalogue>();
   physics_ = std::make_unique<Physics>(*this);
@@ -470,7 +472,8 @@ bool World::performLoad(std::string_view name, std::string& error) {
     error = "scene '" + std::string(name) + "' is not in the scene catalogue";
     return false;
   }
-  prefs_->commit();
+  // A commit point that hands the snapshot over and goes on: the writer makes it durable.
+  prefs_->save();
   // The loader builds the new scene detached and validates all of it; the old scene goes only
   // once the new one is known to be good.
   SceneLoader loader(*this);
@@ -542,6 +545,7 @@ void World::frame() {
     std::string err;
     if (!performLoad(next, err)) log_.line("scene load failed: " + err);
   }
+  prefs_->autosave();  // changes no save has reach the disk within about a second
   if (draw) draw(*this);
 }
 

@@ -29,6 +29,8 @@ class Audio;
 class Input;
 class Ui;
 class Prefs;
+class Notices;
+class PrefsWriter;
 class Assets;
 class SceneCatalogue;
 struct Remap;
@@ -37,6 +39,9 @@ struct WorldConfig {
   std::string contentDir;  // content/ (scenes, templates, controllers, art, sound)
   std::string dataDir;     // where the preferences store lives; empty: no file (in memory only)
   uint64_t seed = 1;
+  // Makes the store's writer for the open data directory; empty: the build's own (natively a
+  // writer thread). The seam for a build without threads, and for tests.
+  std::function<std::unique_ptr<PrefsWriter>(int dirFd)> prefsWriter;
 };
 
 // Services that follow objects entering and leaving the active scene (physics, pointers).
@@ -101,6 +106,7 @@ class World {
   Input& input() { return *input_; }
   Ui& ui() { return *ui_; }
   Prefs& prefs() { return *prefs_; }
+  Notices& notices() { return *notices_; }  // problems for the player (stderr, screen)
   Assets& assets() { return *assets_; }
   SceneCatalogue& scenes() { return *scenes_; }
   void addListener(WorldListener* l) { listeners_.push_back(l); }
@@ -193,6 +199,7 @@ class World {
   std::unique_ptr<Audio> audio_;
   std::unique_ptr<Input> input_;
   std::unique_ptr<Ui> ui_;
+  std::unique_ptr<Notices> notices_;
   std::unique_ptr<Prefs> prefs_;
   std::unique_ptr<Assets> assets_;
   std::unique_ptr<SceneCatalogue> scenes_;

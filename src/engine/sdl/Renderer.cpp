@@ -6,6 +6,7 @@
 #include "engine/Animator.h"
 #include "engine/Assets.h"
 #include "engine/Input.h"
+#include "engine/Notices.h"
 #include "engine/Physics.h"
 #include "engine/Sprite.h"
 #include "engine/Ui.h"
@@ -62,6 +63,7 @@ bool Renderer::init(const Assets& assets, const std::string& contentDir, std::st
     textures_[name] = {t, b.w, b.h, b.slice};
   }
   fontPath_ = contentDir + "/fonts/DejaVuSans-Bold.ttf";
+  notices_.setFont(fontPath_);
   if (!TTF_WasInit() && TTF_Init() != 0) {
     warning = std::string("no text: SDL_ttf does not start (") + TTF_GetError() + ")";
   } else if (TTF_Font* f = TTF_OpenFont(fontPath_.c_str(), 24)) {
@@ -113,6 +115,7 @@ void Renderer::draw(World& world, int outW, int outH) {
   drawScreen(world);
   if (debugColliders) drawColliders(world);
   SDL_RenderSetClipRect(r_, nullptr);
+  notices_.draw(world.notices(), outW, outH);  // over the bars too
   if (frame_ % 120 == 0) evictText();
 }
 

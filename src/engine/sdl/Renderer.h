@@ -24,6 +24,7 @@
 
 #include "engine/Math.h"
 #include "engine/sdl/InputMap.h"
+#include "engine/sdl/NoticeOverlay.h"
 
 namespace ember {
 class World;
@@ -37,7 +38,7 @@ inline constexpr const char* kTouchControlTag = "TouchControl";
 
 class Renderer {
  public:
-  explicit Renderer(SDL_Renderer* r) : r_(r) {}
+  explicit Renderer(SDL_Renderer* r) : r_(r), notices_(r) {}
   ~Renderer();
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
@@ -103,6 +104,7 @@ class Renderer {
   std::vector<Item> items_;
   std::vector<std::pair<int, size_t>> screenItems_;
   std::vector<std::string> missing_;  // sprite names already reported
+  NoticeOverlay notices_;
 };
 
 }  // namespace ember::sdl
