@@ -376,8 +376,23 @@ TEST(SdlRender, ScreenshotOfAGalleryScene) {
     for (int x = 0; x < rgba->w; x += 7)
       colours.insert(static_cast<const uint32_t*>(rgba->pixels)[y * rgba->pitch / 4 + x]);
   EXPECT_GT(colours.size(), 50u) << "the picture is (nearly) one flat colour";
-  // 960x720 is taller than 16:9: black bars above and below the picture.
-  EXPECT_EQ(static_cast<const uint32_t*>(rgba->pixels)[5 * rgba->pitch / 4 + 480] & 0xffffff, 0u);
+  // 960x720 is taller than 16:9: the view extends above and below, no black bars.
+  EXPECT_NE(static_cast<const uint32_t*>(rgba->pixels)[5 * rgba->pitch / 4 + 480] & 0xffffff, 0u);
+  SDL_FreeSurface(rgba);
+  SDL_FreeSurface(img);
+  // Wider than 21:9 the view stops: black bars at the sides only.
+  ASSERT_TRUE(screenshot(
+      *w, png, 0, 1920, 720, [](World&) { return true; }, err))
+      << err;
+  img = IMG_Load(png.c_str());
+  ASSERT_NE(img, nullptr) << IMG_GetError();
+  rgba = SDL_ConvertSurfaceFormat(img, SDL_PIXELFORMAT_RGBA32, 0);
+  const auto at = [&](int x, int y) {
+    return static_cast<const uint32_t*>(rgba->pixels)[y * rgba->pitch / 4 + x] & 0xffffff;
+  };
+  EXPECT_EQ(at(5, 360), 0u);
+  EXPECT_EQ(at(1914, 360), 0u);
+  EXPECT_NE(at(125, 360), 0u);  // the view is 1680 wide: 120 px bars
   SDL_FreeSurface(rgba);
   SDL_FreeSurface(img);
   EXPECT_FALSE(screenshot(

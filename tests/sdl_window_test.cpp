@@ -299,12 +299,13 @@ TEST_F(WindowedGame, HeldRightArrowRunsAndAClickOnTheJumpControlJumps) {
     if (line.rfind("HEIGHT=", 0) == 0) wh = std::stof(line.substr(7));
   }
   ASSERT_GT(ww * wh, 0) << "window size unknown";
-  const auto box = ember::sdl::Letterbox::fit(ww, wh);
-  const ember::Vec2 at = ember::sdl::screenToLogical(
-      {jump->at("position")[0].get<float>(), jump->at("position")[1].get<float>()});
+  // X11: window units are pixels. The dump gives where the control is on this screen.
+  const ember::ScreenLayout lay(ember::ScreenMetrics{ww, wh});
+  const ember::Vec2 at =
+      lay.toOutput({jump->at("position")[0].get<float>(), jump->at("position")[1].get<float>()});
   const long beforeClick = walked.at("frame");
-  xdo({"mousemove", "--window", window, std::to_string(std::lround(box.toWindowX(at.x))),
-       std::to_string(std::lround(box.toWindowY(at.y)))});
+  xdo({"mousemove", "--window", window, std::to_string(std::lround(at.x)),
+       std::to_string(std::lround(at.y))});
   xdo({"mousedown", "1"});
   std::this_thread::sleep_for(std::chrono::milliseconds(150));
   xdo({"mouseup", "1"});
