@@ -206,6 +206,30 @@ class WindowedGame : public ::testing::Test {
     return true;
   }
 
+  // Starts the game in Level1 with a script that runs `first` frames (240 pass the level's
+  // start) and then writes a tick dump every 15 frames; returns the window's id (empty when none
+  // appeared).
+  std::string startLevel1(int first = 240) {
+    const fs::path script = dir_.path / "script.txt";
+    {
+      std::ofstream s(script);
+      s << "frames " << first << "\n";
+      for (int i = 1; i <= 240; ++i) s << "dump " << tick(i).string() << "\nframes 15\n";
+    }
+    EXPECT_TRUE(
+        game_.start({EMBER_BINARY, "--scene", "Level1", "--data-dir", (dir_.path / "data").string(),
+                     "--script", script.string(), "--dump", (dir_.path / "final.json").string()},
+                    env_, (dir_.path / "game.log").string()));
+    std::string window;
+    waitFor([&] {
+      std::stringstream ids(xdo({"search", "--name", "^Emberstone$"}));
+      ids >> window;
+      if (window.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      return !window.empty();
+    });
+    return window;
+  }
+
   fs::path tick(int n) const { return dir_.path / ("tick_" + std::to_string(n) + ".json"); }
   // The newest tick dump begun so far (0: none).
   int ticks() const {
@@ -249,25 +273,8 @@ std::vector<long> plays(const json& dump, const std::string& cue) {
 }
 
 TEST_F(WindowedGame, HeldRightArrowRunsAndAClickOnTheJumpControlJumps) {
-  // Past the level's start (240 frames), then a dump every 15 frames for up to a minute.
-  const fs::path script = dir_.path / "script.txt", final = dir_.path / "final.json";
-  {
-    std::ofstream s(script);
-    s << "frames 240\n";
-    for (int i = 1; i <= 240; ++i) s << "dump " << tick(i).string() << "\nframes 15\n";
-  }
-  ASSERT_TRUE(
-      game_.start({EMBER_BINARY, "--scene", "Level1", "--data-dir", (dir_.path / "data").string(),
-                   "--script", script.string(), "--dump", final.string()},
-                  env_, (dir_.path / "game.log").string()));
-
-  std::string window;
-  waitFor([&] {
-    std::stringstream ids(xdo({"search", "--name", "^Emberstone$"}));
-    ids >> window;
-    if (window.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    return !window.empty();
-  });
+  const fs::path final = dir_.path / "final.json";
+  const std::string window = startLevel1();
   ASSERT_FALSE(window.empty()) << "no window appeared: " << slurp(dir_.path / "game.log");
   // The pointer rests inside the window, off every control: keys reach it whatever the focus.
   xdo({"mousemove", "--window", window, "640", "40"});
@@ -291,7 +298,7 @@ TEST_F(WindowedGame, HeldRightArrowRunsAndAClickOnTheJumpControlJumps) {
   EXPECT_GT(x1, x0 + 1.0f) << "a held right arrow runs the ninja right (5 units a second)";
   EXPECT_TRUE(plays(walked, "jump sound").empty()) << "no jump before the click";
 
-  // A click on the jump control where the letterbox puts it in this window.
+  // A click on the jump control where the screen layout puts it in this window.
   std::stringstream geo(xdo({"getwindowgeometry", "--shell", window}));
   float ww = 0, wh = 0;
   for (std::string line; std::getline(geo, line);) {
@@ -299,12 +306,13 @@ TEST_F(WindowedGame, HeldRightArrowRunsAndAClickOnTheJumpControlJumps) {
     if (line.rfind("HEIGHT=", 0) == 0) wh = std::stof(line.substr(7));
   }
   ASSERT_GT(ww * wh, 0) << "window size unknown";
-  const auto box = ember::sdl::Letterbox::fit(ww, wh);
-  const ember::Vec2 at = ember::sdl::screenToLogical(
-      {jump->at("position")[0].get<float>(), jump->at("position")[1].get<float>()});
+  // X11: window units are pixels. The dump gives where the control is on this screen.
+  const ember::ScreenLayout lay(ember::ScreenMetrics{ww, wh});
+  const ember::Vec2 at =
+      lay.toOutput({jump->at("position")[0].get<float>(), jump->at("position")[1].get<float>()});
   const long beforeClick = walked.at("frame");
-  xdo({"mousemove", "--window", window, std::to_string(std::lround(box.toWindowX(at.x))),
-       std::to_string(std::lround(box.toWindowY(at.y)))});
+  xdo({"mousemove", "--window", window, std::to_string(std::lround(at.x)),
+       std::to_string(std::lround(at.y))});
   xdo({"mousedown", "1"});
   std::this_thread::sleep_for(std::chrono::milliseconds(150));
   xdo({"mouseup", "1"});
@@ -331,6 +339,30 @@ TEST_F(WindowedGame, HeldRightArrowRunsAndAClickOnTheJumpControlJumps) {
   const auto jumps = plays(end, "jump sound");
   ASSERT_EQ(jumps.size(), 1u) << "one click, one jump";
   EXPECT_GT(jumps[0], beforeClick);
+  EXPECT_FALSE(pastDeadline()) << "the test took longer than its 50 s budget";
+}
+
+TEST_F(WindowedGame, UprightTheLevelHoldsStillAndTurnedBackItWaitsPaused) {
+  const std::string window = startLevel1(30);  // the pause button is there from the start
+  ASSERT_FALSE(window.empty()) << "no window appeared: " << slurp(dir_.path / "game.log");
+  const json start = readTick(1);
+  ASSERT_FALSE(start.is_discarded());
+  EXPECT_EQ(start.at("timeScale"), 1.0);
+
+  // A phone held upright: no logic frames, so no new tick dumps while it stays so.
+  xdo({"windowsize", window, "540", "960"});
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));  // the resize arrives
+  const int held = ticks();
+  std::this_thread::sleep_for(std::chrono::milliseconds(1000));  // 60 frames' worth
+  EXPECT_LE(ticks(), held + 1) << "the game ran on upright";
+
+  // Turned back: the level's pause button was pressed, the game waits frozen for the player.
+  xdo({"windowsize", window, "1280", "720"});
+  const json back = readTick(waitTicks(2));
+  ASSERT_FALSE(back.is_discarded());
+  EXPECT_EQ(back.at("timeScale"), 0.0);
+  EXPECT_NE(object(back, "PauseBoard"), nullptr) << "the pause board shows";
+  EXPECT_EQ(object(back, "ButtonPause"), nullptr);
   EXPECT_FALSE(pastDeadline()) << "the test took longer than its 50 s budget";
 }
 

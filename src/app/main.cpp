@@ -14,6 +14,7 @@
 #include "engine/Automation.h"
 #include "engine/SceneCatalogue.h"
 #include "engine/StateDump.h"
+#include "engine/UiSystem.h"
 #include "engine/World.h"
 #include "engine/headless/HeadlessApp.h"
 
@@ -104,6 +105,13 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
+
+  // The screen as --size gives it (the 1280x720 reference by default): without a window, dumped
+  // positions of anchored controls and a script's fingers agree with a screenshot of that size.
+  ember::ScreenMetrics screen;
+  screen.width = static_cast<float>(opt.width);
+  screen.height = static_cast<float>(opt.height);
+  world->ui().setScreen(screen);
 
   const std::string first = opt.scene.empty() ? world->scenes().startScene() : opt.scene;
   if (!world->loadSceneNow(first, error)) {

@@ -1,6 +1,7 @@
 #include "engine/Input.h"
 
 #include <cmath>
+#include <iterator>
 #include <map>
 
 #include "engine/Physics.h"
@@ -11,8 +12,9 @@
 namespace ember {
 
 bool parseKey(std::string_view name, Key& out) {
-  static constexpr std::string_view names[] = {"left", "right", "up", "f", "escape"};
-  for (size_t i = 0; i < 5; ++i)
+  static constexpr std::string_view names[] = {"left", "right", "up", "f", "escape", "p"};
+  static_assert(std::size(names) == static_cast<size_t>(Key::Count));
+  for (size_t i = 0; i < std::size(names); ++i)
     if (names[i] == name) return out = static_cast<Key>(i), true;
   return false;
 }
@@ -408,6 +410,7 @@ void Input::beginFrame() {
     }
   }
   m.keyQueue.clear();
+  pressShortcuts();
 
   // Events for this phase; anything queued by the calls below waits for the next one.
   std::vector<PointerEventIn> due, later;
@@ -417,6 +420,23 @@ void Input::beginFrame() {
   for (const auto& e : due) phase.apply(e);
   phase.held();
   phase.hover();
+}
+
+// A key that went down clicks the first active button that has it as its shortcut: pressed in
+// this phase (after the pointer events already queued), released in the next, on a pointer of
+// its own.
+void Input::pressShortcuts() {
+  Impl& m = *impl_;
+  for (size_t k = 0; k < kKeys; ++k) {
+    if (!m.down[k]) continue;
+    for (GameObject* o : world_.sceneOrder()) {
+      if (!o->button || o->button->shortcut != static_cast<Key>(k) || !live(o)) continue;
+      const int id = kShortcutPointer + static_cast<int>(k);
+      m.queue.push_back({PointerOp::DownOn, id, {}, o->id(), m.phase});
+      m.queue.push_back({PointerOp::UpOn, id, {}, {}, m.phase + 1});
+      break;
+    }
+  }
 }
 
 // --- objects leaving the scene: let go without calls

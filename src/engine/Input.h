@@ -4,7 +4,8 @@
 //
 // Keys: every source (keyboard, gamepad, on-screen layout, automation) holds a key on its own;
 // the game sees a key held while any source holds it. A key pressed and released between two
-// input phases reports both wentDown and wentUp in the next frame and ends not held.
+// input phases reports both wentDown and wentUp in the next frame and ends not held. A key that
+// goes down also clicks the first active button whose shortcut it is (Button::shortcut).
 //
 // Pointers: every pointer id is independent (0 = the mouse, 1.. = touches). In each input phase,
 // in this order:
@@ -30,19 +31,19 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/Keys.h"
 #include "engine/Math.h"
 #include "engine/World.h"
 
 namespace ember {
-
-enum class Key : uint8_t { Left, Right, Up, F, Escape, Count };
-bool parseKey(std::string_view name, Key& out);  // "left" "right" "up" "f" "escape"
 
 enum class KeySource : uint8_t { Keyboard, Gamepad, OnScreen, Automation, Count };
 
 class Input : public WorldListener {
  public:
   static constexpr int kMouse = 0;
+  // Pointers of key shortcuts (Button::shortcut), one per key, clear of any touch.
+  static constexpr int kShortcutPointer = 1000;
 
   explicit Input(World& world);
   ~Input() override;
@@ -96,6 +97,7 @@ class Input : public WorldListener {
 
  private:
   friend class PointerPhase;
+  void pressShortcuts();
   struct Impl;
   std::unique_ptr<Impl> impl_;
   World& world_;

@@ -11,6 +11,7 @@
 #include "engine/Assets.h"
 #include "engine/Audio.h"
 #include "engine/Physics.h"
+#include "engine/ScreenLayout.h"
 #include "engine/Sprite.h"
 #include "engine/TypeRegistry.h"
 #include "engine/Ui.h"
@@ -298,7 +299,11 @@ class SceneBuilder : public FieldContext {
       o.canvas = std::move(c);
     } else if (key == "rect") {
       auto r = std::make_unique<RectBox>();
-      if (!known({"size"}) || !vec2("size", r->size)) return false;
+      std::string anchor;
+      if (!known({"size", "anchor"}) || !vec2("size", r->size) || !text("anchor", anchor))
+        return false;
+      if (j.contains("anchor") && !parseAnchor(anchor, r->anchor))
+        return bad("anchor", "expected " + std::string(kAnchorNames));
       o.rect = std::move(r);
     } else if (key == "label") {
       auto l = std::make_unique<Label>();
@@ -316,10 +321,18 @@ class SceneBuilder : public FieldContext {
       o.image = std::move(im);
     } else if (key == "button") {
       auto b = std::make_unique<Button>();
-      if (!known({"pressable", "onClick", "onPress", "onRelease", "lockedSprite", "lockedIcon"}) ||
-          !flag("pressable", b->pressable) || !sprite("lockedSprite", b->lockedSprite) ||
-          !sprite("lockedIcon", b->lockedIcon))
+      std::string shortcut;
+      if (!known({"pressable", "onClick", "onPress", "onRelease", "onRefused", "shortcut",
+                  "lockedSprite", "lockedIcon"}) ||
+          !flag("pressable", b->pressable) || !text("shortcut", shortcut) ||
+          !sprite("lockedSprite", b->lockedSprite) || !sprite("lockedIcon", b->lockedIcon))
         return false;
+      if (j.contains("shortcut")) {
+        Key k;
+        if (!parseKey(shortcut, k))
+          return bad("shortcut", "expected a key: left, right, up, f, escape or p");
+        b->shortcut = k;
+      }
       o.button = std::move(b);  // bindings are resolved with the fields
     } else if (key == "slider") {
       auto s = std::make_unique<Slider>();
@@ -607,8 +620,9 @@ class SceneBuilder : public FieldContext {
       }
       if (node.obj->button) {
         Button& b = *node.obj->button;
-        for (auto [key, list] : {std::pair{"onClick", &b.onClick}, std::pair{"onPress", &b.onPress},
-                                 std::pair{"onRelease", &b.onRelease}})
+        for (auto [key, list] :
+             {std::pair{"onClick", &b.onClick}, std::pair{"onPress", &b.onPress},
+              std::pair{"onRelease", &b.onRelease}, std::pair{"onRefused", &b.onRefused}})
           if (j["button"].contains(key) &&
               !bindings(j["button"][key], *list, node.path, std::string("button.") + key, error))
             return false;
@@ -636,6 +650,25 @@ class SceneBuilder : public FieldContext {
                   "', but no component of this object has that operation";
           return false;
         }
+      }
+    }
+    return true;
+  }
+
+  // An anchor places an object on the screen: only an object below a canvas has one. (A template
+  // is copied without a parent, so its anchored objects need a canvas inside it too.)
+  bool checkAnchors(std::string& error) {
+    for (auto& node : nodes_) {
+      const GameObject& o = *node.obj;
+      if (!o.rect || o.rect->anchor == Anchor::None) continue;
+      bool below = false;
+      for (const GameObject* p = o.parent_; p && !below; p = p->parent_)
+        below = p->canvas != nullptr;
+      if (!below) {
+        error = where(node.path, "rect.anchor") +
+                "an anchor is for on-screen objects; put the object below a canvas or drop "
+                "the anchor";
+        return false;
       }
     }
     return true;
@@ -722,7 +755,8 @@ bool SceneLoader::buildJson(const Json& scene, const std::string& file, Built& o
         ok = false;
         break;
       }
-  ok = ok && b.setFields(error) && b.checkRequired(error) && b.checkClipEvents(error);
+  ok = ok && b.setFields(error) && b.checkRequired(error) && b.checkClipEvents(error) &&
+       b.checkAnchors(error);
   if (!ok) {
     b.freeAll();
     return false;

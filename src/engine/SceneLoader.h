@@ -12,6 +12,22 @@
 //          "children": [OBJECT, ...]}
 // References: "Path/From/Scene/Root", "./Path/From/Template/Root" ("." is that root itself),
 // {"template": "Name"}, or null.
+//
+// On-screen objects (below an object with a "canvas") are placed on the 1280x720 reference
+// screen, (0, 0) at its centre, y up. A wider or taller screen shows more around it, so an
+// object that belongs at an edge says so with an anchor:
+//   "rect": {"size": [w, h], "anchor": "top-right"}
+// keeps its distance from that corner of the screen's safe area (clear of notches and rounded
+// corners) that it has from the reference screen's corner. Anchors: top-left, top, top-right,
+// left, centre, right, bottom-left, bottom, bottom-right, and fill (grows uniformly about the
+// centre until it covers the whole screen: backdrops, shades). Children move with their
+// anchored parent. Without an anchor an object keeps its place relative to the centre. An
+// anchor on an object that is not below a canvas is an error.
+// Objects tagged "TouchControl" (the move and fire controls) grow to at least 9 mm on the glass
+// and take touches a little beyond their box; objects tagged "KeyboardHint" are drawn only while
+// a keyboard is in use.
+// Buttons: "button": {"pressable", "onClick", "onPress", "onRelease" (lists of bindings),
+// "onRefused" (a click while not pressable), "shortcut": KEY (the key that clicks it: "p")}.
 #pragma once
 
 #include <map>

@@ -9,6 +9,7 @@
 #include "engine/Sprite.h"
 #include "engine/TypeRegistry.h"
 #include "engine/Ui.h"
+#include "engine/UiSystem.h"
 #include "engine/World.h"
 
 namespace ember {
@@ -16,7 +17,15 @@ namespace ember {
 namespace {
 Json vec3(Vec3 v) { return Json::array({v.x, v.y, v.z}); }
 
-Json objectDump(const GameObject& o) {
+// On-screen objects: where they are on the screen (anchors and all), in screen units.
+Vec3 dumpedPosition(World& w, const GameObject& o) {
+  Vec3 p = o.transform.position();
+  Ui::Placement pl;
+  if (o.onScreen() && w.ui().placement(o, pl)) p.x = pl.position.x, p.y = pl.position.y;
+  return p;
+}
+
+Json objectDump(World& w, const GameObject& o) {
   Json j;
   j["path"] = o.path();
   j["name"] = o.name();
@@ -24,7 +33,7 @@ Json objectDump(const GameObject& o) {
   j["layer"] = o.layer();
   j["active"] = o.activeInHierarchy();
   j["activeSelf"] = o.activeSelf();
-  j["position"] = vec3(o.transform.position());
+  j["position"] = vec3(dumpedPosition(w, o));
   j["localPosition"] = vec3(o.transform.localPosition());
   j["rotation"] = o.transform.rotation();
   j["localScale"] = vec3(o.transform.localScale());
@@ -72,7 +81,7 @@ Json stateDump(World& w) {
   j["timeScale"] = w.timeScale();
   j["scene"] = {{"name", w.sceneName()}, {"index", w.sceneIndex()}};
   Json objs = Json::array();
-  for (auto* o : w.sceneOrder()) objs.push_back(objectDump(*o));
+  for (auto* o : w.sceneOrder()) objs.push_back(objectDump(w, *o));
   j["objects"] = objs;
   Json store = Json::object();
   for (auto& [k, v] : w.prefs().entries()) {

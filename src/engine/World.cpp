@@ -227,6 +227,7 @@ void World::copyFields(const GameObject& src, GameObject& dst, const Remap& rema
     remapBindings(dst.button->onClick);
     remapBindings(dst.button->onPress);
     remapBindings(dst.button->onRelease);
+    remapBindings(dst.button->onRefused);
   }
   if (dst.slider) remapBindings(dst.slider->onValueChanged);
   for (size_t i = 0; i < src.children_.size(); ++i)

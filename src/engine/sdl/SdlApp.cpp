@@ -7,11 +7,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "engine/Audio.h"
 #include "engine/Input.h"
 #include "engine/Prefs.h"
+#include "engine/UiSystem.h"
 #include "engine/sdl/InputMap.h"
 #include "engine/sdl/Renderer.h"
 #include "engine/sdl/SdlAudio.h"
@@ -19,6 +21,19 @@
 namespace ember::sdl {
 
 namespace {
+
+std::optional<Insets>& platformInsets() {
+  static std::optional<Insets> insets;
+  return insets;
+}
+
+// "left,top,right,bottom" in window units; anything else is no insets.
+Insets insetsFromEnvironment() {
+  const char* v = std::getenv("EMBER_SAFE_AREA");
+  Insets in;
+  if (!v || std::sscanf(v, "%f,%f,%f,%f", &in.left, &in.top, &in.right, &in.bottom) != 4) return {};
+  return in;
+}
 
 // The window's event handling: devices to game input, focus to holding still.
 class WindowLoop {
@@ -30,6 +45,11 @@ class WindowLoop {
   }
 
   void handle(const SDL_Event& e);
+  // The window's size, density and safe area to the screen layout; turned upright or back, the
+  // game holds or resumes.
+  void updateScreen();
+  // Logic frames run while the window has focus and is not upright.
+  bool running() const { return focused_ && !upright_; }
   bool focused() const { return focused_; }
   bool quit = false;
   FramePacer pacer;
@@ -39,22 +59,19 @@ class WindowLoop {
     const auto edge = down ? router_.press(source, k) : router_.release(source, k);
     if (edge) world_.input().keyEvent(k, *edge);
   }
-  Letterbox windowBox(float& w, float& h) const {
-    int iw, ih;
-    SDL_GetWindowSize(window_, &iw, &ih);
-    w = static_cast<float>(iw), h = static_cast<float>(ih);
-    return Letterbox::fit(w, h);
+  Vec2 mouse(int x, int y) {
+    updateScreen();  // the window may have changed since the last picture
+    int w, h;
+    SDL_GetWindowSize(window_, &w, &h);
+    return windowToScreen(world_.ui().screen(), static_cast<float>(x), static_cast<float>(y),
+                          static_cast<float>(w), static_cast<float>(h));
   }
-  Vec2 mouse(int x, int y) const {
-    float w, h;
-    return windowToScreen(windowBox(w, h), static_cast<float>(x), static_cast<float>(y));
-  }
-  Vec2 finger(const SDL_TouchFingerEvent& f) const {
-    float w, h;
-    const Letterbox lb = windowBox(w, h);
-    return fingerToScreen(lb, f.x, f.y, w, h);
+  Vec2 finger(const SDL_TouchFingerEvent& f) {
+    updateScreen();
+    return fingerToScreen(world_.ui().screen(), f.x, f.y);
   }
   void hold(bool held);
+  void soundHeld();  // sound paused exactly while no logic frames run
   void stick(SDL_JoystickID pad, int16_t x, int16_t y);
   void toggleFullscreen() {
     const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -72,6 +89,8 @@ class WindowLoop {
   KeyRouter router_;
   FingerPointers fingers_;
   bool focused_ = true;
+  bool upright_ = false;  // the window is taller than wide
+  bool soundPaused_ = false;
   std::map<SDL_JoystickID, SDL_GameController*> pads_;
   std::map<SDL_JoystickID, std::pair<int16_t, int16_t>> axes_;
 };
@@ -83,12 +102,41 @@ void WindowLoop::hold(bool held) {
     // Keys let go while away would otherwise stay down for the game.
     for (Key k : router_.releaseAll()) world_.input().keyEvent(k, false);
     axes_.clear();
-    audio_.pauseAll(true);
     world_.prefs().commit();
   } else {
-    audio_.pauseAll(false);
     pacer.reset();  // no catching up on the time away
   }
+  soundHeld();
+}
+
+void WindowLoop::soundHeld() {
+  if (soundPaused_ == !running()) return;
+  soundPaused_ = !running();
+  audio_.pauseAll(soundPaused_);
+}
+
+void WindowLoop::updateScreen() {
+  int ww, wh, ow = 0, oh = 0;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  SDL_GetRendererOutputSize(renderer.sdl(), &ow, &oh);
+  float dpi = 0;
+  const int display = SDL_GetWindowDisplayIndex(window_);
+  if (display < 0 || SDL_GetDisplayDPI(display, &dpi, nullptr, nullptr) != 0) dpi = 0;
+  world_.ui().setScreen(windowMetrics(static_cast<float>(ww), static_cast<float>(wh),
+                                      static_cast<float>(ow), static_cast<float>(oh), dpi,
+                                      safeAreaInsets()));
+  const bool upright = world_.ui().screen().portrait();
+  if (upright == upright_) return;
+  upright_ = upright;
+  if (upright) {
+    for (Key k : router_.releaseAll()) world_.input().keyEvent(k, false);
+  } else {
+    pacer.reset();
+    // Turned back mid-level: the level's pause button (the P shortcut) waits for the player.
+    world_.input().keyEvent(Key::P, true, KeySource::OnScreen);
+    world_.input().keyEvent(Key::P, false, KeySource::OnScreen);
+  }
+  soundHeld();
 }
 
 void WindowLoop::stick(SDL_JoystickID pad, int16_t x, int16_t y) {
@@ -146,7 +194,7 @@ void WindowLoop::handle(const SDL_Event& e) {
       if (e.key.repeat) break;
       if (auto k = keyForScancode(sc)) {
         key(keyboardSource(sc), *k, down);
-        if (down) renderer.hideTouchControls = true;
+        if (down) renderer.hideTouchControls = true, renderer.showKeyboardHints = true;
       }
       break;
     }
@@ -156,6 +204,7 @@ void WindowLoop::handle(const SDL_Event& e) {
       if (e.type == SDL_MOUSEBUTTONDOWN) {
         in.pointerDown(0, mouse(e.button.x, e.button.y));
         renderer.hideTouchControls = false;
+        renderer.showKeyboardHints = true;  // a mouse: a desktop, with a keyboard
       } else {
         in.pointerUp(0, mouse(e.button.x, e.button.y));
       }
@@ -166,6 +215,7 @@ void WindowLoop::handle(const SDL_Event& e) {
     case SDL_FINGERDOWN:
       in.pointerDown(fingers_.down(e.tfinger.fingerId), finger(e.tfinger));
       renderer.hideTouchControls = false;
+      renderer.showKeyboardHints = false;
       break;
     case SDL_FINGERMOTION:
       if (auto p = fingers_.find(e.tfinger.fingerId)) in.pointerMove(*p, finger(e.tfinger));
@@ -216,6 +266,16 @@ void WindowLoop::handle(const SDL_Event& e) {
 
 }  // namespace
 
+void setSafeAreaInsets(Insets windowUnits) {
+  platformInsets() = windowUnits;
+}
+
+Insets safeAreaInsets() {
+  if (platformInsets()) return *platformInsets();
+  static const Insets fromEnvironment = insetsFromEnvironment();
+  return fromEnvironment;
+}
+
 bool displayAvailable(std::string& why) {
   const char* driver = std::getenv("SDL_VIDEODRIVER");
   if (!driver && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
@@ -264,6 +324,9 @@ int run(World& world, const Options& opt, std::function<bool(World&)> perFrame) 
       std::fprintf(stderr, "emberstone: %s; playing silent\n", why.c_str());
     {
       WindowLoop loop(world, win, r, audio);
+      // A phone starts with its fingers: no keyboard hints until a key is pressed.
+      loop.renderer.showKeyboardHints = SDL_GetNumTouchDevices() == 0;
+      loop.updateScreen();
       if (!loop.renderer.init(world.assets(), world.config().contentDir, why, warning)) {
         std::fprintf(stderr, "emberstone: %s\n", why.c_str());
         rc = 1;
@@ -277,10 +340,11 @@ int run(World& world, const Options& opt, std::function<bool(World&)> perFrame) 
           if (!loop.focused() && SDL_WaitEventTimeout(&e, 100)) loop.handle(e);  // idle while away
           while (SDL_PollEvent(&e)) loop.handle(e);
           if (loop.quit) break;
+          loop.updateScreen();
           const Uint64 now = SDL_GetPerformanceCounter();
           const double dt = static_cast<double>(now - last) / freq;
           last = now;
-          if (loop.focused()) {
+          if (loop.running()) {
             const int steps = loop.pacer.advance(dt);
             for (int i = 0; i < steps && running; ++i) {
               if (!perFrame(world))
@@ -317,6 +381,11 @@ bool screenshot(World& world, const std::string& png, int frames, int w, int h,
     error = "screenshot size must be 1..8192 pixels a side";
     return false;
   }
+  // The picture's shape from the first frame on: anchored controls are where a pointer (a
+  // script's finger) expects them.
+  world.ui().setScreen(windowMetrics(static_cast<float>(w), static_cast<float>(h),
+                                     static_cast<float>(w), static_cast<float>(h), 0,
+                                     safeAreaInsets()));
   for (int i = 0; i < frames; ++i) {
     if (!perFrame(world)) break;
     world.frame();

@@ -11,6 +11,7 @@ struct BackEnd {
   decltype(&sdl::displayAvailable) displayAvailable;
   decltype(&sdl::run) run;
   decltype(&sdl::screenshot) screenshot;
+  decltype(&sdl::setSafeAreaInsets) setSafeAreaInsets;  // the platform's notch and bars
 };
 
 }  // namespace ember::sdl
