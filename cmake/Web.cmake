@@ -27,7 +27,8 @@ list(APPEND EMBER_WARNINGS -Wno-deprecated-experimental-coroutine -Wno-infinite-
 add_link_options(-fexceptions)
 add_compile_definitions(EMBER_CONTENT_DIR="/content")
 
-list(FILTER ENGINE_SOURCES EXCLUDE REGEX "src/engine/web/")
+# The store's writer thread gives way to the browser's main-thread writer.
+list(FILTER ENGINE_SOURCES EXCLUDE REGEX "src/engine/web/|src/engine/PrefsWriterThread\\.cpp$")
 file(GLOB WEB_ENGINE_SOURCES CONFIGURE_DEPENDS src/engine/web/*.cpp)
 add_library(ember_engine STATIC ${ENGINE_SOURCES} ${WEB_ENGINE_SOURCES})
 target_include_directories(ember_engine PUBLIC src)

@@ -9,7 +9,8 @@ var Module = (function () {
   var canvas = document.getElementById('canvas');
   var status = document.getElementById('status');
   var query = new URLSearchParams(location.search);
-  // A run with a script, a frame count or the bot is automation: no fullscreen for it.
+  // A run with a script, a frame count or the bot is automation: no fullscreen and no offline
+  // copy for it.
   var automated = query.has('script') || query.getAll('arg').some(function (a) {
     return a === '--frames' || a === '--autoplay' || a === '--headless' || a === '--screenshot';
   });
@@ -47,7 +48,7 @@ var Module = (function () {
     };
   }
 
-  if ('serviceWorker' in navigator && location.protocol !== 'file:') {
+  if (!automated && 'serviceWorker' in navigator && location.protocol !== 'file:') {
     navigator.serviceWorker.register('sw.js').catch(function () { /* installable only */ });
   }
 

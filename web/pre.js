@@ -22,6 +22,7 @@
   Module.printErr = function (text) { console.error(text); };
   Module.stdin = function () { return null; };
   Module.emberExitCode = null;
+  Module.emberSyncs = 0;  // syncs to IndexedDB finished (tests wait on it)
 
   Module.preRun = (Module.preRun || []).concat([function () {
     if (script !== null) FS.writeFile('/page-script.txt', script);
@@ -45,6 +46,7 @@
     FS.syncfs(false, function (err) {
       if (err) console.error('emberstone: cannot write the store to IndexedDB (' + err + ')');
       syncing = false;
+      Module.emberSyncs += 1;
       done.forEach(function (f) { f(); });
       if (pending) sync();
     });

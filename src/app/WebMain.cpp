@@ -23,9 +23,15 @@ constexpr double kBatchMs = 12;  // leaves a 60 Hz browser frame some room for i
 // The page's side (web/pre.js): the store to IndexedDB, then the exit line.
 EM_JS(void, pageFinish, (int code), { Module.emberFinish(code); });
 EM_JS(void, pageSyncNow, (), { Module.emberSyncNow(); });
+// Pictures drawn so far, and when the first one was (for the page's tests and figures).
+EM_JS(void, pageDrawn, (int pictures), {
+  Module.emberPictures = pictures;
+  if (pictures == 1) Module.emberFirstPictureMs = performance.now();
+});
 
 app::Run* run = nullptr;  // lives for the page: main() returns while the loop goes on
 bool over = false;
+int pictures = 0;
 
 void finish() {
   over = true;
@@ -39,7 +45,8 @@ void finish() {
 void browserFrame(void*) {
   if (over) return;
   if (run->mode == app::Run::Mode::Window) {
-    if (!app::frameStep(*run)) finish();
+    if (!app::frameStep(*run)) return finish();
+    pageDrawn(++pictures);
     return;
   }
   const double start = emscripten_get_now();

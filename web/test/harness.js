@@ -85,8 +85,19 @@ function query(args, script) {
 
 // Opens a page on `args`/`script`; resolves with its console lines once "emberstone: exit N"
 // shows (or on `until(line)`), with the page still open.
+async function newPage(browser) {
+  try {
+    return await browser.newPage();
+  } catch (e) {
+    // Chromium sometimes drops the first attempt while a service worker target comes or goes.
+    if (!/Session with given id not found/.test(e.message)) throw e;
+    await new Promise((r) => setTimeout(r, 200));
+    return browser.newPage();
+  }
+}
+
 async function open(env, args, script, { until, timeout = 120000, touch = true } = {}) {
-  const page = await env.browser.newPage();
+  const page = await newPage(env.browser);
   await page.setViewport({ ...VIEW, hasTouch: touch, isMobile: false });
   const lines = [];
   let exitCode = null;
@@ -155,17 +166,88 @@ async function toPage(page, x, y) {
   };
 }
 
-// Touches through the DevTools protocol, as a touch screen would send them. `points` are
-// {id, x, y} in screen space; the ones listed stay down until a later call leaves them out.
+// Touches through the DevTools protocol, as a touch screen would send them: `points` are the
+// fingers that go down (touchStart), move (touchMove) or lift (touchEnd), {id, x, y} in screen
+// space; the others stay as they are.
+const sessions = new WeakMap();  // one DevTools session a page: a touch sequence lives in it
 async function touch(page, type, points) {
-  const client = await page.createCDPSession();
+  if (!sessions.has(page)) sessions.set(page, await page.createCDPSession());
+  const client = sessions.get(page);
   const touchPoints = [];
   for (const p of points) {
     const at = await toPage(page, p.x, p.y);
     touchPoints.push({ x: at.x, y: at.y, id: p.id, radiusX: 4, radiusY: 4, force: 1 });
   }
   await client.send('Input.dispatchTouchEvent', { type, touchPoints });
-  await client.detach();
+}
+
+// Decodes an 8-bit RGB or RGBA PNG (what Chromium's screenshots are) to {width, height, rgba}.
+function decodePng(bytes) {
+  const buf = Buffer.from(bytes);
+  const zlib = require('node:zlib');
+  let width = 0, height = 0, channels = 0;
+  const idat = [];
+  for (let at = 8; at < buf.length;) {
+    const len = buf.readUInt32BE(at), kind = buf.toString('latin1', at + 4, at + 8);
+    const data = buf.subarray(at + 8, at + 8 + len);
+    if (kind === 'IHDR') {
+      width = data.readUInt32BE(0);
+      height = data.readUInt32BE(4);
+      assert.strictEqual(data[8], 8, 'an 8-bit PNG');
+      channels = { 2: 3, 6: 4 }[data[9]];
+      assert.ok(channels, 'an RGB or RGBA PNG');
+    } else if (kind === 'IDAT') {
+      idat.push(data);
+    }
+    at += 12 + len;
+  }
+  const raw = zlib.inflateSync(Buffer.concat(idat));
+  const stride = width * channels, out = Buffer.alloc(width * height * 4);
+  let prev = Buffer.alloc(stride);
+  for (let y = 0; y < height; ++y) {
+    const filter = raw[y * (stride + 1)];
+    const line = Buffer.from(raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1)));
+    for (let i = 0; i < stride; ++i) {
+      const a = i >= channels ? line[i - channels] : 0, b = prev[i];
+      const c = i >= channels ? prev[i - channels] : 0;
+      let add = 0;
+      if (filter === 1) add = a;
+      else if (filter === 2) add = b;
+      else if (filter === 3) add = (a + b) >> 1;
+      else if (filter === 4) {
+        const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+        add = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+      }
+      line[i] = (line[i] + add) & 255;
+    }
+    for (let x = 0; x < width; ++x) {
+      for (let k = 0; k < 4; ++k) {
+        out[(y * width + x) * 4 + k] = k < channels ? line[x * channels + k] : 255;
+      }
+    }
+    prev = line;
+  }
+  return { width, height, rgba: out };
+}
+
+// The store file as the page left it in IndexedDB (IDBFS keeps each file of /data under its
+// path), read from an empty page of the same origin; null when there is none.
+async function storedPrefs(env) {
+  const probe = await newPage(env.browser);
+  await probe.goto(env.base + 'probe.html');
+  const text = await probe.evaluate(() => new Promise((resolve, reject) => {
+    const req = indexedDB.open('/data');
+    req.onerror = () => reject(new Error('cannot open the IndexedDB database /data'));
+    req.onsuccess = () => {
+      const db = req.result;
+      if (!db.objectStoreNames.contains('FILE_DATA')) return resolve(null);
+      const get = db.transaction('FILE_DATA').objectStore('FILE_DATA').get('/data/prefs.json');
+      get.onsuccess = () => resolve(get.result ? new TextDecoder().decode(get.result.contents) : null);
+      get.onerror = () => reject(new Error('cannot read /data/prefs.json'));
+    };
+  }));
+  await probe.close();
+  return text === null ? null : JSON.parse(text);
 }
 
 function objectAt(dump, p) {
@@ -174,4 +256,4 @@ function objectAt(dump, p) {
   return o;
 }
 
-module.exports = { start, open, query, touch, toPage, objectAt, VIEW };
+module.exports = { start, open, query, touch, toPage, objectAt, decodePng, storedPrefs, VIEW };
