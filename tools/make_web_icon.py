@@ -5,7 +5,11 @@ crop (the inner 80 % circle). Standard library only; the output is the same on e
 import math
 import os
 import struct
+import sys
 import zlib
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import scenelib  # noqa: E402  (the generated-file record that tools/regen.sh checks)
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, "..", "web")
@@ -42,7 +46,7 @@ def pixel(x, y):
 
 def png(size):
     rows = bytearray()
-    ss = 4  # samples per pixel side, for smooth edges
+    ss = 3  # samples per pixel side, for smooth edges
     for j in range(size):
         rows.append(0)
         for i in range(size):
@@ -67,7 +71,9 @@ def png(size):
 
 def main():
     for size in (192, 512):
-        with open(os.path.join(OUT, "icon-%d.png" % size), "wb") as f:
+        path = os.path.join(OUT, "icon-%d.png" % size)
+        scenelib._note(path)
+        with open(path, "wb") as f:
             f.write(png(size))
 
 
