@@ -5,7 +5,8 @@
 //
 // Pacing: a window run steps once per animation frame (its own pacer decides how many logic
 // frames are due). A run without a window (--headless, --autoplay, --screenshot) runs logic
-// frames back to back for up to kBatchMs of each browser frame, then yields.
+// frames back to back for up to kBatchMs of each browser frame, then yields (with --realtime,
+// one logic frame a browser frame).
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -47,6 +48,10 @@ void browserFrame(void*) {
   if (run->mode == app::Run::Mode::Window) {
     if (!app::frameStep(*run)) return finish();
     pageDrawn(++pictures);
+    return;
+  }
+  if (run->opt.realtime) {  // --realtime: one logic frame a browser frame, as in a window
+    if (!app::frameStep(*run)) finish();
     return;
   }
   const double start = emscripten_get_now();

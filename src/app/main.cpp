@@ -3,17 +3,20 @@
 // A run is set up once, then advanced by frame steps until it is over, then closed by the finish
 // step (bot result, screenshot, dump, store commit). Natively the steps run in a loop here; in
 // the browser, which must get control back every frame, its main loop calls them (WebMain.cpp).
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <thread>
 
 #include "ads/AdsSettings.h"
 #include "app/Run.h"
 #include "engine/Audio.h"
 #include "engine/SceneCatalogue.h"
 #include "engine/StateDump.h"
+#include "engine/Time.h"
 #include "engine/UiSystem.h"
-#include "engine/headless/HeadlessApp.h"
 
 using namespace emberstone;
 
@@ -261,6 +264,16 @@ int main(int argc, char** argv) {
       run.window->pace(start);
     }
 #endif
+  } else if (run.opt.realtime && run.mode == app::Run::Mode::Headless) {
+    // Frame N starts N/60 s after the first, as in a window; a late frame is not caught up.
+    using Clock = std::chrono::steady_clock;
+    const auto frame = std::chrono::duration_cast<Clock::duration>(
+        std::chrono::duration<double>(ember::Time::kFrame));
+    auto next = Clock::now();
+    do {
+      std::this_thread::sleep_until(next);
+      next = std::max(next + frame, Clock::now());
+    } while (app::frameStep(run));
   } else {
     while (app::frameStep(run)) {
     }
