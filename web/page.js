@@ -48,6 +48,15 @@ var Module = (function () {
     };
   }
 
+  // The game keeps its on-screen controls inside the safe area.
+  function giveSafeArea() {
+    if (!Module.calledRun || !Module._ember_web_safe_area) return;
+    var a = safeArea();
+    Module._ember_web_safe_area(a.left, a.top, a.right, a.bottom);
+  }
+  window.addEventListener('resize', giveSafeArea);
+  window.addEventListener('orientationchange', giveSafeArea);
+
   if (!automated && 'serviceWorker' in navigator && location.protocol !== 'file:') {
     navigator.serviceWorker.register('sw.js').catch(function () { /* installable only */ });
   }
@@ -55,6 +64,7 @@ var Module = (function () {
   return {
     canvas: canvas,
     safeArea: safeArea,
+    onRuntimeInitialized: function () { setTimeout(giveSafeArea, 0); },
     setStatus: function (text) {
       // Emscripten reports the download as "Downloading data... (a/b)".
       status.hidden = !text;

@@ -78,6 +78,17 @@ EMSCRIPTEN_KEEPALIVE void ember_web_timer(int on) {
   emscripten_set_main_loop_timing(on ? EM_TIMING_SETTIMEOUT : EM_TIMING_RAF, on ? 16 : 1);
 }
 
+// The page's safe area (env(safe-area-inset-*): notch, rounded corners), in CSS pixels; the
+// page calls it at the start and whenever the screen turns or resizes.
+EMSCRIPTEN_KEEPALIVE void ember_web_safe_area(float left, float top, float right, float bottom) {
+  ember::Insets in;
+  in.left = left;
+  in.top = top;
+  in.right = right;
+  in.bottom = bottom;
+  ember::sdl::setSafeAreaInsets(in);
+}
+
 // 1 when the run is automation (the page keeps it going while hidden), else 0.
 EMSCRIPTEN_KEEPALIVE int ember_web_automated() {
   return run && (run->script || run->opt.frames >= 0 || run->mode != app::Run::Mode::Window);
