@@ -29,7 +29,9 @@ prefix=$("$root/tools/web_deps.sh" | tail -1)
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 jobs=${EMBER_JOBS:-4}
 launcher=()
-command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+# Paths relative to the checkout, so that a fresh clone elsewhere (CI) hits the same cache.
+command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache) &&
+  export CCACHE_BASEDIR=$root
 emcmake cmake -S "$root" -B "$root/build-web" -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" "${launcher[@]}" >/dev/null
 cmake --build "$root/build-web" -j"$jobs"
