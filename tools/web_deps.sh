@@ -41,7 +41,7 @@ for p in "${pkgs[@]}"; do
   [ -n "$v" ] || { log "no source package $p (is a deb-src entry set?)"; exit 1; }
   stamp+="$p=$v"$'\n'
 done
-key=$( (printf '%s' "$stamp"; emcc --version | head -1; sha256sum "$here/web_deps.sh") |
+key=$( (printf '%s' "$stamp"; emcc --version | head -1; sha256sum <"$here/web_deps.sh") |
   sha256sum | cut -c1-16)
 prefix=$cache/$key
 if [ -f "$prefix/.complete" ]; then

@@ -291,7 +291,22 @@ bool displayAvailable(std::string& why) {
   return true;
 }
 
-struct Session::Impl {
+// The window session: Impl holds the window, renderer, audio and event loop.
+class WindowSession final : public Session {
+ public:
+  WindowSession(World& world, const Options& options, std::function<bool(World&)> perFrame);
+  ~WindowSession() override;
+  bool open();
+  bool step() override;
+  void pace(double frameStart) override;
+  double seconds() const override;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+struct WindowSession::Impl {
   World& world;
   Options opt;
   std::function<bool(World&)> perFrame;
@@ -317,7 +332,7 @@ struct Session::Impl {
   bool open();
 };
 
-bool Session::Impl::open() {
+bool WindowSession::Impl::open() {
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");  // the mouse is pointer 0, not a finger
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
     std::fprintf(stderr, "emberstone: SDL does not start: %s\n", SDL_GetError());
@@ -362,15 +377,16 @@ bool Session::Impl::open() {
   return true;
 }
 
-Session::Session(World& world, const Options& options, std::function<bool(World&)> perFrame)
+WindowSession::WindowSession(World& world, const Options& options,
+                             std::function<bool(World&)> perFrame)
     : impl_(std::make_unique<Impl>(world, options, std::move(perFrame))) {}
-Session::~Session() = default;
+WindowSession::~WindowSession() = default;
 
-bool Session::open() {
+bool WindowSession::open() {
   return impl_->open();
 }
 
-bool Session::step() {
+bool WindowSession::step() {
   Impl& m = *impl_;
   WindowLoop& loop = *m.loop;
   SDL_Event e;
@@ -399,7 +415,7 @@ bool Session::step() {
   return running;
 }
 
-void Session::pace(double frameStartSeconds) {
+void WindowSession::pace(double frameStartSeconds) {
   Impl& m = *impl_;
   if (!m.loop->focused()) {
     SDL_Event e;
@@ -413,13 +429,13 @@ void Session::pace(double frameStartSeconds) {
   if (spent < 1.0 / 60) SDL_Delay(static_cast<Uint32>((1.0 / 60 - spent) * 1000));
 }
 
-double Session::seconds() const {
+double WindowSession::seconds() const {
   return static_cast<double>(SDL_GetPerformanceCounter()) / impl_->freq;
 }
 
 std::unique_ptr<Session> openSession(World& world, const Options& options,
                                      std::function<bool(World&)> perFrame) {
-  auto session = std::make_unique<Session>(world, options, std::move(perFrame));
+  auto session = std::make_unique<WindowSession>(world, options, std::move(perFrame));
   if (!session->open()) return nullptr;
   return session;
 }

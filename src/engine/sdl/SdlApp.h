@@ -59,27 +59,18 @@ struct Options {
 bool displayAvailable(std::string& why);
 // A window session driven one display frame at a time, so that a caller that must hand control
 // back every frame (the browser's main loop) shares the frame with the native loop in run().
-// Made by openSession(); its calls are virtual so that they work across the loaded module.
+// Made by openSession(); an interface, so that it works across the loaded module.
 class Session {
  public:
-  Session(World& world, const Options& options, std::function<bool(World&)> perFrame);
-  virtual ~Session();  // closes the window, the audio device and SDL's video
-  Session(const Session&) = delete;
-  Session& operator=(const Session&) = delete;
+  virtual ~Session() = default;  // closes the window, the audio device and SDL's video
 
   // One display frame: events, the logic frames due (perFrame before each), sound, drawing.
   // False once the window closes, the game quits or perFrame says stop.
-  virtual bool step();
+  virtual bool step() = 0;
   // Native loops only (it may block): idles while away, else keeps to about 60 pictures a
   // second without vsync. `frameStart` is seconds() at the start of the display frame.
-  virtual void pace(double frameStart);
-  virtual double seconds() const;
-
-  bool open();  // openSession's
-
- private:
-  struct Impl;
-  std::unique_ptr<Impl> impl_;
+  virtual void pace(double frameStart) = 0;
+  virtual double seconds() const = 0;
 };
 
 // Opens the window, audio and renderer; null with the reason on stderr.
