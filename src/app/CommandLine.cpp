@@ -63,8 +63,7 @@ bool parseCommandLine(int argc, char** argv, Options& o, std::string& error) {
       if (!value(v)) return false;
       const size_t x = v.find('x');
       int w = 0, h = 0;
-      if (x == std::string::npos ||
-          std::from_chars(v.data(), v.data() + x, w).ec != std::errc() ||
+      if (x == std::string::npos || std::from_chars(v.data(), v.data() + x, w).ec != std::errc() ||
           std::from_chars(v.data() + x + 1, v.data() + v.size(), h).ec != std::errc() || w <= 0 ||
           h <= 0)
         return error = "--size takes WIDTHxHEIGHT, e.g. 1280x720", false;
@@ -80,8 +79,12 @@ bool parseCommandLine(int argc, char** argv, Options& o, std::string& error) {
 }
 
 std::string defaultDataDir() {
+#ifdef __EMSCRIPTEN__
+  return "/data";  // the page's IndexedDB file system (web/pre.js)
+#endif
   if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/emberstone";
-  if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.local/share/emberstone";
+  if (const char* h = std::getenv("HOME"); h && *h)
+    return std::string(h) + "/.local/share/emberstone";
   return ".emberstone";
 }
 

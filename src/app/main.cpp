@@ -1,36 +1,36 @@
 // emberstone: the game for players and the same binary for automation (see --help).
+//
+// A run is set up once, then advanced by frame steps until it is over, then closed by the finish
+// step (bot result, screenshot, dump, store commit). Natively the steps run in a loop here; in
+// the browser, which must get control back every frame, its main loop calls them (WebMain.cpp).
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
-#include <memory>
+#include <thread>
 
 #include "ads/AdsSettings.h"
-#include "app/CommandLine.h"
-#if __has_include("app/Bot.h")
-#include "app/Bot.h"
-#define EMBER_BOT 1
-#endif
+#include "app/Run.h"
 #include "engine/Audio.h"
-#include "engine/Automation.h"
 #include "engine/SceneCatalogue.h"
 #include "engine/StateDump.h"
+#include "engine/Time.h"
 #include "engine/UiSystem.h"
-#include "engine/World.h"
-#include "engine/headless/HeadlessApp.h"
-
-#if defined(EMBER_HAVE_SDL) && __has_include("engine/sdl/SdlApp.h")
-#include "app/WindowBackEnd.h"
-#define EMBER_WINDOW 1
-#endif
 
 using namespace emberstone;
+
+namespace emberstone::app {
 
 namespace {
 
 bool displayPresent(std::string& why) {
-#ifdef EMBER_WINDOW
+#if defined(EMBER_WINDOW) && !defined(__EMSCRIPTEN__)
   const ember::sdl::BackEnd* window = app::windowBackEnd(why);
   return window && window->displayAvailable(why);
+#elif defined(EMBER_WINDOW)
+  (void)why;
+  return true;  // the page's canvas
 #else
   why = "this build has no window back end";
   return false;
@@ -39,8 +39,8 @@ bool displayPresent(std::string& why) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  app::Options opt;
+int setUp(Run& run, int argc, char** argv) {
+  app::Options& opt = run.opt;
   std::string error;
   if (!app::parseCommandLine(argc, argv, opt, error)) {
     std::fprintf(stderr, "emberstone: %s\n%s", error.c_str(), app::usage());
@@ -55,9 +55,10 @@ int main(int argc, char** argv) {
   cfg.contentDir = opt.contentDir.empty() ? std::string(EMBER_CONTENT_DIR) : opt.contentDir;
   cfg.dataDir = opt.dataDirGiven ? opt.dataDir : app::defaultDataDir();
   cfg.seed = opt.seed;
-  auto world = std::make_unique<ember::World>(cfg);
-  world->log().setEcho(false);
-  if (!world->loadContent(error)) {
+  run.world = std::make_unique<ember::World>(cfg);
+  ember::World& world = *run.world;
+  world.log().setEcho(false);
+  if (!world.loadContent(error)) {
     std::fprintf(stderr, "emberstone: %s\n", error.c_str());
     return 1;
   }
@@ -65,28 +66,27 @@ int main(int argc, char** argv) {
     // The ad identifiers are settings shipped with the content.
     std::string adsError;
     if (!emberstone::useAdsSettingsFile(cfg.contentDir + "/settings/ads.json", adsError))
-      world->log().line(adsError);
+      world.log().line(adsError);
   }
   if (opt.listScenes) {
-    const auto& e = world->scenes().entries();
+    const auto& e = world.scenes().entries();
     for (size_t i = 0; i < e.size(); ++i) std::printf("%zu %s\n", i, e[i].name.c_str());
     return 0;
   }
 
   // The script is read and checked whole before anything runs.
-  std::unique_ptr<ember::Script> script;
   if (!opt.script.empty()) {
-    script = std::make_unique<ember::Script>();
+    run.script = std::make_unique<ember::Script>();
     bool ok;
     if (opt.script == "-") {
-      ok = ember::Script::parse(std::cin, "<stdin>", *script, error);
+      ok = ember::Script::parse(std::cin, "<stdin>", *run.script, error);
     } else {
       std::ifstream in(opt.script);
       if (!in) {
         std::fprintf(stderr, "emberstone: cannot open script '%s'\n", opt.script.c_str());
         return 2;
       }
-      ok = ember::Script::parse(in, opt.script, *script, error);
+      ok = ember::Script::parse(in, opt.script, *run.script, error);
     }
     if (!ok) {
       std::fprintf(stderr, "emberstone: %s\n", error.c_str());
@@ -105,16 +105,33 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
+#ifdef EMBER_WINDOW
+  if ((!opt.screenshot.empty() || wantWindow) && !(run.backEnd = app::windowBackEnd(error))) {
+    std::fprintf(stderr, "emberstone: %s\n", error.c_str());
+    return 1;
+  }
+#else
+  if (!opt.screenshot.empty()) {
+    std::fprintf(stderr, "emberstone: this build cannot draw screenshots (no SDL)\n");
+    return 1;
+  }
+#endif
+#ifndef EMBER_BOT
+  if (opt.autoplay) {
+    std::fprintf(stderr, "emberstone: this build has no bot\n");
+    return 2;
+  }
+#endif
 
   // The screen as --size gives it (the 1280x720 reference by default): without a window, dumped
   // positions of anchored controls and a script's fingers agree with a screenshot of that size.
   ember::ScreenMetrics screen;
   screen.width = static_cast<float>(opt.width);
   screen.height = static_cast<float>(opt.height);
-  world->ui().setScreen(screen);
+  world.ui().setScreen(screen);
 
-  const std::string first = opt.scene.empty() ? world->scenes().startScene() : opt.scene;
-  if (!world->loadSceneNow(first, error)) {
+  const std::string first = opt.scene.empty() ? world.scenes().startScene() : opt.scene;
+  if (!world.loadSceneNow(first, error)) {
     std::fprintf(stderr, "emberstone: %s\n", error.c_str());
     return 1;
   }
@@ -122,81 +139,145 @@ int main(int argc, char** argv) {
 #ifdef EMBER_BOT
   if (opt.autoplay) {
     // The bot plays the level with the player's keys; one line per level played.
-    emberstone::app::Bot bot(*world);
-    while (bot.beforeFrame()) world->frame();
-    const auto r = bot.result();
-    std::printf("%s %s lives=%d frames=%ld\n", r.scene.c_str(),
-                r.finished ? "finished" : (r.lives <= 0 ? "gameover" : "unfinished"), r.lives,
-                r.frames);
-    if (!opt.dump.empty()) {
-      std::string err;
-      if (!ember::writeStateDump(*world, opt.dump, err))
-        std::fprintf(stderr, "emberstone: %s\n", err.c_str());
-    }
-    world.reset();
-    return r.finished ? 0 : 3;
-  }
-#else
-  if (opt.autoplay) {
-    std::fprintf(stderr, "emberstone: this build has no bot\n");
-    return 2;
+    run.bot = std::make_unique<Bot>(world);
+    run.mode = Run::Mode::Bot;
+    return -1;
   }
 #endif
 
-  ember::Automation automation(*world, script.get(), opt.frames);
-  int code = 0;
-  auto perFrame = [&](ember::World&) {
-    switch (automation.beforeFrame(error)) {
+  run.automation = std::make_unique<ember::Automation>(world, run.script.get(), opt.frames);
+  run.perFrame = [&run](ember::World&) {
+    std::string err;
+    switch (run.automation->beforeFrame(err)) {
       case ember::Automation::Step::Frame:
         return true;
       case ember::Automation::Step::Stop:
         return false;
       case ember::Automation::Step::Error:
-        std::fprintf(stderr, "emberstone: %s\n", error.c_str());
-        code = 2;
+        std::fprintf(stderr, "emberstone: %s\n", err.c_str());
+        run.code = 2;
         return false;
     }
     return false;
   };
 
-#ifdef EMBER_WINDOW
-  const ember::sdl::BackEnd* window = nullptr;
-  if ((!opt.screenshot.empty() || wantWindow) && !(window = app::windowBackEnd(error))) {
-    std::fprintf(stderr, "emberstone: %s\n", error.c_str());
-    return 1;
-  }
   if (!opt.screenshot.empty()) {
-    if (!window->screenshot(*world, opt.screenshot, static_cast<int>(opt.frames), opt.width,
-                            opt.height, perFrame, error)) {
-      std::fprintf(stderr, "emberstone: %s\n", error.c_str());
-      return 1;
-    }
+    run.mode = Run::Mode::Screenshot;  // headless frames, then the picture in the finish step
   } else if (wantWindow) {
+#ifdef EMBER_WINDOW
     // A player's session keeps no sound record unless a dump or a script will read it.
-    world->audio().setRecording(!opt.dump.empty() || script != nullptr);
+    world.audio().setRecording(!opt.dump.empty() || run.script != nullptr);
     ember::sdl::Options wo;
     wo.width = opt.width;
     wo.height = opt.height;
-    const int rc = window->run(*world, wo, perFrame);
-    if (code == 0) code = rc;
-  } else
+    run.window = run.backEnd->openSession(world, wo, run.perFrame);
+    if (!run.window) return 1;
+    run.mode = Run::Mode::Window;
+#endif
+  } else {
+    run.mode = Run::Mode::Headless;
+  }
+  return -1;
+}
+
+bool frameStep(Run& run) {
+  switch (run.mode) {
+    case Run::Mode::Bot:
+#ifdef EMBER_BOT
+      if (!run.bot->beforeFrame()) return false;
+      run.world->frame();
+      return true;
 #else
-  if (!opt.screenshot.empty()) {
-    std::fprintf(stderr, "emberstone: this build cannot draw screenshots (no SDL)\n");
-    return 1;
+      return false;
+#endif
+    case Run::Mode::Window:
+#ifdef EMBER_WINDOW
+      return run.window->step();
+#else
+      return false;
+#endif
+    case Run::Mode::Headless:
+    case Run::Mode::Screenshot:
+      if (!run.perFrame(*run.world)) return false;
+      run.world->frame();
+      return true;
+  }
+  return false;
+}
+
+int finishStep(Run& run) {
+  int code = run.code;
+#ifdef EMBER_WINDOW
+  run.window.reset();  // the window closes before the dump is written
+#endif
+#ifdef EMBER_BOT
+  if (run.mode == Run::Mode::Bot) {
+    const auto r = run.bot->result();
+    std::printf("%s %s lives=%d frames=%ld\n", r.scene.c_str(),
+                r.finished ? "finished" : (r.lives <= 0 ? "gameover" : "unfinished"), r.lives,
+                r.frames);
+    code = r.finished ? 0 : 3;
+    if (!run.opt.dump.empty()) {
+      std::string err;
+      if (!ember::writeStateDump(*run.world, run.opt.dump, err))
+        std::fprintf(stderr, "emberstone: %s\n", err.c_str());
+    }
+    run.bot.reset();
+    run.world.reset();  // commits the store
+    return code;
   }
 #endif
-  {
-    ember::headless::run(*world, perFrame, opt.realtime);
-  }
-
-  if (!opt.dump.empty()) {
-    std::string err;
-    if (!ember::writeStateDump(*world, opt.dump, err)) {
-      std::fprintf(stderr, "emberstone: %s\n", err.c_str());
-      return 1;
+#ifdef EMBER_WINDOW
+  if (run.mode == Run::Mode::Screenshot) {
+    std::string error;
+    if (!run.backEnd->screenshot(*run.world, run.opt.screenshot, 0, run.opt.width, run.opt.height,
+                                 run.perFrame, error)) {
+      std::fprintf(stderr, "emberstone: %s\n", error.c_str());
+      code = 1;
     }
   }
-  world.reset();  // commits the store
+#endif
+  if (code != 1 && !run.opt.dump.empty()) {
+    std::string err;
+    if (!ember::writeStateDump(*run.world, run.opt.dump, err)) {
+      std::fprintf(stderr, "emberstone: %s\n", err.c_str());
+      code = 1;
+    }
+  }
+  run.automation.reset();
+  run.world.reset();  // commits the store
   return code;
 }
+
+}  // namespace emberstone::app
+
+#ifndef __EMSCRIPTEN__
+int main(int argc, char** argv) {
+  app::Run run;
+  const int early = app::setUp(run, argc, argv);
+  if (early >= 0) return early;
+  if (run.mode == app::Run::Mode::Window) {
+#ifdef EMBER_WINDOW
+    for (;;) {
+      const double start = run.window->seconds();
+      if (!app::frameStep(run)) break;
+      run.window->pace(start);
+    }
+#endif
+  } else if (run.opt.realtime && run.mode == app::Run::Mode::Headless) {
+    // Frame N starts N/60 s after the first, as in a window; a late frame is not caught up.
+    using Clock = std::chrono::steady_clock;
+    const auto frame = std::chrono::duration_cast<Clock::duration>(
+        std::chrono::duration<double>(ember::Time::kFrame));
+    auto next = Clock::now();
+    do {
+      std::this_thread::sleep_until(next);
+      next = std::max(next + frame, Clock::now());
+    } while (app::frameStep(run));
+  } else {
+    while (app::frameStep(run)) {
+    }
+  }
+  return app::finishStep(run);
+}
+#endif

@@ -51,7 +51,8 @@ class Reader {
   }
 
   bool known(const Json& j, const std::string& at, std::initializer_list<const char*> keys) {
-    for (auto& [k, v] : j.items()) {
+    for (auto& item : j.items()) {
+      const std::string& k = item.key();  // a plain name: lambdas cannot capture a binding
       if (std::any_of(keys.begin(), keys.end(), [&](const char* s) { return k == s; })) continue;
       std::string list;
       for (const char* s : keys) list += (list.empty() ? "" : ", ") + std::string(s);

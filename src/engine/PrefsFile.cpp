@@ -15,6 +15,8 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "engine/Compat.h"
+
 namespace ember::prefsfile {
 
 namespace {
@@ -23,26 +25,14 @@ using nlohmann::json;
 
 const char* const kFormat = "emberstone-prefs";
 
-uint32_t bitsOf(float f) {
-  uint32_t u;
-  std::memcpy(&u, &f, sizeof u);
-  return u;
-}
-
 // The decimal with the fewest digits that still reads back as exactly `f` (0.1f is written as
-// 0.1, not 0.10000000149011612), checked here rather than trusted. No floating-point
-// from_chars: the browser build's library lacks it.
+// 0.1, not 0.10000000149011612), checked here rather than trusted.
 json floatToJson(float f) {
   if (std::isnan(f)) return "nan";
   if (std::isinf(f)) return f > 0 ? "inf" : "-inf";
-  char buf[32];
-  auto res = std::to_chars(buf, buf + sizeof buf - 1, f);
-  if (res.ec == std::errc()) {
-    *res.ptr = '\0';
-    char* end = nullptr;
-    const double d = std::strtod(buf, &end);
-    if (end == res.ptr && bitsOf(static_cast<float>(d)) == bitsOf(f)) return d;
-  }
+  double d = 0;
+  if (parseDouble(shortestFloat(f), d) && floatBits(static_cast<float>(d)) == floatBits(f))
+    return d;
   return static_cast<double>(f);  // always exact, only longer
 }
 
@@ -301,11 +291,9 @@ ReadResult readFile(int dirFd, const char* name, std::string& out) {
 std::string keepAside(int dirFd, const std::string& name, std::string& error) {
   for (int n = 1; n < 100000; ++n) {
     const std::string to = name + ".bad-" + std::to_string(n);
-#ifdef RENAME_NOREPLACE
-    if (::renameat2(dirFd, name.c_str(), dirFd, to.c_str(), RENAME_NOREPLACE) == 0) return to;
+    if (renameNoReplace(dirFd, name.c_str(), to.c_str()) == 0) return to;
     if (errno == EEXIST) continue;
     if (errno != EINVAL && errno != ENOSYS) break;
-#endif
     // No no-replace renames here (file system or C library): look first (only the lock holder
     // renames here).
     struct stat st {};

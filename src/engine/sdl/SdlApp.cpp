@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -290,89 +291,164 @@ bool displayAvailable(std::string& why) {
   return true;
 }
 
-int run(World& world, const Options& opt, std::function<bool(World&)> perFrame) {
+// The window session: Impl holds the window, renderer, audio and event loop.
+class WindowSession final : public Session {
+ public:
+  WindowSession(World& world, const Options& options, std::function<bool(World&)> perFrame);
+  ~WindowSession() override;
+  bool open();
+  bool step() override;
+  void pace(double frameStart) override;
+  double seconds() const override;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+struct WindowSession::Impl {
+  World& world;
+  Options opt;
+  std::function<bool(World&)> perFrame;
+  bool ttf = false, video = false, vsynced = false;
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  std::unique_ptr<SdlAudio> audio;
+  std::unique_ptr<WindowLoop> loop;
+  double freq = 1;
+  Uint64 last = 0;
+
+  Impl(World& w, const Options& o, std::function<bool(World&)> f)
+      : world(w), opt(o), perFrame(std::move(f)) {}
+  ~Impl() {
+    loop.reset();
+    if (audio) world.audio().setBackend(nullptr);
+    audio.reset();
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (window) SDL_DestroyWindow(window);
+    if (ttf) TTF_Quit();
+    if (video) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS);
+  }
+  bool open();
+};
+
+bool WindowSession::Impl::open() {
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");  // the mouse is pointer 0, not a finger
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
     std::fprintf(stderr, "emberstone: SDL does not start: %s\n", SDL_GetError());
-    return 1;
+    return false;
   }
-  const bool ttf = TTF_Init() == 0;
-  int rc = 0;
+  video = true;
+  ttf = TTF_Init() == 0;
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (opt.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  SDL_Window* win = SDL_CreateWindow("Emberstone", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                     opt.width, opt.height, flags);
-  SDL_Renderer* r = nullptr;
-  if (win) {
-    r = SDL_CreateRenderer(win, -1,
-                           SDL_RENDERER_ACCELERATED | (opt.vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
-    if (!r) r = SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE);  // no GPU here
+  window = SDL_CreateWindow("Emberstone", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opt.width,
+                            opt.height, flags);
+  if (window) {
+    renderer = SDL_CreateRenderer(
+        window, -1, SDL_RENDERER_ACCELERATED | (opt.vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
+    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);  // no GPU
   }
-  if (!win || !r) {
+  if (!window || !renderer) {
     std::fprintf(stderr, "emberstone: cannot open the window: %s\n", SDL_GetError());
-    rc = 1;
-  } else {
-    SDL_SetWindowMinimumSize(win, 320, 180);
-    SDL_RendererInfo info{};
-    SDL_GetRendererInfo(r, &info);
-    const bool vsynced = info.flags & SDL_RENDERER_PRESENTVSYNC;
-    SdlAudio audio(world);
-    std::string why, warning;
-    if (audio.open(why))
-      world.audio().setBackend(&audio);
-    else
-      std::fprintf(stderr, "emberstone: %s; playing silent\n", why.c_str());
-    {
-      WindowLoop loop(world, win, r, audio);
-      // A phone starts with its fingers: no keyboard hints until a key is pressed.
-      loop.renderer.showKeyboardHints = SDL_GetNumTouchDevices() == 0;
-      loop.updateScreen();
-      if (!loop.renderer.init(world.assets(), world.config().contentDir, why, warning)) {
-        std::fprintf(stderr, "emberstone: %s\n", why.c_str());
-        rc = 1;
-      } else {
-        if (!warning.empty()) std::fprintf(stderr, "emberstone: %s\n", warning.c_str());
-        const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-        Uint64 last = SDL_GetPerformanceCounter();
-        bool running = true;
-        while (running) {
-          SDL_Event e;
-          if (!loop.focused() && SDL_WaitEventTimeout(&e, 100)) loop.handle(e);  // idle while away
-          while (SDL_PollEvent(&e)) loop.handle(e);
-          if (loop.quit) break;
-          loop.updateScreen();
-          const Uint64 now = SDL_GetPerformanceCounter();
-          const double dt = static_cast<double>(now - last) / freq;
-          last = now;
-          if (loop.running()) {
-            const int steps = loop.pacer.advance(dt);
-            for (int i = 0; i < steps && running; ++i) {
-              if (!perFrame(world))
-                running = false;
-              else
-                world.frame();
-              if (world.quitRequested()) running = false;
-            }
-          }
-          audio.sync();
-          int ow = 0, oh = 0;
-          SDL_GetRendererOutputSize(r, &ow, &oh);
-          loop.renderer.draw(world, ow, oh);
-          SDL_RenderPresent(r);
-          if (!vsynced) {  // no vsync: do not spin faster than about 60 pictures a second
-            const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
-            if (spent < 1.0 / 60) SDL_Delay(static_cast<Uint32>((1.0 / 60 - spent) * 1000));
-          }
-        }
-      }
-    }
-    world.audio().setBackend(nullptr);
+    return false;
   }
-  if (r) SDL_DestroyRenderer(r);
-  if (win) SDL_DestroyWindow(win);
-  if (ttf) TTF_Quit();
-  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS);
-  return rc;
+  SDL_SetWindowMinimumSize(window, 320, 180);
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(renderer, &info);
+  vsynced = info.flags & SDL_RENDERER_PRESENTVSYNC;
+  audio = std::make_unique<SdlAudio>(world);
+  std::string why, warning;
+  if (audio->open(why))
+    world.audio().setBackend(audio.get());
+  else
+    std::fprintf(stderr, "emberstone: %s; playing silent\n", why.c_str());
+  loop = std::make_unique<WindowLoop>(world, window, renderer, *audio);
+  // A phone starts with its fingers: no keyboard hints until a key is pressed.
+  loop->renderer.showKeyboardHints = SDL_GetNumTouchDevices() == 0;
+  loop->updateScreen();
+  if (!loop->renderer.init(world.assets(), world.config().contentDir, why, warning)) {
+    std::fprintf(stderr, "emberstone: %s\n", why.c_str());
+    return false;
+  }
+  if (!warning.empty()) std::fprintf(stderr, "emberstone: %s\n", warning.c_str());
+  freq = static_cast<double>(SDL_GetPerformanceFrequency());
+  last = SDL_GetPerformanceCounter();
+  return true;
+}
+
+WindowSession::WindowSession(World& world, const Options& options,
+                             std::function<bool(World&)> perFrame)
+    : impl_(std::make_unique<Impl>(world, options, std::move(perFrame))) {}
+WindowSession::~WindowSession() = default;
+
+bool WindowSession::open() {
+  return impl_->open();
+}
+
+bool WindowSession::step() {
+  Impl& m = *impl_;
+  WindowLoop& loop = *m.loop;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) loop.handle(e);
+  if (loop.quit) return false;
+  loop.updateScreen();
+  const Uint64 now = SDL_GetPerformanceCounter();
+  const double dt = static_cast<double>(now - m.last) / m.freq;
+  m.last = now;
+  bool running = true;
+  if (loop.running()) {
+    const int steps = loop.pacer.advance(dt);
+    for (int i = 0; i < steps && running; ++i) {
+      if (!m.perFrame(m.world))
+        running = false;
+      else
+        m.world.frame();
+      if (m.world.quitRequested()) running = false;
+    }
+  }
+  m.audio->sync();
+  int ow = 0, oh = 0;
+  SDL_GetRendererOutputSize(m.renderer, &ow, &oh);
+  loop.renderer.draw(m.world, ow, oh);
+  SDL_RenderPresent(m.renderer);
+  return running;
+}
+
+void WindowSession::pace(double frameStartSeconds) {
+  Impl& m = *impl_;
+  if (!m.loop->focused()) {
+    SDL_Event e;
+    if (SDL_WaitEventTimeout(&e, 100)) m.loop->handle(e);  // idle while away
+    return;
+  }
+  if (m.vsynced) return;
+  // No vsync: do not spin faster than about 60 pictures a second.
+  const double spent =
+      static_cast<double>(SDL_GetPerformanceCounter()) / m.freq - frameStartSeconds;
+  if (spent < 1.0 / 60) SDL_Delay(static_cast<Uint32>((1.0 / 60 - spent) * 1000));
+}
+
+double WindowSession::seconds() const {
+  return static_cast<double>(SDL_GetPerformanceCounter()) / impl_->freq;
+}
+
+std::unique_ptr<Session> openSession(World& world, const Options& options,
+                                     std::function<bool(World&)> perFrame) {
+  auto session = std::make_unique<WindowSession>(world, options, std::move(perFrame));
+  if (!session->open()) return nullptr;
+  return session;
+}
+
+int run(World& world, const Options& opt, std::function<bool(World&)> perFrame) {
+  auto session = openSession(world, opt, std::move(perFrame));
+  if (!session) return 1;
+  for (;;) {
+    const double start = session->seconds();
+    if (!session->step()) break;
+    session->pace(start);
+  }
+  return 0;
 }
 
 bool screenshot(World& world, const std::string& png, int frames, int w, int h,

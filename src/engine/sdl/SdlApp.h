@@ -32,6 +32,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/ScreenLayout.h"
@@ -56,6 +57,26 @@ struct Options {
 
 // False with the reason when no window can open here.
 bool displayAvailable(std::string& why);
+// A window session driven one display frame at a time, so that a caller that must hand control
+// back every frame (the browser's main loop) shares the frame with the native loop in run().
+// Made by openSession(); an interface, so that it works across the loaded module.
+class Session {
+ public:
+  virtual ~Session() = default;  // closes the window, the audio device and SDL's video
+
+  // One display frame: events, the logic frames due (perFrame before each), sound, drawing.
+  // False once the window closes, the game quits or perFrame says stop.
+  virtual bool step() = 0;
+  // Native loops only (it may block): idles while away, else keeps to about 60 pictures a
+  // second without vsync. `frameStart` is seconds() at the start of the display frame.
+  virtual void pace(double frameStart) = 0;
+  virtual double seconds() const = 0;
+};
+
+// Opens the window, audio and renderer; null with the reason on stderr.
+std::unique_ptr<Session> openSession(World& world, const Options& options,
+                                     std::function<bool(World&)> perFrame);
+
 // Opens the window and plays until the window closes, the game quits or perFrame says stop.
 // Returns 0, or 1 when the window or renderer cannot be made (the reason on stderr).
 int run(World& world, const Options& options, std::function<bool(World&)> perFrame);

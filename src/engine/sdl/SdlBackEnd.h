@@ -12,6 +12,7 @@ struct BackEnd {
   decltype(&sdl::run) run;
   decltype(&sdl::screenshot) screenshot;
   decltype(&sdl::setSafeAreaInsets) setSafeAreaInsets;  // the platform's notch and bars
+  decltype(&sdl::openSession) openSession;
 };
 
 }  // namespace ember::sdl
