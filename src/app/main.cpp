@@ -88,9 +88,8 @@ int setUp(Run& run, int argc, char** argv) {
     std::fprintf(stderr, "emberstone: %s\n", error.c_str());
     return 1;
   }
-  const bool adsFromContent = replaying
-                                  ? (run.replay.header.flags & ember::kAdsFromContent) != 0
-                                  : !opt.contentDir.empty();
+  const bool adsFromContent =
+      replaying ? (run.replay.header.flags & ember::kAdsFromContent) != 0 : !opt.contentDir.empty();
   if (adsFromContent) {
     // The ad identifiers are settings shipped with the content.
     std::string adsError;
