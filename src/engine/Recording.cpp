@@ -28,7 +28,7 @@ uint64_t stateDigest(World& world) {
 
 namespace {
 constexpr uint8_t kStoreInt = 0, kStoreFloat = 1, kStoreText = 2;
-constexpr uint8_t kPointerUp = 2, kPointerDownOn = 3, kPointerUpOn = 4, kPointerOffGrid = 5;
+constexpr uint8_t kPointerUp = 2, kPointerDownOn = 3, kPointerOffGrid = 5;  // 4: its release
 constexpr float kGrid = 16;            // positions per screen unit on the grid
 constexpr float kGridLimit = 1 << 24;  // grid numbers beyond this stay floats
 
