@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdlib>
+#include <set>
 #include <string_view>
 
 namespace emberstone::app {
@@ -10,13 +11,17 @@ const char* usage() {
   return "usage: emberstone [--headless] [--scene NAME] [--frames N] [--script FILE|-]\n"
          "                  [--data-dir DIR] [--seed N] [--dump FILE] [--list-scenes]\n"
          "                  [--screenshot FILE.png --frames N [--size WxH]] [--autoplay]\n"
-         "                  [--content DIR] [--realtime]\n"
+         "                  [--content DIR] [--realtime] [--record FILE]\n"
+         "       emberstone --replay FILE [--headless] [--speed N] [--replay-partial]\n"
+         "                  [--dump FILE] [--content DIR]\n"
          "  --realtime   headless: run 60 logic frames a second of real time, as a window does\n";
 }
 
 bool parseCommandLine(int argc, char** argv, Options& o, std::string& error) {
+  std::set<std::string_view> given;
   for (int i = 1; i < argc; ++i) {
     const std::string_view a = argv[i];
+    given.insert(a);
     auto value = [&](std::string& out) {
       if (i + 1 >= argc) return error = std::string(a) + " needs a value", false;
       out = argv[++i];
@@ -69,9 +74,34 @@ bool parseCommandLine(int argc, char** argv, Options& o, std::string& error) {
         return error = "--size takes WIDTHxHEIGHT, e.g. 1280x720", false;
       o.width = w;
       o.height = h;
+    } else if (a == "--record") {
+      if (!value(o.record)) return false;
+    } else if (a == "--replay") {
+      if (!value(o.replay)) return false;
+    } else if (a == "--replay-partial") {
+      o.replayPartial = true;
+    } else if (a == "--speed") {
+      std::string v;
+      if (!value(v)) return false;
+      char* end = nullptr;
+      o.speed = std::strtod(v.c_str(), &end);
+      if (v.empty() || *end != '\0' || !(o.speed > 0 && o.speed <= 64))
+        return error = "--speed takes a number above 0 and up to 64, not '" + v + "'", false;
     } else {
       return error = "unknown option '" + std::string(a) + "'", false;
     }
+  }
+  if (!o.replay.empty()) {
+    // A replay's seed, first scene, store and inputs are the recording's.
+    for (const char* other : {"--scene", "--seed", "--script", "--autoplay", "--frames", "--record",
+                              "--data-dir", "--screenshot", "--list-scenes"})
+      if (given.count(other))
+        return error = std::string("--replay takes the run from the recording: leave out ") + other,
+               false;
+  } else if (given.count("--speed") || o.replayPartial) {
+    return error = std::string(given.count("--speed") ? "--speed" : "--replay-partial") +
+                   " goes with --replay FILE",
+           false;
   }
   if (!o.screenshot.empty() && o.frames < 0)
     return error = "--screenshot needs --frames N (the frame to draw)", false;

@@ -22,6 +22,10 @@ struct Options {
   int width = 1280, height = 720;
   bool autoplay = false;   // the bot plays the level(s)
   bool realtime = false;   // headless: 60 logic frames a second of real time, as a window
+  std::string record;      // record the session into this file
+  std::string replay;      // play this recording back
+  bool replayPartial = false;  // a recording cut short plays up to its last whole frame
+  double speed = 1;            // a replay in a window: logic frames this many times as fast
 };
 
 // False with a one-line error for an unknown option or a bad value.

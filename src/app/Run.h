@@ -15,6 +15,9 @@
 #define EMBER_BOT 1
 #endif
 #include "engine/Automation.h"
+#include "engine/Recorder.h"
+#include "engine/Recording.h"
+#include "engine/Replayer.h"
 #include "engine/World.h"
 #if defined(EMBER_HAVE_SDL) && __has_include("engine/sdl/SdlApp.h")
 #include "app/WindowBackEnd.h"
@@ -41,6 +44,11 @@ struct Run {
   std::unique_ptr<ember::sdl::Session> window;
 #endif
   int code = 0;  // set by a failing script line
+  // Recording (--record FILE, a player's window session) or replaying (--replay FILE); after the
+  // world, so that they go first.
+  ember::Recording replay;
+  std::unique_ptr<ember::Recorder> recorder;
+  std::unique_ptr<ember::Replayer> replayer;
 };
 
 // Reads the command line, loads the content and the first scene, opens the window where one is

@@ -12,8 +12,10 @@
 
 #include "ads/AdsSettings.h"
 #include "app/Run.h"
+#include "app/Session.h"
 #include "engine/Audio.h"
 #include "engine/SceneCatalogue.h"
+#include "engine/SessionArchive.h"
 #include "engine/StateDump.h"
 #include "engine/Time.h"
 #include "engine/UiSystem.h"
@@ -23,6 +25,14 @@ using namespace emberstone;
 namespace emberstone::app {
 
 namespace {
+
+// A player's window sessions are kept as recordings natively; the page keeps none (its files
+// live in the browser's storage, beside the store).
+#ifdef __EMSCRIPTEN__
+constexpr bool kKeepsSessions = false;
+#else
+constexpr bool kKeepsSessions = true;
+#endif
 
 bool displayPresent(std::string& why) {
 #if defined(EMBER_WINDOW) && !defined(__EMSCRIPTEN__)
@@ -51,10 +61,26 @@ int setUp(Run& run, int argc, char** argv) {
     return 0;
   }
 
+  // A replay brings its own seed, first scene and store (in memory: a replay never writes the
+  // player's progress).
+  const bool replaying = !opt.replay.empty();
+  if (replaying && !app::readReplay(opt.replay, opt.replayPartial, run.replay, error)) {
+    std::fprintf(stderr, "emberstone: %s\n", error.c_str());
+    return 2;
+  }
+
   ember::WorldConfig cfg;
   cfg.contentDir = opt.contentDir.empty() ? std::string(EMBER_CONTENT_DIR) : opt.contentDir;
   cfg.dataDir = opt.dataDirGiven ? opt.dataDir : app::defaultDataDir();
   cfg.seed = opt.seed;
+  if (replaying) {
+    if (!app::checkReplayContent(run.replay, opt.replay, cfg.contentDir, error)) {
+      std::fprintf(stderr, "emberstone: %s\n", error.c_str());
+      return 2;
+    }
+    cfg.seed = run.replay.header.seed;
+    cfg.dataDir.clear();
+  }
   run.world = std::make_unique<ember::World>(cfg);
   ember::World& world = *run.world;
   world.log().setEcho(false);
@@ -62,7 +88,9 @@ int setUp(Run& run, int argc, char** argv) {
     std::fprintf(stderr, "emberstone: %s\n", error.c_str());
     return 1;
   }
-  if (!opt.contentDir.empty()) {
+  const bool adsFromContent =
+      replaying ? (run.replay.header.flags & ember::kAdsFromContent) != 0 : !opt.contentDir.empty();
+  if (adsFromContent) {
     // The ad identifiers are settings shipped with the content.
     std::string adsError;
     if (!emberstone::useAdsSettingsFile(cfg.contentDir + "/settings/ads.json", adsError))
@@ -130,7 +158,33 @@ int setUp(Run& run, int argc, char** argv) {
   screen.height = static_cast<float>(opt.height);
   world.ui().setScreen(screen);
 
-  const std::string first = opt.scene.empty() ? world.scenes().startScene() : opt.scene;
+  // A player's window keeps no sound-cue record unless a dump or a script will read it.
+  if (wantWindow && !replaying)
+    world.audio().setRecording(!opt.dump.empty() || run.script != nullptr);
+
+  const std::string first = replaying           ? run.replay.header.startScene
+                            : opt.scene.empty() ? world.scenes().startScene()
+                                                : opt.scene;
+  // Recording starts right before the first scene: --record FILE, or a player's window session.
+  if (replaying) {
+    world.audio().setRecording(run.replay.header.flags & ember::kRecordedSounds);
+    run.replayer = std::make_unique<ember::Replayer>(world, run.replay);
+    run.replayer->restoreStart();
+  } else if (!opt.record.empty() || (wantWindow && kKeepsSessions)) {
+    std::string file = opt.record, why;
+    if (file.empty()) file = app::keptSessionFile(cfg.dataDir, why);
+    if (!file.empty()) run.recorder = app::startRecording(world, file, first, adsFromContent, why);
+    if (!run.recorder && !opt.record.empty()) {
+      std::fprintf(stderr, "emberstone: %s\n", why.c_str());
+      return 1;
+    }
+    if (!run.recorder)
+      std::fprintf(stderr, "emberstone: this session is not kept: %s\n", why.c_str());
+    if (run.recorder && opt.record.empty())
+      run.recorder->setSizeLimit(ember::SessionArchive::kMaxBytes);
+    if (run.recorder && wantWindow) run.recorder->followSystemClock(true);
+  }
+
   if (!world.loadSceneNow(first, error)) {
     std::fprintf(stderr, "emberstone: %s\n", error.c_str());
     return 1;
@@ -147,6 +201,7 @@ int setUp(Run& run, int argc, char** argv) {
 
   run.automation = std::make_unique<ember::Automation>(world, run.script.get(), opt.frames);
   run.perFrame = [&run](ember::World&) {
+    if (run.replayer) return run.replayer->beforeFrame();
     std::string err;
     switch (run.automation->beforeFrame(err)) {
       case ember::Automation::Step::Frame:
@@ -165,11 +220,11 @@ int setUp(Run& run, int argc, char** argv) {
     run.mode = Run::Mode::Screenshot;  // headless frames, then the picture in the finish step
   } else if (wantWindow) {
 #ifdef EMBER_WINDOW
-    // A player's session keeps no sound record unless a dump or a script will read it.
-    world.audio().setRecording(!opt.dump.empty() || run.script != nullptr);
     ember::sdl::Options wo;
     wo.width = opt.width;
     wo.height = opt.height;
+    wo.watchOnly = replaying;  // a replay plays the recorded inputs, not the watcher's
+    wo.speed = opt.speed;
     run.window = run.backEnd->openSession(world, wo, run.perFrame);
     if (!run.window) return 1;
     run.mode = Run::Mode::Window;
@@ -205,6 +260,20 @@ bool frameStep(Run& run) {
   return false;
 }
 
+namespace {
+// Ends the recording with the run's exit code and result line; a recording asked for and not
+// written whole fails the run.
+void finishRecording(Run& run, int& code, const std::string& result) {
+  if (!run.recorder) return;
+  std::string why;
+  if (!run.recorder->finish(code, result, why)) {
+    std::fprintf(stderr, "emberstone: %s\n", why.c_str());
+    if (!run.opt.record.empty() && code == 0) code = 1;
+  }
+  run.recorder.reset();
+}
+}  // namespace
+
 int finishStep(Run& run) {
   int code = run.code;
 #ifdef EMBER_WINDOW
@@ -213,10 +282,12 @@ int finishStep(Run& run) {
 #ifdef EMBER_BOT
   if (run.mode == Run::Mode::Bot) {
     const auto r = run.bot->result();
-    std::printf("%s %s lives=%d frames=%ld\n", r.scene.c_str(),
-                r.finished ? "finished" : (r.lives <= 0 ? "gameover" : "unfinished"), r.lives,
-                r.frames);
+    const std::string line =
+        r.scene + " " + (r.finished ? "finished" : (r.lives <= 0 ? "gameover" : "unfinished")) +
+        " lives=" + std::to_string(r.lives) + " frames=" + std::to_string(r.frames);
+    std::printf("%s\n", line.c_str());
     code = r.finished ? 0 : 3;
+    finishRecording(run, code, line);
     if (!run.opt.dump.empty()) {
       std::string err;
       if (!ember::writeStateDump(*run.world, run.opt.dump, err))
@@ -237,6 +308,10 @@ int finishStep(Run& run) {
     }
   }
 #endif
+  // A replay that went its own way still writes its dump: that is where to look.
+  const int replayed =
+      run.replayer ? app::finishReplay(*run.world, *run.replayer, run.replay, run.opt.replay) : 0;
+  finishRecording(run, code, {});
   if (code != 1 && !run.opt.dump.empty()) {
     std::string err;
     if (!ember::writeStateDump(*run.world, run.opt.dump, err)) {
@@ -244,6 +319,8 @@ int finishStep(Run& run) {
       code = 1;
     }
   }
+  if (run.replayer && code == 0) code = replayed;
+  run.replayer.reset();
   run.automation.reset();
   run.world.reset();  // commits the store
   return code;

@@ -61,6 +61,7 @@ class Audio {
   // The record is for tests and the state dump; a player's long session turns it off so that
   // it does not grow for hours (an airborne ninja restarts a cue every frame).
   void setRecording(bool on) { recording_ = on; }
+  bool recording() const { return recording_; }
   void setBackend(AudioBackend* b) { backend_ = b; }
 
  private:

@@ -7,6 +7,7 @@
 
 #include "engine/Input.h"
 #include "engine/Prefs.h"
+#include "engine/Recorder.h"
 #include "engine/SceneCatalogue.h"
 #include "engine/StateDump.h"
 #include "engine/TypeRegistry.h"
@@ -47,6 +48,22 @@ bool toFloat(const std::string& s, float& out) {
   }
 }
 uint64_t key(ObjectId id) { return (static_cast<uint64_t>(id.index) << 32) | id.generation; }
+
+// Commands that change the game other than through the input layer (which records its own):
+// a recording keeps them as their line, and a replay runs them again.
+bool recordedAsCommand(const std::string& cmd) {
+  for (const char* c : {"call", "slider", "timescale", "clock", "advance-clock", "store", "load"})
+    if (cmd == c) return true;
+  return false;
+}
+
+std::string lineText(const ScriptLine& l) {
+  std::string s;
+  const bool text = l.words[0] == "store" && l.words.size() >= 4 && l.words[3] == "text";
+  for (size_t i = 0; i < (text ? 4 : l.words.size()); ++i) s += (i ? " " : "") + l.words[i];
+  if (text) s += " " + l.tail;
+  return s;
+}
 
 }  // namespace
 
@@ -253,6 +270,7 @@ bool Automation::execute(const ScriptLine& l, std::string& error) {
     std::string err;
     if (!writeStateDump(world_, w[1], err)) return error = at + err, false;
   }
+  if (Recorder* r = world_.recorder(); r && recordedAsCommand(cmd)) r->command(lineText(l));
   return true;
 }
 

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "engine/Physics.h"
+#include "engine/Recorder.h"
 #include "engine/Sprite.h"
 #include "engine/Ui.h"
 #include "engine/UiSystem.h"
@@ -27,8 +28,6 @@ struct KeyEvent {
   bool down;
   KeySource source;
 };
-
-enum class PointerOp { Down, Move, Up, DownOn, UpOn };
 
 struct PointerEventIn {
   PointerOp op;
@@ -86,29 +85,50 @@ bool Input::wentUp(Key k) const {
 void Input::keyEvent(Key k, bool down, KeySource source) {
   if (k >= Key::Count || source >= KeySource::Count) return;
   impl_->keyQueue.push_back({k, down, source});
+  if (Recorder* r = world_.recorder()) r->key(k, down, source);
 }
 
 void Input::releaseKeys(KeySource source) {
   if (source >= KeySource::Count) return;
   impl_->keyQueue.push_back({Key::Count, false, source});
+  if (Recorder* r = world_.recorder()) r->key(Key::Count, false, source);
+}
+
+void Input::focusChanged(bool focused) {
+  focused_ = focused;
+  if (Recorder* r = world_.recorder()) r->focus(focused);
 }
 
 // --- pointer feeding
 
+namespace {
+// To 1/16 of a screen unit; positions beyond any screen (or not numbers) stay as they are.
+float snap(float v) {
+  const float g = v * 16;
+  return std::fabs(g) < float(1 << 24) ? std::nearbyint(g) / 16 : v;
+}
+}  // namespace
+
+void Input::enqueue(PointerOp op, int p, Vec2 s, ObjectId target, unsigned ahead) {
+  if (op <= PointerOp::Up) s = {snap(s.x), snap(s.y)};
+  impl_->queue.push_back({op, p, s, target, impl_->phase + ahead});
+  if (Recorder* r = world_.recorder()) r->pointer(op, p, s, target, ahead);
+}
+
 void Input::pointerDown(int p, Vec2 s) {
-  impl_->queue.push_back({PointerOp::Down, p, s, {}, impl_->phase + 1});
+  enqueue(PointerOp::Down, p, s, {}, 1);
 }
 void Input::pointerMove(int p, Vec2 s) {
-  impl_->queue.push_back({PointerOp::Move, p, s, {}, impl_->phase + 1});
+  enqueue(PointerOp::Move, p, s, {}, 1);
 }
 void Input::pointerUp(int p, Vec2 s) {
-  impl_->queue.push_back({PointerOp::Up, p, s, {}, impl_->phase + 1});
+  enqueue(PointerOp::Up, p, s, {}, 1);
 }
 void Input::pointerDownOn(int p, GameObject& target) {
-  impl_->queue.push_back({PointerOp::DownOn, p, {}, target.id(), impl_->phase + 1});
+  enqueue(PointerOp::DownOn, p, {}, target.id(), 1);
 }
-void Input::pointerUpOn(int p) {
-  impl_->queue.push_back({PointerOp::UpOn, p, {}, {}, impl_->phase + 1});
+void Input::pointerUpOn(int p, unsigned phasesAhead) {
+  enqueue(PointerOp::UpOn, p, {}, {}, phasesAhead < 2 ? 1 : 2);
 }
 
 int Input::pressOn(GameObject& target) {
@@ -136,7 +156,7 @@ bool Input::releaseOn(const GameObject& target) {
 int Input::clickOn(GameObject& target) {
   const int id = pressOn(target);
   impl_->reserved[id].releaseQueued = true;
-  impl_->queue.push_back({PointerOp::UpOn, id, {}, {}, impl_->phase + 2});
+  pointerUpOn(id, 2);
   return id;
 }
 

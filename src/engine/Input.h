@@ -24,6 +24,9 @@
 // silently: no further calls for that press, not even the release.
 //
 // The mouse keeps hovering after a release; a touch exists only while down.
+//
+// Everything fed from outside the frame loop is also handed to the world's recorder, when the
+// session is recorded; a replay feeds the recorded events back through the same calls.
 #pragma once
 
 #include <array>
@@ -38,6 +41,9 @@
 namespace ember {
 
 enum class KeySource : uint8_t { Keyboard, Gamepad, OnScreen, Automation, Count };
+
+// A queued pointer event (the numbers are the recording's too).
+enum class PointerOp : uint8_t { Down, Move, Up, DownOn, UpOn };
 
 class Input : public WorldListener {
  public:
@@ -57,7 +63,9 @@ class Input : public WorldListener {
   void keyEvent(Key k, bool down, KeySource source = KeySource::Keyboard);
   // Lets go of every key that `source` holds (window lost focus, gamepad unplugged).
   void releaseKeys(KeySource source);
-  // Pointer at a screen position in reference-resolution units ((0,0) centre, y up).
+  // Pointer at a screen position in reference-resolution units ((0,0) centre, y up), kept to
+  // 1/16 of a unit (far below what a finger or a mouse can point at; a recording stores such
+  // positions in a byte or two).
   void pointerDown(int pointer, Vec2 screen);
   void pointerMove(int pointer, Vec2 screen);
   void pointerUp(int pointer, Vec2 screen);
@@ -65,7 +73,13 @@ class Input : public WorldListener {
   // pointer stays on the object while down; its release counts as over the object (a button
   // clicks); then the pointer is lifted (leave). A slider's value is not changed by such a press.
   void pointerDownOn(int pointer, GameObject& target);
-  void pointerUpOn(int pointer);
+  // `phasesAhead` 2: the release waits one input phase more (a click's); 1 or 2.
+  void pointerUpOn(int pointer, unsigned phasesAhead = 1);
+
+  // The app lost focus or got it back (window, phone's background). Keys the devices held are
+  // let go by their back end; this marks the moment for the recording.
+  void focusChanged(bool focused);
+  bool focused() const { return focused_; }
 
   // --- automation on free touch ids (the harness's press, release and click)
   // Presses on `target` with the lowest touch id not in use; returns it.
@@ -99,8 +113,10 @@ class Input : public WorldListener {
   friend class PointerPhase;
   void pressShortcuts();
   struct Impl;
+  void enqueue(PointerOp op, int pointer, Vec2 screen, ObjectId target, unsigned phasesAhead);
   std::unique_ptr<Impl> impl_;
   World& world_;
+  bool focused_ = true;
 };
 
 }  // namespace ember

@@ -6,7 +6,12 @@
 namespace ember {
 
 uint64_t WallClock::now() const {
-  if (injected_) return ticks_;
+  // 1/60 s is no whole number of ticks: count whole frames, so none is rounded on its own.
+  if (injected_) return base_ + frames_ * kTicksPerSecond / 60;
+  return systemNow();
+}
+
+uint64_t WallClock::systemNow() {
   using namespace std::chrono;
   const auto since = system_clock::now().time_since_epoch();
   const std::time_t t = system_clock::to_time_t(system_clock::now());

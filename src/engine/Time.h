@@ -24,16 +24,28 @@ struct Time {
 };
 
 // The local wall clock in 100-nanosecond ticks since 00:00 on 1 January of year 1.
+// Injected (tests, automation) it reads what was set; following the frames (recorded and
+// replayed sessions) it also moves on 1/60 s with every logic frame, so that a replay reads the
+// very values the recorded run read.
 class WallClock {
  public:
+  static constexpr uint64_t kTicksPerSecond = 10000000;
+
   uint64_t now() const;  // the injected value, or the system's local time
-  void set(uint64_t ticks) { injected_ = true, ticks_ = ticks; }
-  void advanceMs(int64_t ms) { ticks_ = now() + static_cast<uint64_t>(ms) * 10000u, injected_ = true; }
+  void set(uint64_t ticks) { injected_ = true, base_ = ticks, frames_ = 0; }
+  void advanceMs(int64_t ms) { set(now() + static_cast<uint64_t>(ms) * 10000u); }
   bool injected() const { return injected_; }
+  // Reads `ticks` now and one logic frame's worth more after each frame.
+  void followFrames(uint64_t ticks) { set(ticks), followsFrames_ = true; }
+  bool followsFrames() const { return followsFrames_; }
+  void frameDone() { frames_ += followsFrames_ ? 1 : 0; }
+  static uint64_t systemNow();  // the system's local time, whatever is injected
 
  private:
   bool injected_ = false;
-  uint64_t ticks_ = 0;
+  bool followsFrames_ = false;
+  uint64_t base_ = 0;
+  uint64_t frames_ = 0;  // frames since base_ was set (following the frames)
 };
 
 }  // namespace ember

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/Physics.h"
+#include "engine/Recorder.h"
 #include "engine/TypeRegistry.h"
 
 namespace ember {
@@ -42,6 +43,8 @@ void Ui::invokeAll(const std::vector<Binding>& bindings, const Value& dynamicArg
 void Ui::setScreen(const ScreenMetrics& metrics) {
   if (metrics == screen_.metrics()) return;
   screen_ = ScreenLayout(metrics);
+  // Where on-screen objects are (and so what a finger hits) follows the screen: a replay needs it.
+  if (Recorder* r = world_.recorder()) r->screen(metrics);
 }
 
 void Ui::click(GameObject& o) {

@@ -10,6 +10,7 @@
 #include "engine/Notices.h"
 #include "engine/Physics.h"
 #include "engine/Prefs.h"
+#include "engine/Recorder.h"
 #include "engine/SceneCatalogue.h"
 #include "engine/SceneLoader.h"
 #include "engine/Sprite.h"
@@ -517,6 +518,7 @@ void World::runUpdates() {
 }
 
 void World::frame() {
+  inFrame_ = true;
   auto& clock = time_.clock;
   ++clock.frame;
   const double dt = Time::kFrame * time_.timeScale;
@@ -548,6 +550,9 @@ void World::frame() {
   }
   prefs_->autosave();  // changes no save has reach the disk within about a second
   if (draw) draw(*this);
+  wallClock_.frameDone();
+  inFrame_ = false;
+  if (recorder_) recorder_->frameEnded();
 }
 
 }  // namespace ember

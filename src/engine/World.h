@@ -33,6 +33,7 @@ class Notices;
 class PrefsWriter;
 class Assets;
 class SceneCatalogue;
+class Recorder;
 struct Remap;
 
 struct WorldConfig {
@@ -110,6 +111,13 @@ class World {
   Assets& assets() { return *assets_; }
   SceneCatalogue& scenes() { return *scenes_; }
   void addListener(WorldListener* l) { listeners_.push_back(l); }
+  // The session's recorder (null when the run is not recorded): the input layer and the
+  // automation report what comes from outside the frame loop to it.
+  Recorder* recorder() const { return recorder_; }
+  void setRecorder(Recorder* r) { recorder_ = r; }
+  // True while frame() runs: input the game feeds itself from inside a frame is not recorded,
+  // since a replay makes it again.
+  bool inFrame() const { return inFrame_; }
   void removeListener(WorldListener* l);
 
   // --- scenes
@@ -193,6 +201,8 @@ class World {
   std::vector<GameObject*> updateScratch_;
   std::unordered_map<std::type_index, std::shared_ptr<void>> runState_;
   std::vector<WorldListener*> listeners_;
+  Recorder* recorder_ = nullptr;
+  bool inFrame_ = false;
 
   std::unique_ptr<Physics> physics_;
   std::unique_ptr<AnimationSystem> animation_;

@@ -99,8 +99,12 @@ void Renderer::draw(World& world, int outW, int outH) {
   spritesDrawn_ = 0;
   ScreenMetrics m = world.ui().screen().metrics();
   m.width = static_cast<float>(outW), m.height = static_cast<float>(outH);
-  world.ui().setScreen(m);
-  lay_ = world.ui().screen();
+  if (outputIsTheScreen) {
+    world.ui().setScreen(m);
+    lay_ = world.ui().screen();
+  } else {
+    lay_ = ScreenLayout(m);  // a replay's game keeps the recorded screen; this only draws
+  }
   SDL_RenderSetClipRect(r_, nullptr);
   if (lay_.portrait()) {
     drawTurnScreen(outW, outH);

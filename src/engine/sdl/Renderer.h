@@ -59,6 +59,9 @@ class Renderer {
   bool debugColliders = false;     // F3: outlines of colliders (triggers in another colour)
   bool hideTouchControls = false;  // while a keyboard or gamepad is in use
   bool showKeyboardHints = true;   // while a keyboard is in use (not after a touch)
+  // The output is the game's screen (its layout follows the output's size); false for a replay,
+  // whose game keeps the recorded screen while the picture fits this output.
+  bool outputIsTheScreen = true;
   int spritesDrawn() const { return spritesDrawn_; }
   SDL_Renderer* sdl() const { return r_; }
 

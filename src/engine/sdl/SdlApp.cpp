@@ -39,8 +39,8 @@ Insets insetsFromEnvironment() {
 // The window's event handling: devices to game input, focus to holding still.
 class WindowLoop {
  public:
-  WindowLoop(World& w, SDL_Window* win, SDL_Renderer* r, SdlAudio& audio)
-      : world_(w), window_(win), audio_(audio), renderer(r) {}
+  WindowLoop(World& w, SDL_Window* win, SDL_Renderer* r, SdlAudio& audio, bool watchOnly)
+      : world_(w), window_(win), audio_(audio), watchOnly_(watchOnly), renderer(r) {}
   ~WindowLoop() {
     for (auto& [_, pad] : pads_) SDL_GameControllerClose(pad);
   }
@@ -82,6 +82,7 @@ class WindowLoop {
   World& world_;
   SDL_Window* window_;
   SdlAudio& audio_;
+  bool watchOnly_;
 
  public:
   Renderer renderer;
@@ -99,6 +100,7 @@ class WindowLoop {
 void WindowLoop::hold(bool held) {
   if (held == !focused_) return;
   focused_ = !held;
+  if (!watchOnly_) world_.input().focusChanged(!held);
   if (held) {
     // Keys let go while away would otherwise stay down for the game.
     for (Key k : router_.releaseAll()) world_.input().keyEvent(k, false);
@@ -117,6 +119,7 @@ void WindowLoop::soundHeld() {
 }
 
 void WindowLoop::updateScreen() {
+  if (watchOnly_) return;  // a replay's game keeps the recorded screen
   int ww, wh, ow = 0, oh = 0;
   SDL_GetWindowSize(window_, &ww, &wh);
   SDL_GetRendererOutputSize(renderer.sdl(), &ow, &oh);
@@ -152,6 +155,16 @@ void WindowLoop::stick(SDL_JoystickID pad, int16_t x, int16_t y) {
 
 void WindowLoop::handle(const SDL_Event& e) {
   Input& in = world_.input();
+  if (watchOnly_) {  // a replay: the devices only close the window and change the view
+    const bool viewKey = e.type == SDL_KEYDOWN || e.type == SDL_KEYUP;
+    if (!viewKey &&
+        (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP ||
+         e.type == SDL_MOUSEMOTION || e.type == SDL_FINGERDOWN || e.type == SDL_FINGERUP ||
+         e.type == SDL_FINGERMOTION ||
+         (e.type >= SDL_CONTROLLERAXISMOTION && e.type <= SDL_CONTROLLERDEVICEREMAPPED)))
+      return;
+    if (viewKey && keyForScancode(e.key.keysym.scancode)) return;
+  }
   switch (e.type) {
     case SDL_QUIT:
     case SDL_APP_TERMINATING:
@@ -363,9 +376,12 @@ bool WindowSession::Impl::open() {
     world.audio().setBackend(audio.get());
   else
     std::fprintf(stderr, "emberstone: %s; playing silent\n", why.c_str());
-  loop = std::make_unique<WindowLoop>(world, window, renderer, *audio);
+  loop = std::make_unique<WindowLoop>(world, window, renderer, *audio, opt.watchOnly);
+  loop->pacer.step /= opt.speed;  // a replay watched faster: more logic frames a picture
+  loop->pacer.maxSteps *= opt.speed;
   // A phone starts with its fingers: no keyboard hints until a key is pressed.
   loop->renderer.showKeyboardHints = SDL_GetNumTouchDevices() == 0;
+  loop->renderer.outputIsTheScreen = !opt.watchOnly;
   loop->updateScreen();
   if (!loop->renderer.init(world.assets(), world.config().contentDir, why, warning)) {
     std::fprintf(stderr, "emberstone: %s\n", why.c_str());

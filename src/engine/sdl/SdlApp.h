@@ -29,6 +29,7 @@
 //   down); drawing happens once per display frame.
 // - When the window loses focus or the app goes to the background: no logic frames, sound
 //   paused, the store committed; all resumes on return. The game's time scale is left alone.
+//   Input hears of both (Input::focusChanged), for the session's recording.
 #pragma once
 
 #include <functional>
@@ -53,6 +54,10 @@ struct Options {
   int width = 1280, height = 720;  // window size in screen points
   bool fullscreen = false;
   bool vsync = true;
+  // A replay: the devices drive nothing (only closing, fullscreen and outlines work), and logic
+  // frames run `speed` times as fast.
+  bool watchOnly = false;
+  double speed = 1;
 };
 
 // False with the reason when no window can open here.
