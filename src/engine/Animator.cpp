@@ -4,10 +4,12 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <unordered_map>
 
 #include "engine/AnimationController.h"
 #include "engine/Assets.h"
+#include "engine/PartReader.h"
 #include "engine/TypeRegistry.h"
 
 namespace ember {
@@ -284,5 +286,47 @@ void AnimationSystem::advance(ObjectId id, GameObject& o, Animator& a, double d)
     }
   }
 }
+
+// --- the part in scene data, template copies and the state dump
+
+namespace {
+
+bool readAnimator(PartReader& r, GameObject& o) {
+  auto a = std::make_unique<Animator>();
+  a->owner_ = &o;
+  if (r.settings().is_string())
+    a->controller = r.settings().get<std::string>();
+  else if (!r.known({"controller"}) || !r.text("controller", a->controller))
+    return false;
+  if (!r.world().animation().has(a->controller))
+    return r.fail("controller", "no animation controller named '" +
+                                    limits::shortText(a->controller) + "' under content/anim/");
+  o.animator = std::move(a);
+  return true;
+}
+
+bool hasAnimator(const GameObject& o) {
+  return o.animator != nullptr;
+}
+
+void copyAnimator(const GameObject& src, GameObject& dst) {
+  dst.animator = std::make_unique<Animator>(*src.animator);
+  dst.animator->owner_ = &dst;
+}
+
+void dumpAnimator(const GameObject& o, nlohmann::json& out) {
+  nlohmann::json a;
+  a["state"] = o.animator->stateName();
+  a["bools"] = nlohmann::json::object();
+  for (auto& [k, v] : o.animator->bools()) a["bools"][k] = v;
+  a["triggers"] = nlohmann::json::array();
+  for (auto& t : o.animator->triggers()) a["triggers"].push_back(t);
+  out["animator"] = std::move(a);
+}
+
+}  // namespace
+
+constinit const PartOps kAnimatorPart{"animator",   readAnimator, nullptr,     hasAnimator,
+                                      copyAnimator, nullptr,      dumpAnimator};
 
 }  // namespace ember

@@ -8,6 +8,7 @@
 #include "engine/Audio.h"
 #include "engine/Input.h"
 #include "engine/Notices.h"
+#include "engine/Parts.h"
 #include "engine/Physics.h"
 #include "engine/Prefs.h"
 #include "engine/Recorder.h"
@@ -168,37 +169,8 @@ void World::cloneInto(const GameObject& src, GameObject& dst, Remap& remap) {
   dst.transform.localPos_ = src.transform.localPos_;
   dst.transform.localRot_ = src.transform.localRot_;
   dst.transform.localScale_ = src.transform.localScale_;
-  if (src.sprite) dst.sprite = std::make_unique<Sprite>(*src.sprite);
-  if (src.body) {
-    dst.body = std::make_unique<Body>(*src.body);
-    dst.body->impl_ = nullptr;
-  }
-  if (src.collider) {
-    dst.collider = std::make_unique<BoxCollider>(*src.collider);
-    dst.collider->owner_ = &dst;
-  }
-  if (src.animator) {
-    dst.animator = std::make_unique<Animator>(*src.animator);
-    dst.animator->owner_ = &dst;
-  }
-  if (src.audio) {
-    dst.audio = std::make_unique<AudioSource>(*src.audio);
-    dst.audio->owner_ = &dst;
-    dst.audio->playing_ = dst.audio->paused_ = false;
-  }
-  if (src.canvas) dst.canvas = std::make_unique<Canvas>(*src.canvas);
-  if (src.rect) dst.rect = std::make_unique<RectBox>(*src.rect);
-  if (src.label) dst.label = std::make_unique<Label>(*src.label);
-  if (src.image) dst.image = std::make_unique<Image>(*src.image);
-  if (src.button) {
-    dst.button = std::make_unique<Button>(*src.button);
-    dst.button->listeners.clear();
-    dst.button->pressedLook = false;
-  }
-  if (src.slider) {
-    dst.slider = std::make_unique<Slider>(*src.slider);
-    dst.slider->listeners.clear();
-  }
+  for (const PartOps* part : builtInParts())
+    if (part->present(src)) part->copy(src, dst);
   for (auto& c : src.components_) {
     auto copy = c->type_->create();
     copy->type_ = c->type_;
@@ -221,16 +193,8 @@ void World::copyFields(const GameObject& src, GameObject& dst, const Remap& rema
     Component& d = *dst.components_[i];
     for (auto& f : s.type_->fields) f.copy(d, s, remap);
   }
-  auto remapBindings = [&](std::vector<Binding>& bs) {
-    for (auto& b : bs) b.target = ObjectRef(remap(b.target.get()));
-  };
-  if (dst.button) {
-    remapBindings(dst.button->onClick);
-    remapBindings(dst.button->onPress);
-    remapBindings(dst.button->onRelease);
-    remapBindings(dst.button->onRefused);
-  }
-  if (dst.slider) remapBindings(dst.slider->onValueChanged);
+  for (const PartOps* part : builtInParts())
+    if (part->remap && part->present(dst)) part->remap(dst, remap);
   for (size_t i = 0; i < src.children_.size(); ++i)
     copyFields(*src.children_[i], *dst.children_[i], remap);
 }
@@ -260,7 +224,9 @@ GameObject& World::instantiate(const GameObject& original, Vec3 position, float 
   return root;
 }
 
-void World::attach(GameObject& root) { attachAll({&root}); }
+void World::attach(GameObject& root) {
+  attachAll({&root});
+}
 
 void World::attachAll(const std::vector<GameObject*>& roots) {
   for (GameObject* root : roots) {

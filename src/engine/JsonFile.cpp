@@ -1,0 +1,70 @@
+#include "engine/JsonFile.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <nlohmann/json.hpp>
+
+namespace ember {
+
+int jsonDepth(std::string_view text, int limit) {
+  int depth = 0, deepest = 0;
+  const size_t n = text.size();
+  for (size_t i = 0; i < n; ++i) {
+    const char c = text[i];
+    if (c == '"') {  // skip the string, escapes included
+      for (++i; i < n && text[i] != '"'; ++i)
+        if (text[i] == '\\') ++i;
+    } else if (c == '[' || c == '{') {
+      if (++depth > deepest && (deepest = depth) > limit) return deepest;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return deepest;
+}
+
+bool parseJsonText(std::string_view text, const std::string& name, nlohmann::json& out,
+                   std::string& error) {
+  if (jsonDepth(text, limits::kMaxJsonDepth) > limits::kMaxJsonDepth) {
+    error = name + ": arrays and objects nest deeper than " +
+            std::to_string(limits::kMaxJsonDepth) + " levels; flatten the data";
+    return false;
+  }
+  try {
+    out = nlohmann::json::parse(text.begin(), text.end());
+  } catch (const nlohmann::json::exception& e) {
+    // The library quotes what it last read, which may be most of a hostile file.
+    error = name + ": not valid JSON (" + limits::shortText(e.what(), 200) + ")";
+    return false;
+  } catch (const std::exception& e) {  // out of memory, a string too long
+    error = name + ": cannot be read (" + limits::shortText(e.what(), 200) + ")";
+    return false;
+  }
+  return true;
+}
+
+bool readJsonFile(const std::string& file, nlohmann::json& out, std::string& error,
+                  size_t maxBytes) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const auto status = fs::status(file, ec);
+  if (ec || !fs::exists(status)) return error = file + ": cannot open the file", false;
+  if (!fs::is_regular_file(status))
+    return error = file + ": is not a file (a directory or a device?)", false;
+  const auto size = fs::file_size(file, ec);
+  if (ec) return error = file + ": cannot read the file size", false;
+  if (size > maxBytes)
+    return error = file + ": " + std::to_string(size) + " bytes is too large (at most " +
+                   std::to_string(maxBytes) + ")",
+           false;
+  std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(file.c_str(), "rb"), &std::fclose);
+  if (!f) return error = file + ": cannot open the file", false;
+  std::string text(static_cast<size_t>(size), '\0');
+  const size_t got = std::fread(text.data(), 1, text.size(), f.get());
+  if (got != text.size() || std::fgetc(f.get()) != EOF)  // changed while we read
+    return error = file + ": the file changed while it was read", false;
+  return parseJsonText(text, file, out, error);
+}
+
+}  // namespace ember

@@ -1,0 +1,26 @@
+// Reading content JSON (scenes, templates, the scene catalogue, animation controllers, art and
+// sound catalogues). The file's size and nesting depth are bounded before it is parsed, and every
+// exception of the JSON library is caught here, so that no reader of content ever meets one.
+#pragma once
+
+#include <cstddef>
+#include <nlohmann/json_fwd.hpp>
+#include <string>
+#include <string_view>
+
+#include "engine/SceneLimits.h"
+
+namespace ember {
+
+// Reads and parses `file`. False with "FILE: what is wrong" in `error`: not a readable file,
+// larger than `maxBytes`, nested deeper than limits::kMaxJsonDepth, or not valid JSON.
+bool readJsonFile(const std::string& file, nlohmann::json& out, std::string& error,
+                  size_t maxBytes = limits::kMaxFileBytes);
+// The same for text already in memory; `name` is the file named in the error.
+bool parseJsonText(std::string_view text, const std::string& name, nlohmann::json& out,
+                   std::string& error);
+// The deepest nesting of arrays and objects in `text` (strings skipped), counting stops once
+// past `limit`.
+int jsonDepth(std::string_view text, int limit);
+
+}  // namespace ember

@@ -1,0 +1,42 @@
+#include "engine/Sprite.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/GameObject.h"
+#include "engine/PartReader.h"
+
+namespace ember {
+
+namespace {
+
+bool readSprite(PartReader& r, GameObject& o) {
+  auto s = std::make_unique<Sprite>();
+  if (!r.known({"sprite", "tint", "size", "sortingLayer", "order", "tiled"}) ||
+      !r.sprite("sprite", s->sprite) || !r.color("tint", s->tint) ||
+      !r.vec2("size", s->size, limits::kSize) ||
+      !r.integer("sortingLayer", s->sortingLayer, limits::kOrder) ||
+      !r.integer("order", s->orderInLayer, limits::kOrder) || !r.flag("tiled", s->tiled))
+    return false;
+  o.sprite = std::move(s);
+  return true;
+}
+
+bool hasSprite(const GameObject& o) {
+  return o.sprite != nullptr;
+}
+
+void copySprite(const GameObject& src, GameObject& dst) {
+  dst.sprite = std::make_unique<Sprite>(*src.sprite);
+}
+
+void dumpSprite(const GameObject& o, nlohmann::json& out) {
+  const Color c = o.sprite->tint;
+  out["tint"] = nlohmann::json::array({c.r, c.g, c.b, c.a});
+}
+
+}  // namespace
+
+constinit const PartOps kSpritePart{"sprite",   readSprite, nullptr,   hasSprite,
+                                    copySprite, nullptr,    dumpSprite};
+
+}  // namespace ember
