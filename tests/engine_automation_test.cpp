@@ -151,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ScriptError{"store set K bool 1\n", ":1: store value type must be"}));
 
 TEST(CommandLine, UnknownSceneAndOptionFailClearly) {
-  EXPECT_EQ(run("--scene Nowhere --frames 1").code, 1);
+  EXPECT_EQ(run("--scene Nowhere --frames 1").code, 2);
   RunResult r = run("--bogus");
   EXPECT_EQ(r.code, 2);
   EXPECT_NE(r.out.find("unknown option '--bogus'"), std::string::npos);

@@ -124,8 +124,9 @@ bool AnimationSystem::loadControllers(const std::string& dir, std::string& error
   std::error_code ec;
   if (!fs::is_directory(dir, ec)) return true;
   std::vector<fs::path> files;
-  for (auto& e : fs::directory_iterator(dir, ec))
-    if (e.is_regular_file() && e.path().extension() == ".json") files.push_back(e.path());
+  fs::directory_iterator it(dir, ec), end;
+  for (; !ec && it != end; it.increment(ec))
+    if (it->is_regular_file(ec) && it->path().extension() == ".json") files.push_back(it->path());
   if (ec) return error = dir + ": cannot be listed (" + ec.message() + ")", false;
   std::sort(files.begin(), files.end());
   std::vector<std::unique_ptr<ControllerAsset>> loaded;

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/JsonFile.h"
+#include "engine/Recipes.h"
 
 namespace ember {
 
@@ -14,7 +15,10 @@ struct Assets::Impl {
 
 namespace {
 
-bool readCatalogue(const std::string& file, Assets& a, const char* kind, std::string& error) {
+// Reads a catalogue of recipes, each checked by `check` before it is filed.
+template <class Check>
+bool readCatalogue(const std::string& file, Assets& a, const char* kind, Check check,
+                   std::string& error) {
   std::error_code ec;
   if (!std::filesystem::exists(file, ec)) return true;  // no catalogue: nothing of that kind
   nlohmann::json j;
@@ -23,8 +27,15 @@ bool readCatalogue(const std::string& file, Assets& a, const char* kind, std::st
     error = file + ": expected an object mapping names to definitions";
     return false;
   }
-  for (auto it = j.begin(); it != j.end(); ++it)
-    if (it.key() != "comment") a.add(kind, it.key(), std::move(it.value()), file);
+  for (auto it = j.begin(); it != j.end(); ++it) {
+    if (it.key() == "comment") continue;
+    std::string why;
+    if (!check(it.value(), why)) {
+      error = file + ": " + kind + " '" + limits::shortText(it.key()) + "': " + why;
+      return false;
+    }
+    a.add(kind, it.key(), std::move(it.value()), file);
+  }
   return true;
 }
 
@@ -34,8 +45,25 @@ Assets::Assets() : impl_(std::make_unique<Impl>()) {}
 Assets::~Assets() = default;
 
 bool Assets::load(const std::string& contentDir, std::string& error) {
-  return readCatalogue(contentDir + "/art/sprites.json", *this, "sprite", error) &&
-         readCatalogue(contentDir + "/sound/clips.json", *this, "clip", error);
+  // The back end bakes every sprite at start: the catalogue as a whole stays bounded too.
+  size_t pixels = 0, work = 0;
+  auto sprite = [&](const nlohmann::json& def, std::string& why) {
+    size_t cost = 0;
+    if (!checkSpriteRecipe(def, why, &cost)) return false;
+    pixels += static_cast<size_t>(def["size"][0].get<int>()) * def["size"][1].get<int>();
+    work += cost;
+    if (pixels > limits::kMaxArtPixels || work > limits::kMaxArtWork)
+      return why = "the art catalogue holds more than " + std::to_string(limits::kMaxArtPixels) +
+                   " pixels or " + std::to_string(limits::kMaxArtWork) +
+                   " pixel tests of drawing in all; make the sprites smaller or fewer",
+             false;
+    return true;
+  };
+  auto clip = [](const nlohmann::json& def, std::string& why) {
+    return checkSoundRecipe(def, why);
+  };
+  return readCatalogue(contentDir + "/art/sprites.json", *this, "sprite", sprite, error) &&
+         readCatalogue(contentDir + "/sound/clips.json", *this, "clip", clip, error);
 }
 
 bool Assets::has(std::string_view kind, std::string_view name) const {

@@ -1,5 +1,6 @@
 #include "engine/JsonFile.h"
 
+#include <climits>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -65,6 +66,29 @@ bool readJsonFile(const std::string& file, nlohmann::json& out, std::string& err
   if (got != text.size() || std::fgetc(f.get()) != EOF)  // changed while we read
     return error = file + ": the file changed while it was read", false;
   return parseJsonText(text, file, out, error);
+}
+
+bool readNumber(const nlohmann::json& v, limits::Range r, float& out) {
+  if (!v.is_number()) return false;
+  const double d = v.get<double>();
+  if (!limits::inRange(d, r)) return false;
+  out = static_cast<float>(d);
+  return true;
+}
+
+bool readInteger(const nlohmann::json& v, limits::Range r, int& out) {
+  if (v.is_number_unsigned()) {
+    const auto u = v.get<uint64_t>();
+    if (u > static_cast<uint64_t>(INT_MAX) || !limits::inRange(static_cast<double>(u), r))
+      return false;
+    out = static_cast<int>(u);
+    return true;
+  }
+  if (!v.is_number_integer()) return false;
+  const auto i = v.get<int64_t>();
+  if (i < INT_MIN || i > INT_MAX || !limits::inRange(static_cast<double>(i), r)) return false;
+  out = static_cast<int>(i);
+  return true;
 }
 
 }  // namespace ember

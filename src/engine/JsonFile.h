@@ -23,4 +23,9 @@ bool parseJsonText(std::string_view text, const std::string& name, nlohmann::jso
 // past `limit`.
 int jsonDepth(std::string_view text, int limit);
 
+// A JSON number checked against `r` before it becomes a float or an int (a value outside a
+// float's range must never be converted). False for anything else, `out` unchanged.
+bool readNumber(const nlohmann::json& v, limits::Range r, float& out);
+bool readInteger(const nlohmann::json& v, limits::Range r, int& out);
+
 }  // namespace ember

@@ -1,6 +1,5 @@
 #include "engine/PartReader.h"
 
-#include <climits>
 #include <nlohmann/json.hpp>
 
 #include "engine/Assets.h"
@@ -21,29 +20,6 @@ std::string loadErrorAt(std::string_view file, std::string_view path, std::strin
     s += '\'';
   }
   return s + ": ";
-}
-
-bool readNumber(const Json& v, limits::Range r, float& out) {
-  if (!v.is_number()) return false;
-  const double d = v.get<double>();
-  if (!limits::inRange(d, r)) return false;
-  out = static_cast<float>(d);
-  return true;
-}
-
-bool readInteger(const Json& v, limits::Range r, int& out) {
-  if (v.is_number_unsigned()) {
-    const auto u = v.get<uint64_t>();
-    if (u > static_cast<uint64_t>(INT_MAX) || !limits::inRange(static_cast<double>(u), r))
-      return false;
-    out = static_cast<int>(u);
-    return true;
-  }
-  if (!v.is_number_integer()) return false;
-  const auto i = v.get<int64_t>();
-  if (i < INT_MIN || i > INT_MAX || !limits::inRange(static_cast<double>(i), r)) return false;
-  out = static_cast<int>(i);
-  return true;
 }
 
 const Json* PartReader::find(std::string_view f) const {

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/JsonFile.h"
 #include "engine/Math.h"
 #include "engine/SceneLimits.h"
 
@@ -71,10 +72,5 @@ class PartReader {
   bool inTemplate_;
   std::string& error_;
 };
-
-// A JSON number checked against `r` before it becomes a float (a value outside a float's range
-// must never be converted). False for anything else.
-bool readNumber(const nlohmann::json& v, limits::Range r, float& out);
-bool readInteger(const nlohmann::json& v, limits::Range r, int& out);
 
 }  // namespace ember

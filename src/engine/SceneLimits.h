@@ -53,7 +53,10 @@ inline constexpr int kMaxSpriteSide = 1024;
 inline constexpr Range kSpriteCoordinate{-4096, 4096};
 inline constexpr size_t kMaxSpriteShapes = 4096;
 inline constexpr size_t kMaxPolyPoints = 1024;
-inline constexpr Range kEffectSeconds{0, 60, true};  // one effect's duration
+inline constexpr size_t kMaxSpriteWork = size_t{1} << 26;  // pixels tested baking one sprite
+inline constexpr size_t kMaxArtPixels = size_t{16} << 20;  // the whole art catalogue's bitmaps
+inline constexpr size_t kMaxArtWork = size_t{1} << 30;     // pixels tested baking all of it
+inline constexpr Range kEffectSeconds{0, 60, true};        // one effect's duration
 inline constexpr Range kDelaySeconds{0, 60};
 inline constexpr Range kEnvelopeSeconds{0, 60};
 inline constexpr Range kFrequency{0, 1e5, true};  // Hz
@@ -64,8 +67,10 @@ inline constexpr Range kStepsPerBeat{0, 64, true};
 inline constexpr int kMaxLayerDepth = 8;   // layers inside layers
 inline constexpr size_t kMaxLayers = 256;  // effects in one clip, all levels together
 inline constexpr size_t kMaxTracks = 32;
-inline constexpr size_t kMaxNotes = 16384;      // steps in one track
-inline constexpr double kMaxClipSeconds = 600;  // the rendered clip, music included
+inline constexpr size_t kMaxNotes = 16384;           // steps in one track
+inline constexpr double kMaxClipSeconds = 600;       // the rendered clip, music included
+inline constexpr double kMaxRenderedSeconds = 1200;  // all layers or tracks of a clip, summed
+inline constexpr size_t kMaxArpSteps = 64;
 
 inline bool inRange(double v, Range r) {
   return std::isfinite(v) && v <= r.hi && (r.aboveLo ? v > r.lo : v >= r.lo);

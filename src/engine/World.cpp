@@ -326,15 +326,21 @@ void World::destroy(GameObject& obj, double delay) {
 }
 
 void World::release(GameObject& obj) {
-  for (auto* c : obj.children_) {
-    c->parent_ = nullptr;
-    release(*c);
+  // Without recursion: a tree built by code may be deeper than scene data allows.
+  std::vector<GameObject*> stack{&obj};
+  while (!stack.empty()) {
+    GameObject* o = stack.back();
+    stack.pop_back();
+    for (auto* c : o->children_) {
+      c->parent_ = nullptr;
+      stack.push_back(c);
+    }
+    o->children_.clear();
+    Slot& s = slots_[o->id_.index];
+    if (++s.generation == 0) s.generation = 1;
+    freeSlots_.push_back(o->id_.index);
+    s.object.reset();
   }
-  obj.children_.clear();
-  Slot& s = slots_[obj.id_.index];
-  if (++s.generation == 0) s.generation = 1;
-  freeSlots_.push_back(obj.id_.index);
-  s.object.reset();
 }
 
 void World::destroyPending() {
@@ -379,10 +385,18 @@ void World::destroyPending() {
   delayedDestroy_.erase(std::remove_if(delayedDestroy_.begin(), delayedDestroy_.end(),
                                        [](GameObject* o) { return o->destroyPending_; }),
                         delayedDestroy_.end());
+  // Out of their sibling lists in one pass per list, so that unloading n roots is linear.
+  std::vector<std::vector<GameObject*>*> lists;
+  for (auto* root : pending)
+    if (!root->parent_ || !root->parent_->destroyPending_)
+      lists.push_back(root->parent_ ? &root->parent_->children_ : &roots_);
+  std::sort(lists.begin(), lists.end());
+  lists.erase(std::unique(lists.begin(), lists.end()), lists.end());
+  for (auto* l : lists)
+    l->erase(std::remove_if(l->begin(), l->end(), [](GameObject* o) { return o->destroyPending_; }),
+             l->end());
   for (auto* root : pending) {
     if (root->parent_ && root->parent_->destroyPending_) continue;
-    auto& siblings = root->parent_ ? root->parent_->children_ : roots_;
-    siblings.erase(std::remove(siblings.begin(), siblings.end(), root), siblings.end());
     root->parent_ = nullptr;
     release(*root);
   }
