@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -10,12 +11,21 @@ namespace ember {
 
 int jsonDepth(std::string_view text, int limit) {
   int depth = 0, deepest = 0;
-  const size_t n = text.size();
-  for (size_t i = 0; i < n; ++i) {
-    const char c = text[i];
-    if (c == '"') {  // skip the string, escapes included
-      for (++i; i < n && text[i] != '"'; ++i)
-        if (text[i] == '\\') ++i;
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  while (p < end) {
+    const char c = *p++;
+    if (c == '"') {
+      // The closing quote: the next one not escaped by an odd run of backslashes.
+      for (;;) {
+        const void* q = std::memchr(p, '"', static_cast<size_t>(end - p));
+        if (!q) return deepest;  // unterminated: the parser says so
+        const char* quote = static_cast<const char*>(q);
+        const char* b = quote;
+        while (b > p && b[-1] == '\\') --b;
+        p = quote + 1;
+        if ((quote - b) % 2 == 0) break;
+      }
     } else if (c == '[' || c == '{') {
       if (++depth > deepest && (deepest = depth) > limit) return deepest;
     } else if (c == ']' || c == '}') {
@@ -61,11 +71,15 @@ bool readJsonFile(const std::string& file, nlohmann::json& out, std::string& err
            false;
   std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(file.c_str(), "rb"), &std::fclose);
   if (!f) return error = file + ": cannot open the file", false;
-  std::string text(static_cast<size_t>(size), '\0');
+  // One buffer for every read on this thread: a level's text is read on each load.
+  thread_local std::string text;
+  text.resize(static_cast<size_t>(size));
   const size_t got = std::fread(text.data(), 1, text.size(), f.get());
-  if (got != text.size() || std::fgetc(f.get()) != EOF)  // changed while we read
-    return error = file + ": the file changed while it was read", false;
-  return parseJsonText(text, file, out, error);
+  const bool whole = got == text.size() && std::fgetc(f.get()) == EOF;  // not changed meanwhile
+  const bool ok = whole && parseJsonText(text, file, out, error);
+  if (!whole) error = file + ": the file changed while it was read";
+  if (text.capacity() > (size_t{1} << 20)) std::string().swap(text);  // keep no large buffer
+  return ok;
 }
 
 bool readNumber(const nlohmann::json& v, limits::Range r, float& out) {

@@ -500,13 +500,13 @@ class SceneBuilder : public FieldContext {
           for (auto kv = fields->begin(); kv != fields->end(); ++kv) {
             const std::string& k = kv.key();
             const FieldInfo* fi = comp.type_->field(k);
-            const std::string f = "components[" + std::to_string(i) + "]." + k;
+            auto f = [&] { return "components[" + std::to_string(i) + "]." + k; };
             if (!fi)
-              return problem(f, "component '" + comp.type_->name + "' has no field '" +
-                                    limits::shortText(k) + "'");
+              return problem(f(), "component '" + comp.type_->name + "' has no field '" +
+                                      limits::shortText(k) + "'");
             std::string e;
             if (!fi->load(comp, *kv, *this, e))
-              return problem(f, "(" + comp.type_->name + ") " + e);
+              return problem(f(), "(" + comp.type_->name + ") " + e);
           }
         }
       }
