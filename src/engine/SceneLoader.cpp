@@ -28,6 +28,12 @@ bool SceneLoader::buildJson(const nlohmann::json& scene, const std::string& file
   return buildScene(world_, scene, file, out, error);
 }
 
+void SceneLoader::discard(Built& built) {
+  for (auto* r : built.roots) world_.release(*r);
+  for (auto* t : built.templates) world_.release(*t);
+  built = {};
+}
+
 bool SceneLoader::loadTemplateDir(World& world, const std::string& dir, std::string& error) {
   namespace fs = std::filesystem;
   std::error_code ec;

@@ -59,6 +59,8 @@ class SceneLoader {
   bool buildText(std::string_view text, const std::string& file, Built& out, std::string& error);
   bool buildJson(const nlohmann::json& scene, const std::string& file, Built& out,
                  std::string& error);
+  // Frees a build that will not enter the scene (checks and tools).
+  void discard(Built& built);
   // Reads every template under dir (its name: the file's path below dir without ".json") and
   // files them as the world's shared templates, built when a scene first uses them.
   static bool loadTemplateDir(World& world, const std::string& dir, std::string& error);
