@@ -630,7 +630,14 @@ bool buildScene(World& world, const Json& scene, const std::string& file, SceneL
   if (templates != scene.end() && !templates->is_object())
     return error = file + ": \"templates\" must map names to objects", false;
   SceneBuilder b(world, file, templates != scene.end() ? &*templates : nullptr);
-  if (!b.buildRoots(*objects, error) || !b.buildSceneTemplates(error) || !b.finish(error)) {
+  bool ok = false;
+  try {
+    ok = b.buildRoots(*objects, error) && b.buildSceneTemplates(error) && b.finish(error);
+  } catch (const std::exception& e) {
+    // Every value is type-checked before it is read; this is the boundary should one slip.
+    error = file + ": cannot be loaded (" + limits::shortText(e.what(), 200) + ")";
+  }
+  if (!ok) {
     b.freeAll();
     return false;
   }

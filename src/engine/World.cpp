@@ -13,6 +13,7 @@
 #include "engine/Prefs.h"
 #include "engine/Recorder.h"
 #include "engine/SceneCatalogue.h"
+#include "engine/SceneLimits.h"
 #include "engine/SceneLoader.h"
 #include "engine/Sprite.h"
 #include "engine/TypeRegistry.h"
@@ -46,9 +47,15 @@ World::~World() {
 
 bool World::loadContent(std::string& error) {
   const std::string& dir = config_.contentDir;
-  return assets_->load(dir, error) &&
-         SceneLoader::loadTemplateDir(*this, dir + "/templates", error) &&
-         animation_->loadControllers(dir + "/anim", error) && scenes_->load(dir, error);
+  try {
+    return assets_->load(dir, error) &&
+           SceneLoader::loadTemplateDir(*this, dir + "/templates", error) &&
+           animation_->loadControllers(dir + "/anim", error) && scenes_->load(dir, error);
+  } catch (const std::exception& e) {
+    // The readers check every value's type first; this is the boundary should one slip.
+    error = dir + ": the content cannot be read (" + limits::shortText(e.what(), 200) + ")";
+    return false;
+  }
 }
 
 void World::removeListener(WorldListener* l) {
