@@ -306,10 +306,6 @@ bool readAnimator(PartReader& r, GameObject& o) {
   return true;
 }
 
-bool hasAnimator(const GameObject& o) {
-  return o.animator != nullptr;
-}
-
 void copyAnimator(const GameObject& src, GameObject& dst) {
   dst.animator = std::make_unique<Animator>(*src.animator);
   dst.animator->owner_ = &dst;
@@ -327,7 +323,8 @@ void dumpAnimator(const GameObject& o, nlohmann::json& out) {
 
 }  // namespace
 
-constinit const PartOps kAnimatorPart{"animator",   readAnimator, nullptr,     hasAnimator,
-                                      copyAnimator, nullptr,      dumpAnimator};
+constinit const PartOps kAnimatorPart{
+    "animator",   readAnimator, nullptr,     partPresent<&GameObject::animator>,
+    copyAnimator, nullptr,      dumpAnimator};
 
 }  // namespace ember

@@ -96,10 +96,6 @@ bool readAudio(PartReader& r, GameObject& o) {
   return true;
 }
 
-bool hasAudio(const GameObject& o) {
-  return o.audio != nullptr;
-}
-
 void copyAudio(const GameObject& src, GameObject& dst) {
   dst.audio = std::make_unique<AudioSource>(*src.audio);
   dst.audio->owner_ = &dst;
@@ -108,7 +104,7 @@ void copyAudio(const GameObject& src, GameObject& dst) {
 
 }  // namespace
 
-constinit const PartOps kAudioPart{"audio",   readAudio, nullptr, hasAudio,
+constinit const PartOps kAudioPart{"audio",   readAudio, nullptr, partPresent<&GameObject::audio>,
                                    copyAudio, nullptr,   nullptr};
 
 }  // namespace ember

@@ -4,9 +4,11 @@
 // all from this table, in this order.
 #pragma once
 
+#include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <span>
 #include <string_view>
+#include <type_traits>
 
 namespace ember {
 
@@ -30,6 +32,17 @@ struct PartOps {
   // Adds the part's entries to the object's state dump. Null when the dump shows none.
   void (*dump)(const GameObject& o, nlohmann::json& out);
 };
+
+// `present` and a plain `copy` for a part held as GameObject::*Member (a std::unique_ptr).
+template <auto Member>
+bool partPresent(const GameObject& o) {
+  return (o.*Member) != nullptr;
+}
+template <auto Member>
+void partCopy(const GameObject& src, GameObject& dst) {
+  using Part = typename std::remove_cvref_t<decltype(src.*Member)>::element_type;
+  dst.*Member = std::make_unique<Part>(*(src.*Member));
+}
 
 // Every built-in part, in scene-data order.
 std::span<const PartOps* const> builtInParts();

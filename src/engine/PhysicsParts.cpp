@@ -29,10 +29,6 @@ bool readBody(PartReader& r, GameObject& o) {
   return true;
 }
 
-bool hasBody(const GameObject& o) {
-  return o.body != nullptr;
-}
-
 void copyBody(const GameObject& src, GameObject& dst) {
   dst.body = std::make_unique<Body>(*src.body);
   dst.body->impl_ = nullptr;
@@ -55,10 +51,6 @@ bool readCollider(PartReader& r, GameObject& o) {
   return true;
 }
 
-bool hasCollider(const GameObject& o) {
-  return o.collider != nullptr;
-}
-
 void copyCollider(const GameObject& src, GameObject& dst) {
   dst.collider = std::make_unique<BoxCollider>(*src.collider);
   dst.collider->owner_ = &dst;
@@ -66,8 +58,10 @@ void copyCollider(const GameObject& src, GameObject& dst) {
 
 }  // namespace
 
-constinit const PartOps kBodyPart{"body", readBody, nullptr, hasBody, copyBody, nullptr, dumpBody};
-constinit const PartOps kColliderPart{"collider",   readCollider, nullptr, hasCollider,
-                                      copyCollider, nullptr,      nullptr};
+constinit const PartOps kBodyPart{"body",   readBody, nullptr, partPresent<&GameObject::body>,
+                                  copyBody, nullptr,  dumpBody};
+constinit const PartOps kColliderPart{
+    "collider",   readCollider, nullptr, partPresent<&GameObject::collider>,
+    copyCollider, nullptr,      nullptr};
 
 }  // namespace ember

@@ -340,72 +340,39 @@ class SceneBuilder : public FieldContext {
     for (auto kv = j.begin(); kv != j.end(); ++kv) {
       const std::string& k = kv.key();
       const Json& v = *kv;
-      switch (k[0]) {  // first letters keep the common keys off the part table
-        case 'n':
-          if (k == "name") continue;
-          break;
-        case 't':
-          if (k == "template") continue;
-          if (k == "tag") {
-            if (!v.is_string()) return fail1(k, "expected a text");
-            o.tag_ = v.get<std::string>();
-            continue;
-          }
-          break;
-        case 'l':
-          if (k == "layer") {
-            if (!readInteger(v, {0, 31}, o.layer_))
-              return fail1(k, "expected a layer number from 0 to 31");
-            continue;
-          }
-          break;
-        case 'a':
-          if (k == "active") {
-            if (!v.is_boolean()) return fail1(k, "expected true or false");
-            o.activeSelf_ = v.get<bool>();
-            continue;
-          }
-          break;
-        case 'p':
-          if (k == "position") {
-            Vec3 p{};
-            if (!readVec3(v, p, limits::kCoordinate))
-              return fail1(
-                  k, "expected [x, y] or [x, y, z], each " + limits::describe(limits::kCoordinate));
-            o.transform.localPos_ = p;
-            continue;
-          }
-          break;
-        case 'r':
-          if (k == "rotation") {
-            if (!readNumber(v, limits::kRotation, o.transform.localRot_))
-              return fail1(k, "expected degrees, " + limits::describe(limits::kRotation));
-            continue;
-          }
-          break;
-        case 's':
-          if (k == "scale") {
-            Vec3 s{1, 1, 1};
-            if (!readVec3(v, s, limits::kScale))
-              return fail1(
-                  k, "expected [x, y] or [x, y, z], each " + limits::describe(limits::kScale));
-            o.transform.localScale_ = s;
-            continue;
-          }
-          break;
-        case 'c':
-          if (k == "comment") continue;
-          if (k == "components") {
-            components = &v;
-            continue;
-          }
-          if (k == "children") {
-            children = &v;
-            continue;
-          }
-          break;
-        default:
-          break;
+      if (k == "name" || k == "template" || k == "comment") continue;
+      if (k == "tag") {
+        if (!v.is_string()) return fail1(k, "expected a text");
+        o.tag_ = v.get<std::string>();
+        continue;
+      }
+      if (k == "layer") {
+        if (!readInteger(v, {0, 31}, o.layer_))
+          return fail1(k, "expected a layer number from 0 to 31");
+        continue;
+      }
+      if (k == "active") {
+        if (!v.is_boolean()) return fail1(k, "expected true or false");
+        o.activeSelf_ = v.get<bool>();
+        continue;
+      }
+      if (k == "position" || k == "scale") {
+        const bool scale = k == "scale";
+        const limits::Range r = scale ? limits::kScale : limits::kCoordinate;
+        Vec3 xyz = scale ? Vec3{1, 1, 1} : Vec3{};
+        if (!readVec3(v, xyz, r))
+          return fail1(k, "expected [x, y] or [x, y, z], each " + limits::describe(r));
+        (scale ? o.transform.localScale_ : o.transform.localPos_) = xyz;
+        continue;
+      }
+      if (k == "rotation") {
+        if (!readNumber(v, limits::kRotation, o.transform.localRot_))
+          return fail1(k, "expected degrees, " + limits::describe(limits::kRotation));
+        continue;
+      }
+      if (k == "components" || k == "children") {
+        (k == "children" ? children : components) = &v;
+        continue;
       }
       const PartOps* part = findPart(k);
       if (!part)

@@ -21,14 +21,6 @@ bool readSprite(PartReader& r, GameObject& o) {
   return true;
 }
 
-bool hasSprite(const GameObject& o) {
-  return o.sprite != nullptr;
-}
-
-void copySprite(const GameObject& src, GameObject& dst) {
-  dst.sprite = std::make_unique<Sprite>(*src.sprite);
-}
-
 void dumpSprite(const GameObject& o, nlohmann::json& out) {
   const Color c = o.sprite->tint;
   out["tint"] = nlohmann::json::array({c.r, c.g, c.b, c.a});
@@ -36,7 +28,8 @@ void dumpSprite(const GameObject& o, nlohmann::json& out) {
 
 }  // namespace
 
-constinit const PartOps kSpritePart{"sprite",   readSprite, nullptr,   hasSprite,
-                                    copySprite, nullptr,    dumpSprite};
+constinit const PartOps kSpritePart{
+    "sprite", readSprite, nullptr, partPresent<&GameObject::sprite>, partCopy<&GameObject::sprite>,
+    nullptr,  dumpSprite};
 
 }  // namespace ember

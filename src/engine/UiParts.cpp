@@ -26,13 +26,6 @@ bool readCanvas(PartReader& r, GameObject& o) {
   o.canvas = std::move(c);
   return true;
 }
-bool hasCanvas(const GameObject& o) {
-  return o.canvas != nullptr;
-}
-void copyCanvas(const GameObject& src, GameObject& dst) {
-  dst.canvas = std::make_unique<Canvas>(*src.canvas);
-}
-
 bool readRect(PartReader& r, GameObject& o) {
   auto b = std::make_unique<RectBox>();
   std::string anchor;
@@ -44,13 +37,6 @@ bool readRect(PartReader& r, GameObject& o) {
   o.rect = std::move(b);
   return true;
 }
-bool hasRect(const GameObject& o) {
-  return o.rect != nullptr;
-}
-void copyRect(const GameObject& src, GameObject& dst) {
-  dst.rect = std::make_unique<RectBox>(*src.rect);
-}
-
 bool readLabel(PartReader& r, GameObject& o) {
   auto l = std::make_unique<Label>();
   if (!r.known({"text", "fontSize", "color", "align"}) || !r.text("text", l->text) ||
@@ -59,12 +45,6 @@ bool readLabel(PartReader& r, GameObject& o) {
     return false;
   o.label = std::move(l);
   return true;
-}
-bool hasLabel(const GameObject& o) {
-  return o.label != nullptr;
-}
-void copyLabel(const GameObject& src, GameObject& dst) {
-  dst.label = std::make_unique<Label>(*src.label);
 }
 void dumpLabel(const GameObject& o, nlohmann::json& out) {
   out["text"] = o.label->text;
@@ -80,12 +60,6 @@ bool readImage(PartReader& r, GameObject& o) {
   im->setFill(fill);
   o.image = std::move(im);
   return true;
-}
-bool hasImage(const GameObject& o) {
-  return o.image != nullptr;
-}
-void copyImage(const GameObject& src, GameObject& dst) {
-  dst.image = std::make_unique<Image>(*src.image);
 }
 void dumpImage(const GameObject& o, nlohmann::json& out) {
   if (o.image->filled) out["fill"] = o.image->fill();
@@ -112,9 +86,6 @@ bool linkButton(PartReader& r, GameObject& o) {
   Button& b = *o.button;
   return r.bindings("onClick", o, b.onClick) && r.bindings("onPress", o, b.onPress) &&
          r.bindings("onRelease", o, b.onRelease) && r.bindings("onRefused", o, b.onRefused);
-}
-bool hasButton(const GameObject& o) {
-  return o.button != nullptr;
 }
 void copyButton(const GameObject& src, GameObject& dst) {
   dst.button = std::make_unique<Button>(*src.button);
@@ -147,9 +118,6 @@ bool readSlider(PartReader& r, GameObject& o) {
 bool linkSlider(PartReader& r, GameObject& o) {
   return r.bindings("onValueChanged", o, o.slider->onValueChanged);
 }
-bool hasSlider(const GameObject& o) {
-  return o.slider != nullptr;
-}
 void copySlider(const GameObject& src, GameObject& dst) {
   dst.slider = std::make_unique<Slider>(*src.slider);
   dst.slider->listeners.clear();
@@ -163,16 +131,23 @@ void dumpSlider(const GameObject& o, nlohmann::json& out) {
 
 }  // namespace
 
-constinit const PartOps kCanvasPart{"canvas",   readCanvas, nullptr, hasCanvas,
-                                    copyCanvas, nullptr,    nullptr};
-constinit const PartOps kRectPart{"rect", readRect, nullptr, hasRect, copyRect, nullptr, nullptr};
-constinit const PartOps kLabelPart{"label",   readLabel, nullptr,  hasLabel,
-                                   copyLabel, nullptr,   dumpLabel};
-constinit const PartOps kImagePart{"image",   readImage, nullptr,  hasImage,
-                                   copyImage, nullptr,   dumpImage};
-constinit const PartOps kButtonPart{"button",   readButton,  linkButton, hasButton,
-                                    copyButton, remapButton, dumpButton};
-constinit const PartOps kSliderPart{"slider",   readSlider,  linkSlider, hasSlider,
-                                    copySlider, remapSlider, dumpSlider};
+constinit const PartOps kCanvasPart{
+    "canvas", readCanvas, nullptr, partPresent<&GameObject::canvas>, partCopy<&GameObject::canvas>,
+    nullptr,  nullptr};
+constinit const PartOps kRectPart{
+    "rect",  readRect, nullptr, partPresent<&GameObject::rect>, partCopy<&GameObject::rect>,
+    nullptr, nullptr};
+constinit const PartOps kLabelPart{
+    "label", readLabel, nullptr, partPresent<&GameObject::label>, partCopy<&GameObject::label>,
+    nullptr, dumpLabel};
+constinit const PartOps kImagePart{
+    "image", readImage, nullptr, partPresent<&GameObject::image>, partCopy<&GameObject::image>,
+    nullptr, dumpImage};
+constinit const PartOps kButtonPart{
+    "button",   readButton,  linkButton, partPresent<&GameObject::button>,
+    copyButton, remapButton, dumpButton};
+constinit const PartOps kSliderPart{
+    "slider",   readSlider,  linkSlider, partPresent<&GameObject::slider>,
+    copySlider, remapSlider, dumpSlider};
 
 }  // namespace ember
