@@ -110,7 +110,7 @@ class SceneBuilder : public FieldContext {
       auto t = v.find("template");
       if (v.size() != 1 || t == v.end() || !t->is_string())
         return error = "expected {\"template\": NAME}", false;
-      GameObject* built = templateObject(t->get<std::string>(), error);
+      GameObject* built = templateObject(t->get_ref<const std::string&>(), error);
       if (!built) return false;
       templatesUsed_.insert(built);
       out = built;
