@@ -2,48 +2,68 @@
 
 #include <climits>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
 
 namespace ember {
 
-int jsonDepth(std::string_view text, int limit) {
-  int depth = 0, deepest = 0;
-  const char* p = text.data();
-  const char* const end = p + text.size();
-  while (p < end) {
-    const char c = *p++;
-    if (c == '"') {
-      // The closing quote: the next one not escaped by an odd run of backslashes.
-      for (;;) {
-        const void* q = std::memchr(p, '"', static_cast<size_t>(end - p));
-        if (!q) return deepest;  // unterminated: the parser says so
-        const char* quote = static_cast<const char*>(q);
-        const char* b = quote;
-        while (b > p && b[-1] == '\\') --b;
-        p = quote + 1;
-        if ((quote - b) % 2 == 0) break;
-      }
-    } else if (c == '[' || c == '{') {
-      if (++depth > deepest && (deepest = depth) > limit) return deepest;
-    } else if (c == ']' || c == '}') {
-      --depth;
-    }
+namespace {
+
+using Json = nlohmann::json;
+
+// The parser's own document builder, stopped at a nesting depth: the parser itself is iterative,
+// but copying, comparing and printing a document recurse, so no deeper document is ever made.
+class BoundedDocument {
+ public:
+  BoundedDocument(Json& out, int limit) : dom_(out, /*allow_exceptions=*/true), limit_(limit) {}
+  bool tooDeep() const { return tooDeep_; }
+
+  bool null() { return dom_.null(); }
+  bool boolean(bool v) { return dom_.boolean(v); }
+  bool number_integer(Json::number_integer_t v) { return dom_.number_integer(v); }
+  bool number_unsigned(Json::number_unsigned_t v) { return dom_.number_unsigned(v); }
+  bool number_float(Json::number_float_t v, const Json::string_t& s) {
+    return dom_.number_float(v, s);
   }
-  return deepest;
-}
+  bool string(Json::string_t& v) { return dom_.string(v); }
+  bool binary(Json::binary_t& v) { return dom_.binary(v); }
+  bool key(Json::string_t& v) { return dom_.key(v); }
+  bool start_object(std::size_t n) { return enter() && dom_.start_object(n); }
+  bool end_object() { return --depth_, dom_.end_object(); }
+  bool start_array(std::size_t n) { return enter() && dom_.start_array(n); }
+  bool end_array() { return --depth_, dom_.end_array(); }
+  template <class Exception>
+  bool parse_error(std::size_t at, const std::string& token, const Exception& e) {
+    return dom_.parse_error(at, token, e);  // throws e
+  }
+
+ private:
+  bool enter() {
+    if (++depth_ <= limit_) return true;
+    tooDeep_ = true;
+    return false;  // stops the parser
+  }
+  nlohmann::detail::json_sax_dom_parser<Json> dom_;
+  int limit_, depth_ = 0;
+  bool tooDeep_ = false;
+};
+
+}  // namespace
 
 bool parseJsonText(std::string_view text, const std::string& name, nlohmann::json& out,
                    std::string& error) {
-  if (jsonDepth(text, limits::kMaxJsonDepth) > limits::kMaxJsonDepth) {
-    error = name + ": arrays and objects nest deeper than " +
-            std::to_string(limits::kMaxJsonDepth) + " levels; flatten the data";
-    return false;
-  }
   try {
-    out = nlohmann::json::parse(text.begin(), text.end());
+    Json doc;
+    BoundedDocument sax(doc, limits::kMaxJsonDepth);
+    const bool ok = Json::sax_parse(text.begin(), text.end(), &sax);
+    if (sax.tooDeep()) {
+      error = name + ": arrays and objects nest deeper than " +
+              std::to_string(limits::kMaxJsonDepth) + " levels; flatten the data";
+      return false;
+    }
+    if (!ok) return error = name + ": not valid JSON", false;
+    out = std::move(doc);
   } catch (const nlohmann::json::exception& e) {
     // The library quotes what it last read, which may be most of a hostile file.
     error = name + ": not valid JSON (" + limits::shortText(e.what(), 200) + ")";

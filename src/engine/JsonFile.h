@@ -19,10 +19,6 @@ bool readJsonFile(const std::string& file, nlohmann::json& out, std::string& err
 // The same for text already in memory; `name` is the file named in the error.
 bool parseJsonText(std::string_view text, const std::string& name, nlohmann::json& out,
                    std::string& error);
-// The deepest nesting of arrays and objects in `text` (strings skipped), counting stops once
-// past `limit`.
-int jsonDepth(std::string_view text, int limit);
-
 // A JSON number checked against `r` before it becomes a float or an int (a value outside a
 // float's range must never be converted). False for anything else, `out` unchanged.
 bool readNumber(const nlohmann::json& v, limits::Range r, float& out);
