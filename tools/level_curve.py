@@ -78,7 +78,8 @@ def main():
         args.seeds)
     rule = "|---|---|---|---|---|"
     if check:
-        head += " lives lost (mean of seeds %s) | game overs (seeds %s) |" % (args.check, args.check)
+        head += " lives lost (mean of seeds %s) | game overs (seeds %s) |" % (args.check,
+                                                                             args.check)
         rule += "---|---|"
     print(head)
     print(rule)
