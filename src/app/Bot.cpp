@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/Physics.h"
 #include "hazards/Hazards.h"
@@ -131,8 +132,9 @@ Bot::Ninja Bot::ninjaNow(const ember::GameObject& o) const {
 
 std::vector<Bot::Hazard> Bot::look() {
   std::vector<Hazard> known;
-  std::unordered_map<uint64_t, Seen> seen;
-  seen.reserve(seen_.size() + 8);
+  // This frame's memory is built in the spare map, whose buckets are kept from frame to frame.
+  std::unordered_map<uint64_t, Seen>& seen = seenNext_;
+  seen.clear();
   const bool running = world_.timeScale() == 1.0f;
   for (ember::GameObject* o : world_.findAllWithTag("enemy")) {
     const ember::Vec3 p = o->transform.position();
@@ -181,7 +183,7 @@ std::vector<Bot::Hazard> Bot::look() {
     if (s.noticed >= 0 && result_.frames >= s.noticed) known.push_back(h);
     seen[key] = s;
   }
-  seen_ = std::move(seen);
+  std::swap(seen_, seenNext_);
   return known;
 }
 

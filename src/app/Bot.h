@@ -86,7 +86,7 @@ class Bot {
   float restY_ = 0;  // the ninja's height standing on the ground
   bool restKnown_ = false;
   std::array<bool, static_cast<size_t>(ember::Key::Count)> held_{};
-  std::unordered_map<uint64_t, Seen> seen_;
+  std::unordered_map<uint64_t, Seen> seen_, seenNext_;  // this frame's, and the spare
 
   // The plan of the last decision.
   long nextDecision_ = 0;  // frame of the next decision
