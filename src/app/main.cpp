@@ -105,18 +105,7 @@ int setUp(Run& run, int argc, char** argv) {
   // The script is read and checked whole before anything runs.
   if (!opt.script.empty()) {
     run.script = std::make_unique<ember::Script>();
-    bool ok;
-    if (opt.script == "-") {
-      ok = ember::Script::parse(std::cin, "<stdin>", *run.script, error);
-    } else {
-      std::ifstream in(opt.script);
-      if (!in) {
-        std::fprintf(stderr, "emberstone: cannot open script '%s'\n", opt.script.c_str());
-        return 2;
-      }
-      ok = ember::Script::parse(in, opt.script, *run.script, error);
-    }
-    if (!ok) {
+    if (!ember::Script::load(opt.script, *run.script, error)) {
       std::fprintf(stderr, "emberstone: %s\n", error.c_str());
       return 2;
     }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/Audio.h"
+#include "engine/Focus.h"
 #include "engine/Input.h"
 #include "engine/Prefs.h"
 #include "engine/UiSystem.h"
@@ -100,13 +101,18 @@ class WindowLoop {
 void WindowLoop::hold(bool held) {
   if (held == !focused_) return;
   focused_ = !held;
-  if (!watchOnly_) world_.input().focusChanged(!held);
   if (held) {
     // Keys let go while away would otherwise stay down for the game.
     for (Key k : router_.releaseAll()) world_.input().keyEvent(k, false);
     axes_.clear();
-    world_.prefs().commit();
+    // A replay's game has its focus changes from the recording; the store is committed all the
+    // same.
+    if (watchOnly_)
+      world_.prefs().commit();
+    else
+      enterBackground(world_);  // the store committed, the moment recorded
   } else {
+    if (!watchOnly_) enterForeground(world_);
     pacer.reset();  // no catching up on the time away
   }
   soundHeld();
