@@ -246,6 +246,22 @@ TEST(CommandLine, DumpReplacesBytesThatAreNotUtf8AndTheStoreIsStillCommitted) {
   EXPECT_EQ(nlohmann::json::parse(again.out)["store"]["CoinsAmount"]["value"], 7) << again.out;
 }
 
+TEST(CommandLine, HashReachesALaterButtonOfALevelList) {
+  // The earth level list creates its buttons from one template: all share one path.
+  const std::string cmd =
+      "printf 'store set Level2 int 1\\nframes 2\\nclick Canvas/Spacer/LevelButton#2\\n"
+      "frames 120\\n' | " +
+      std::string(EMBER_BINARY) + " --headless --data-dir " + ::testing::TempDir() +
+      "/automation-list-" + std::to_string(getpid()) +
+      " --scene SelectLevelEarth --script - --dump - 2>&1";
+  FILE* p = popen(cmd.c_str(), "r");
+  std::string out;
+  char buf[4096];
+  while (fgets(buf, sizeof buf, p)) out += buf;
+  ASSERT_EQ(pclose(p), 0) << out.substr(0, 300);
+  EXPECT_EQ(nlohmann::json::parse(out)["scene"]["name"], "Level2");
+}
+
 TEST(CommandLine, DumpRecordsTheAdClient) {
   // The real game's first level places a banner, an interstitial and the rewarded video.
   const std::string cmd = std::string(EMBER_BINARY) + " --headless --data-dir " +

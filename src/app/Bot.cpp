@@ -50,6 +50,12 @@ Bot::Bot(ember::World& world, long maxFrames) : world_(world), maxFrames_(maxFra
   result_.scene = world.sceneName();
 }
 
+bool Bot::isLevel(const ember::World& world) {
+  for (const ember::GameObject* o : world.sceneOrder())
+    if (o->get<Damage>()) return true;
+  return false;
+}
+
 BotResult Bot::result() const {
   return result_;
 }

@@ -14,6 +14,7 @@
 #include "engine/Recorder.h"
 #include "engine/SceneCatalogue.h"
 #include "engine/StateDump.h"
+#include "engine/Stop.h"
 #include "engine/TypeRegistry.h"
 #include "engine/Ui.h"
 #include "engine/UiSystem.h"
@@ -98,7 +99,7 @@ bool checkArguments(const ScriptLine& l, bool& away, std::string& why) {
   } else if (cmd == "key") {
     if (w[1] != "down" && w[1] != "up") return why = "key takes 'down' or 'up'", false;
     if (!parseKey(w[2], k))
-      return why = "unknown key " + quoteInput(w[2]) + " (left, right, up, f, escape)", false;
+      return why = "unknown key " + quoteInput(w[2]) + " (left, right, up, f, escape, p)", false;
   } else if (cmd == "finger") {
     if (w[1] != "down" && w[1] != "move" && w[1] != "up")
       return why = "finger takes 'down', 'move' or 'up'", false;
@@ -414,7 +415,7 @@ Automation::Step Automation::beforeFrame(std::string& error) {
   for (;;) {
     if (frameLimit_ >= 0 && static_cast<long>(world_.time().frame()) >= frameLimit_)
       return Step::Stop;
-    if (world_.quitRequested()) return Step::Stop;
+    if (world_.quitRequested() || stopRequested()) return Step::Stop;
     if (pendingFrames_ > 0) {
       --pendingFrames_;
       return Step::Frame;

@@ -1,7 +1,7 @@
 // The automation script: one command a line, run between logic frames. The same binary and the
 // same commands serve tests, bots and outside checks, headless or in a window.
 //
-//   frames N | key down|up left|right|up|f|escape | press OBJ | release OBJ | click OBJ
+//   frames N | key down|up left|right|up|f|escape|p | press OBJ | release OBJ | click OBJ
 //   hover OBJ | leave OBJ | finger down|move|up ID X Y | background | foreground
 //   call OBJ OPERATION [ARG] | slider OBJ VALUE | timescale X | clock TICKS | advance-clock MS
 //   store set KEY int|float|text VALUE | store delete-all | load SCENE | dump FILE|- | echo TEXT
