@@ -325,11 +325,15 @@ TEST(Automation, CallConvertsTheArgumentForTheOperation) {
   EXPECT_EQ(probe.count, 5);
   EXPECT_FLOAT_EQ(probe.speed, 2.5f);
   EXPECT_EQ(probe.label, "hi");
-  std::istringstream bad("call P add four\n");
-  ASSERT_TRUE(ember::Script::parse(bad, "t", s, err));
-  ember::Automation b(w, &s, -1);
-  EXPECT_EQ(b.beforeFrame(err), ember::Automation::Step::Error);
-  EXPECT_NE(err.find("t:1: 'add' does not take the argument 'four'"), std::string::npos) << err;
+  for (const char* line : {"call P add four\n", "call P setSpeed inf\n", "call P setSpeed nan\n"}) {
+    std::istringstream bad(line);
+    ASSERT_TRUE(ember::Script::parse(bad, "t", s, err));
+    ember::Automation b(w, &s, -1);
+    EXPECT_EQ(b.beforeFrame(err), ember::Automation::Step::Error) << line;
+    EXPECT_NE(err.find("t:1: '"), std::string::npos) << err;
+    EXPECT_NE(err.find("' does not take the argument '"), std::string::npos) << err;
+  }
+  EXPECT_FLOAT_EQ(probe.speed, 2.5f);
 }
 
 // --- in process: the pointer, focus and addressing commands

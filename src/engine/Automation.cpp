@@ -357,6 +357,7 @@ bool Automation::execute(const ScriptLine& l, std::string& error) {
     if (w.size() == 4) {
       bool ok = false;
       arg = parseArgument(op->arg, w[3], ok);
+      if (op->arg == ArgKind::Float) ok = ok && toFloat(w[3], f);  // finite only
       if (!ok || op->arg == ArgKind::None)
         return error = at + quoteInput(w[2]) + " does not take the argument " + quoteInput(w[3]),
                false;
