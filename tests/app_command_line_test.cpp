@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -222,9 +223,14 @@ class NoWindow : public ::testing::TestWithParam<NoWindowCase> {};
 
 // Never a game running invisibly: one line that says why, and a non-zero exit.
 TEST_P(NoWindow, FailsLoudlyWithOneLine) {
-  const Ran r = shell(std::string("env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ") + GetParam().env +
-                      " SDL_AUDIODRIVER=dummy timeout 20 $EMBER --data-dir " + scratch("nowindow") +
-                      " --frames 5");
+  // Sanitizer builds: SDL's video start leaves D-Bus allocations at exit that the leak checker
+  // reports (a system library's); the game's own leaks are checked by the headless runs.
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  const std::string noLeakCheck =
+      "ASAN_OPTIONS='" + std::string(asan ? asan : "") + ":detect_leaks=0' ";
+  const Ran r = shell(std::string("env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ") + noLeakCheck +
+                      GetParam().env + " SDL_AUDIODRIVER=dummy timeout 20 $EMBER --data-dir " +
+                      scratch("nowindow") + " --frames 5");
   EXPECT_EQ(r.code, 1) << r.out;
   EXPECT_NE(r.out.find(GetParam().says), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("--headless"), std::string::npos) << r.out;
