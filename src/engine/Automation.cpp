@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -44,6 +45,10 @@ constexpr int kScriptMouse = Input::kMouse;
 constexpr int kFirstScriptFinger = 2000;  // past the key shortcuts' (Input::kShortcutPointer)
 
 bool toLong(const std::string& s, long& out) {
+  auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+  return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+bool toI64(const std::string& s, int64_t& out) {
   auto r = std::from_chars(s.data(), s.data() + s.size(), out);
   return r.ec == std::errc() && r.ptr == s.data() + s.size();
 }
@@ -126,7 +131,8 @@ bool checkArguments(const ScriptLine& l, bool& away, std::string& why) {
   } else if (cmd == "clock") {
     if (!toU64(w[1], u)) return why = "clock takes a tick count (100 ns since year 1)", false;
   } else if (cmd == "advance-clock") {
-    if (!toLong(w[1], v) || v < -kMaxClockStepMs || v > kMaxClockStepMs)
+    int64_t ms = 0;  // beyond a 32-bit long
+    if (!toI64(w[1], ms) || ms < -kMaxClockStepMs || ms > kMaxClockStepMs)
       return why = "advance-clock takes milliseconds (at most 100 years either way)", false;
   } else if (cmd == "store") {
     if (w[1] == "delete-all") {
@@ -378,8 +384,9 @@ bool Automation::execute(const ScriptLine& l, std::string& error) {
     toU64(w[1], u);
     world_.wallClock().set(u);
   } else if (cmd == "advance-clock") {
-    toLong(w[1], v);
-    world_.wallClock().advanceMs(v);
+    int64_t ms = 0;
+    toI64(w[1], ms);
+    world_.wallClock().advanceMs(ms);
   } else if (cmd == "store") {
     if (w[1] == "delete-all") {
       world_.prefs().deleteAll();

@@ -39,7 +39,8 @@ class WallClock {
 
   uint64_t now() const;  // the injected value, or the system's local time
   void set(uint64_t ticks) { injected_ = true, base_ = ticks, frames_ = 0; }
-  void advanceMs(int64_t ms) { set(now() + static_cast<uint64_t>(ms) * 10000u); }
+  // Moves the clock by `ms` milliseconds (back for a negative count, never before year 1).
+  void advanceMs(int64_t ms);
   bool injected() const { return injected_; }
   // Reads `ticks` now and one logic frame's worth more after each frame.
   void followFrames(uint64_t ticks) { set(ticks), followsFrames_ = true; }
