@@ -17,25 +17,18 @@
 #include <string>
 #include <vector>
 
+#include "support/RunCommand.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Ran {
-  int code = -1;
-  std::string out;
-};
+using Ran = testing_support::CommandResult;
 
 // Runs a shell command line (the binary is $EMBER); output and errors joined.
 Ran shell(const std::string& line) {
-  const std::string cmd = "EMBER='" + std::string(EMBER_BINARY) + "'; " + line + " 2>&1";
-  Ran r;
-  FILE* p = popen(cmd.c_str(), "r");
-  char buf[1024];
-  while (fgets(buf, sizeof buf, p)) r.out += buf;
-  const int status = pclose(p);
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
+  return testing_support::runCommand("EMBER='" + std::string(EMBER_BINARY) + "'; " + line +
+                                     " 2>&1");
 }
 
 std::string scratch(const char* name) {

@@ -19,13 +19,11 @@
 #include "engine/Ui.h"
 #include "engine/World.h"
 #include "support/Probe.h"
+#include "support/RunCommand.h"
 
 namespace {
 
-struct RunResult {
-  int code;
-  std::string out;
-};
+using RunResult = testing_support::CommandResult;
 
 // Runs the binary on the fixture content; its standard error joins the output unless
 // `stderrToo` is false (then only standard output is read).
@@ -43,13 +41,7 @@ RunResult run(const std::string& args, const std::string& script = {}, bool stde
     cmd += " --script " + file;
   }
   cmd += stderrToo ? " 2>&1" : " 2>/dev/null";
-  RunResult r{0, {}};
-  FILE* p = popen(cmd.c_str(), "r");
-  char buf[512];
-  while (fgets(buf, sizeof buf, p)) r.out += buf;
-  const int status = pclose(p);
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
+  return testing_support::runCommand(cmd);
 }
 
 nlohmann::json readJson(const std::string& file) {
@@ -197,12 +189,9 @@ TEST(CommandLine, ScriptThatIsNotAFileIsRefused) {
   const std::string cmd = "echo 'echo from a pipe' | " + std::string(EMBER_BINARY) +
                           " --headless --content " + EMBER_TEST_DIR +
                           "/fixtures/content --scene Small --script /dev/stdin 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
-  char buf[256];
-  std::string out;
-  while (fgets(buf, sizeof buf, p)) out += buf;
-  EXPECT_EQ(pclose(p), 0) << out;
-  EXPECT_EQ(out, "from a pipe\n");
+  const RunResult piped = testing_support::runCommand(cmd);
+  EXPECT_EQ(piped.code, 0) << piped.out;
+  EXPECT_EQ(piped.out, "from a pipe\n");
 }
 
 TEST(CommandLine, EchoAndDumpToStandardOutputComeInScriptOrderOneLineEach) {
@@ -254,12 +243,9 @@ TEST(CommandLine, HashReachesALaterButtonOfALevelList) {
       std::string(EMBER_BINARY) + " --headless --data-dir " + ::testing::TempDir() +
       "/automation-list-" + std::to_string(getpid()) +
       " --scene SelectLevelEarth --script - --dump - 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
-  std::string out;
-  char buf[4096];
-  while (fgets(buf, sizeof buf, p)) out += buf;
-  ASSERT_EQ(pclose(p), 0) << out.substr(0, 300);
-  EXPECT_EQ(nlohmann::json::parse(out)["scene"]["name"], "Level2");
+  const RunResult r = testing_support::runCommand(cmd);
+  ASSERT_EQ(r.code, 0) << r.out.substr(0, 300);
+  EXPECT_EQ(nlohmann::json::parse(r.out)["scene"]["name"], "Level2");
 }
 
 TEST(CommandLine, DumpRecordsTheAdClient) {
@@ -267,12 +253,9 @@ TEST(CommandLine, DumpRecordsTheAdClient) {
   const std::string cmd = std::string(EMBER_BINARY) + " --headless --data-dir " +
                           ::testing::TempDir() + "/automation-ads-" + std::to_string(getpid()) +
                           " --scene Level1 --frames 2 --dump - 2>/dev/null";
-  FILE* p = popen(cmd.c_str(), "r");
-  std::string out;
-  char buf[4096];
-  while (fgets(buf, sizeof buf, p)) out += buf;
-  ASSERT_EQ(pclose(p), 0) << out;
-  const auto ads = nlohmann::json::parse(out)["ads"];
+  const RunResult r = testing_support::runCommand(cmd);
+  ASSERT_EQ(r.code, 0) << r.out;
+  const auto ads = nlohmann::json::parse(r.out)["ads"];
   nlohmann::json banner;
   int loaded = 0;
   for (auto& a : ads) {

@@ -290,16 +290,9 @@ class PointerPhase {
         break;
       case PointerOp::DownOn: {
         if (s.down) release(e.pointer, s, over(s));
-        GameObject* t = w_.get(e.target);
-        if (!live(t)) {
-          w_.log().once("pointer press on an object that is gone or inactive: nothing pressed");
-          t = nullptr;
-        }
-        if (t) t = eventTarget(t);
-        s.attached = t != nullptr;
-        s.attachedTo = t ? t->id() : ObjectId{};
+        GameObject* t = attach(
+            s, e.target, "pointer press on an object that is gone or inactive: nothing pressed");
         s.hasPos = true;
-        if (t) s.pos = screenOf(*t);
         updateHover(e.pointer, s);
         press(e.pointer, s, t);
         break;
@@ -312,21 +305,13 @@ class PointerPhase {
         s.hasPos = false;  // lifted: the pointer is nowhere
         updateHover(e.pointer, s);
         break;
-      case PointerOp::OverOn: {
+      case PointerOp::OverOn:
         if (s.down) break;  // a held pointer stays with its press
-        GameObject* t = w_.get(e.target);
-        if (!live(t)) {
-          w_.log().once("pointer moved onto an object that is gone or inactive: over nothing");
-          t = nullptr;
-        }
-        if (t) t = eventTarget(t);
-        s.attached = t != nullptr;
-        s.attachedTo = t ? t->id() : ObjectId{};
-        s.hasPos = t != nullptr;
-        if (t) s.pos = screenOf(*t);
+        s.hasPos = attach(s, e.target,
+                          "pointer moved onto an object that is gone or inactive: over nothing") !=
+                   nullptr;
         updateHover(e.pointer, s);
         break;
-      }
       case PointerOp::Leave:
         if (s.down) release(e.pointer, s, false);
         s.attached = false;
@@ -368,6 +353,22 @@ class PointerPhase {
     Vec2 c, h;
     if (w_.ui().screenRect(o, c, h)) return c;
     return in_.worldToScreen(colliderCentre(o));
+  }
+
+  // Puts the pointer on the object `target` takes its events on (automation): it stays there,
+  // wherever the object goes. Null, and the pointer on nothing, when the object is gone or
+  // inactive (said once in the log).
+  GameObject* attach(PointerState& s, ObjectId target, const char* whenGone) {
+    GameObject* t = w_.get(target);
+    if (!live(t)) {
+      w_.log().once(whenGone);
+      t = nullptr;
+    }
+    if (t) t = eventTarget(t);
+    s.attached = t != nullptr;
+    s.attachedTo = t ? t->id() : ObjectId{};
+    if (t) s.pos = screenOf(*t);
+    return t;
   }
 
   // Whether a release now would be over the object the press went down on.
