@@ -186,9 +186,11 @@ TEST(CommandLine, ScriptThatIsNotAFileIsRefused) {
   EXPECT_EQ(r.code, 2);
   EXPECT_NE(r.out.find("no such file"), std::string::npos) << r.out;
   // A pipe is a file of commands too (a shell's '<(...)').
+  // A data directory of its own: another run's hold on a shared one is said on stderr.
   const std::string cmd = "echo 'echo from a pipe' | " + std::string(EMBER_BINARY) +
                           " --headless --content " + EMBER_TEST_DIR +
-                          "/fixtures/content --scene Small --script /dev/stdin 2>&1";
+                          "/fixtures/content --data-dir " + dir + "/automation-pipe-" +
+                          std::to_string(getpid()) + " --scene Small --script /dev/stdin 2>&1";
   const RunResult piped = testing_support::runCommand(cmd);
   EXPECT_EQ(piped.code, 0) << piped.out;
   EXPECT_EQ(piped.out, "from a pipe\n");
@@ -279,9 +281,11 @@ TEST(CommandLine, UnknownSceneAndOptionFailClearly) {
 }
 
 TEST(CommandLine, WindowWithoutDisplaySaysHowToRunHeadless) {
-  const std::string cmd = std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 20 ") +
-                          EMBER_BINARY + " --content " + EMBER_TEST_DIR +
-                          "/fixtures/content --frames 1 2>&1";
+  const std::string cmd =
+      std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 20 ") +
+      EMBER_BINARY + " --content " + EMBER_TEST_DIR + "/fixtures/content --data-dir " +
+      ::testing::TempDir() + "/automation-nodisplay-" + std::to_string(getpid()) +
+      " --frames 1 2>&1";
   FILE* p = popen(cmd.c_str(), "r");
   std::string out;
   char buf[512];
