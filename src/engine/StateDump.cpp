@@ -1,7 +1,9 @@
 #include "engine/StateDump.h"
 
+#include <cstdio>
 #include <fstream>
 
+#include "engine/Ads.h"
 #include "engine/Animator.h"
 #include "engine/Audio.h"
 #include "engine/Physics.h"
@@ -15,7 +17,9 @@
 namespace ember {
 
 namespace {
-Json vec3(Vec3 v) { return Json::array({v.x, v.y, v.z}); }
+Json vec3(Vec3 v) {
+  return Json::array({v.x, v.y, v.z});
+}
 
 // On-screen objects: where they are on the screen (anchors and all), in screen units.
 Vec3 dumpedPosition(World& w, const GameObject& o) {
@@ -99,6 +103,7 @@ Json stateDump(World& w) {
     sounds.push_back(
         {{"frame", s.frame}, {"cue", s.cue}, {"action", s.action}, {"volume", s.volume}});
   j["sounds"] = sounds;
+  j["ads"] = adsDump(w);
   Json loads = Json::array();
   for (auto& l : w.loads()) loads.push_back({{"frame", l.frame}, {"scene", l.scene}});
   j["loads"] = loads;
@@ -106,12 +111,28 @@ Json stateDump(World& w) {
   return j;
 }
 
+std::string stateDumpText(World& w, int indent) {
+  return stateDump(w).dump(indent, ' ', false, Json::error_handler_t::replace);
+}
+
 bool writeStateDump(World& w, const std::string& file, std::string& error) {
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  if (!out) return error = "cannot write the state dump to '" + file + "'", false;
-  out << stateDump(w).dump(1) << "\n";
-  if (!out) return error = "writing the state dump to '" + file + "' failed", false;
-  return true;
+  try {
+    if (file == "-") {
+      const std::string text = stateDumpText(w, -1) + "\n";
+      if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() ||
+          std::fflush(stdout) != 0)
+        return error = "writing the state dump to standard output failed", false;
+      return true;
+    }
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    if (!out) return error = "cannot write the state dump to '" + file + "'", false;
+    out << stateDumpText(w, 1) << "\n";
+    out.flush();
+    if (!out) return error = "writing the state dump to '" + file + "' failed", false;
+    return true;
+  } catch (const std::exception& e) {
+    return error = std::string("the state dump could not be made: ") + e.what(), false;
+  }
 }
 
 }  // namespace ember
