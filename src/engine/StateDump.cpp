@@ -1,7 +1,9 @@
 #include "engine/StateDump.h"
 
+#include <cstdio>
 #include <fstream>
 
+#include "engine/Ads.h"
 #include "engine/Audio.h"
 #include "engine/Parts.h"
 #include "engine/Prefs.h"
@@ -79,6 +81,7 @@ Json stateDump(World& w) {
     sounds.push_back(
         {{"frame", s.frame}, {"cue", s.cue}, {"action", s.action}, {"volume", s.volume}});
   j["sounds"] = sounds;
+  j["ads"] = adsDump(w);
   Json loads = Json::array();
   for (auto& l : w.loads()) loads.push_back({{"frame", l.frame}, {"scene", l.scene}});
   j["loads"] = loads;
@@ -86,12 +89,28 @@ Json stateDump(World& w) {
   return j;
 }
 
+std::string stateDumpText(World& w, int indent) {
+  return stateDump(w).dump(indent, ' ', false, Json::error_handler_t::replace);
+}
+
 bool writeStateDump(World& w, const std::string& file, std::string& error) {
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  if (!out) return error = "cannot write the state dump to '" + file + "'", false;
-  out << stateDump(w).dump(1) << "\n";
-  if (!out) return error = "writing the state dump to '" + file + "' failed", false;
-  return true;
+  try {
+    if (file == "-") {
+      const std::string text = stateDumpText(w, -1) + "\n";
+      if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() ||
+          std::fflush(stdout) != 0)
+        return error = "writing the state dump to standard output failed", false;
+      return true;
+    }
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    if (!out) return error = "cannot write the state dump to '" + file + "'", false;
+    out << stateDumpText(w, 1) << "\n";
+    out.flush();
+    if (!out) return error = "writing the state dump to '" + file + "' failed", false;
+    return true;
+  } catch (const std::exception& e) {
+    return error = std::string("the state dump could not be made: ") + e.what(), false;
+  }
 }
 
 }  // namespace ember

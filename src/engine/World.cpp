@@ -1,6 +1,7 @@
 #include "engine/World.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/Ads.h"
 #include "engine/Animator.h"
@@ -508,6 +509,7 @@ void World::frame() {
   inFrame_ = true;
   auto& clock = time_.clock;
   ++clock.frame;
+  setTimeScale(time_.timeScale);  // the field is public: a value set past the setter is bounded
   const double dt = Time::kFrame * time_.timeScale;
   clock.scaled += dt;
   clock.real += Time::kFrame;
@@ -516,7 +518,14 @@ void World::frame() {
 
   if (time_.timeScale > 0) {
     time_.physicsAccumulator += dt;
+    int steps = 0;
     while (time_.physicsAccumulator + 1e-9 >= Time::kPhysicsStep) {
+      if (++steps > Time::kMaxPhysicsSteps) {
+        // Behind by more than a frame may catch up: drop the rest rather than fall further
+        // behind every frame.
+        time_.physicsAccumulator = std::fmod(time_.physicsAccumulator, double(Time::kPhysicsStep));
+        break;
+      }
       time_.physicsAccumulator -= Time::kPhysicsStep;
       physics_->step(Time::kPhysicsStep);
     }

@@ -70,7 +70,10 @@ class World {
   Time& time() { return time_; }
   const Time& time() const { return time_; }
   float timeScale() const { return time_.timeScale; }
-  void setTimeScale(float s) { time_.timeScale = s < 0 ? 0 : s; }
+  // Kept within 0..Time::kMaxTimeScale; not a number counts as 0.
+  void setTimeScale(float s) {
+    time_.timeScale = !(s > 0) ? 0 : (s > Time::kMaxTimeScale ? Time::kMaxTimeScale : s);
+  }
   WallClock& wallClock() { return wallClock_; }
 
   // --- objects
