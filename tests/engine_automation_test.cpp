@@ -274,7 +274,7 @@ TEST(CommandLine, DumpRecordsTheAdClient) {
 }
 
 TEST(CommandLine, UnknownSceneAndOptionFailClearly) {
-  EXPECT_EQ(run("--scene Nowhere --frames 1").code, 1);
+  EXPECT_EQ(run("--scene Nowhere --frames 1").code, 2);
   RunResult r = run("--bogus");
   EXPECT_EQ(r.code, 2);
   EXPECT_NE(r.out.find("unknown option '--bogus'"), std::string::npos);

@@ -92,9 +92,10 @@ int setUp(Run& run, int argc, char** argv) {
   run.world = std::make_unique<ember::World>(cfg);
   ember::World& world = *run.world;
   world.log().setEcho(false);
+  // Bad content or a scene that cannot load is bad input, like a bad option: exit 2.
   if (!world.loadContent(error)) {
     std::fprintf(stderr, "emberstone: %s\n", error.c_str());
-    return 1;
+    return 2;
   }
   const bool adsFromContent =
       replaying ? (run.replay.header.flags & ember::kAdsFromContent) != 0 : !opt.contentDir.empty();
@@ -184,7 +185,7 @@ int setUp(Run& run, int argc, char** argv) {
 
   if (!world.loadSceneNow(first, error)) {
     std::fprintf(stderr, "emberstone: %s\n", error.c_str());
-    return 1;
+    return 2;
   }
 
 #ifdef EMBER_BOT

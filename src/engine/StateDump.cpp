@@ -4,13 +4,10 @@
 #include <fstream>
 
 #include "engine/Ads.h"
-#include "engine/Animator.h"
 #include "engine/Audio.h"
-#include "engine/Physics.h"
+#include "engine/Parts.h"
 #include "engine/Prefs.h"
-#include "engine/Sprite.h"
 #include "engine/TypeRegistry.h"
-#include "engine/Ui.h"
 #include "engine/UiSystem.h"
 #include "engine/World.h"
 
@@ -41,27 +38,8 @@ Json objectDump(World& w, const GameObject& o) {
   j["localPosition"] = vec3(o.transform.localPosition());
   j["rotation"] = o.transform.rotation();
   j["localScale"] = vec3(o.transform.localScale());
-  if (o.sprite) {
-    const Color c = o.sprite->tint;
-    j["tint"] = Json::array({c.r, c.g, c.b, c.a});
-  }
-  if (o.label) j["text"] = o.label->text;
-  if (o.image && o.image->filled) j["fill"] = o.image->fill();
-  if (o.button) j["pressable"] = o.button->pressable;
-  if (o.slider) j["value"] = o.slider->value();
-  if (o.body) {
-    const Vec2 v = o.body->velocity();
-    j["velocity"] = Json::array({v.x, v.y});
-  }
-  if (o.animator) {
-    Json a;
-    a["state"] = o.animator->stateName();
-    a["bools"] = Json::object();
-    for (auto& [k, v] : o.animator->bools()) a["bools"][k] = v;
-    a["triggers"] = Json::array();
-    for (auto& t : o.animator->triggers()) a["triggers"].push_back(t);
-    j["animator"] = a;
-  }
+  for (const PartOps* part : builtInParts())
+    if (part->dump && part->present(o)) part->dump(o, j);
   Json comps = Json::array();
   for (auto& c : o.components()) {
     Json cj;
