@@ -2,9 +2,9 @@
 // loading a scene of 500 objects against the bare JSON parse of the same text.
 #include <benchmark/benchmark.h>
 
-#include <coroutine>
 #include <nlohmann/json.hpp>
 
+#include "engine/Compat.h"
 #include "engine/SceneLoader.h"
 #include "engine/TypeRegistry.h"
 #include "engine/World.h"
@@ -15,17 +15,19 @@ namespace {
 struct Bare {
   struct promise_type {
     double wake = 0;
-    Bare get_return_object() { return Bare{std::coroutine_handle<promise_type>::from_promise(*this)}; }
-    std::suspend_always initial_suspend() noexcept { return {}; }
-    std::suspend_always final_suspend() noexcept { return {}; }
+    Bare get_return_object() {
+      return Bare{ember::coro::handle<promise_type>::from_promise(*this)};
+    }
+    ember::coro::suspend_always initial_suspend() noexcept { return {}; }
+    ember::coro::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception() { std::terminate(); }
-    std::suspend_always await_transform(double s) {
+    ember::coro::suspend_always await_transform(double s) {
       wake = s;
       return {};
     }
   };
-  std::coroutine_handle<promise_type> h;
+  ember::coro::handle<promise_type> h;
 };
 
 Bare bareSequence(int* counter) {
@@ -62,7 +64,8 @@ const ember::Registrar<Counter> kCounter("BenchCounter", [](auto&) {});
 void BM_TimedSequence(benchmark::State& state) {
   ember::World w({});
   auto& o = w.createObject("o");
-  auto& c = static_cast<Counter&>(o.addComponent(ember::TypeRegistry::global().create("BenchCounter")));
+  auto& c =
+      static_cast<Counter&>(o.addComponent(ember::TypeRegistry::global().create("BenchCounter")));
   const int batch = 64;
   for (auto _ : state) {
     for (int i = 0; i < batch; ++i) c.startSequence("Countdown", c.once());
@@ -79,7 +82,8 @@ BENCHMARK(BM_TimedSequence);
 void BM_FrameWith60SequenceStarts(benchmark::State& state) {
   ember::World w({});
   auto& o = w.createObject("o");
-  auto& c = static_cast<Counter&>(o.addComponent(ember::TypeRegistry::global().create("BenchCounter")));
+  auto& c =
+      static_cast<Counter&>(o.addComponent(ember::TypeRegistry::global().create("BenchCounter")));
   for (auto _ : state) {
     for (int i = 0; i < 60; ++i) c.startSequence("Countdown", c.once());
     w.frame();

@@ -116,14 +116,10 @@ TEST(Chest, LongWaitFromSceneDataCountsDownInHours) {
   EXPECT_EQ(h.timer(), "2h 57m 30s");
 }
 
-// A stored time the chest cannot use, or one ahead of the clock (the clock was set back), makes
-// the chest ready at once; the opening then stores the present, so it grants once and waits
-// the full time again.
-TEST(Chest, UnreadableOrFutureStoredTimeIsReadyOnceThenWaitsAgain) {
-  for (std::string stored :
-       {std::string(""), std::string("soon"), std::string("-5"), std::string("12x"),
-        std::string("99999999999999999999"), std::to_string(kT + 3600 * 1000 * kMs),
-        std::string("18446744073709551615")}) {
+// A stored time the chest cannot use makes it ready at once; the opening then stores the
+// present, so it grants once and waits the full time again.
+TEST(Chest, UnreadableStoredTimeIsReadyOnceThenWaitsAgain) {
+  for (const char* stored : {"", "soon", "-5", "12x", "99999999999999999999"}) {
     Chest h;
     h.store().setString("LastRewardOpen", stored);
     h.openScene();
@@ -140,14 +136,38 @@ TEST(Chest, UnreadableOrFutureStoredTimeIsReadyOnceThenWaitsAgain) {
   }
 }
 
-TEST(Chest, ClockSetBackAfterAnOpeningReadiesTheChestAtOnce) {
+// A clock behind the stored opening (set back by the player, or a time-zone or clock fix) is
+// no time passed: the chest stays locked and counts the whole wait down from now.
+TEST(Chest, AClockSetBackGivesNothingAndTheWaitRestartsFromNow) {
+  for (uint64_t stored : {kT + 3600 * 1000 * kMs, uint64_t(18446744073709551615ull)}) {
+    Chest h;  // the clock at kT, the stored opening after it
+    h.store().setString("LastRewardOpen", std::to_string(stored));
+    h.openScene();
+    EXPECT_FALSE(h.ready()) << stored;
+    EXPECT_EQ(h.timer(), "0h 00m 05s") << stored;
+    EXPECT_EQ(h.store().getString("LastRewardOpen"), std::to_string(kT)) << "kept for restarts";
+    h.at_ms(5001);
+    h.frames(1);
+    EXPECT_TRUE(h.ready()) << stored;
+    EXPECT_EQ(coins(h.w), 0);
+  }
+  // Set back after an opening, again and again: never ready early.
   Chest h;
   h.openScene();
   h.click("Chest");
+  h.seconds(1.0);
+  EXPECT_EQ(coins(h.w), 50);
+  for (int i = 1; i <= 3; ++i) {
+    h.w.wallClock().set(kT - i * 60 * 1000 * kMs);  // minutes before the opening
+    h.frames(1);
+    EXPECT_FALSE(h.ready()) << i;
+    EXPECT_EQ(h.timer(), "0h 00m 05s") << i;
+  }
+  h.w.wallClock().advanceMs(2000);
   h.frames(1);
-  EXPECT_FALSE(h.ready());
-  h.w.wallClock().set(kT - 60 * 1000 * kMs);  // a minute before the opening
+  EXPECT_EQ(h.timer(), "0h 00m 03s");
+  h.w.wallClock().advanceMs(3001);
   h.frames(1);
   EXPECT_TRUE(h.ready());
-  EXPECT_EQ(h.timer(), "Free");
+  EXPECT_EQ(coins(h.w), 50) << "one opening, one grant";
 }

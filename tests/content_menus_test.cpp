@@ -55,6 +55,16 @@ struct Game {
     ember::GameObject* o = w.findPath(path);
     return o && o->label ? o->label->text : "<no label at " + path + ">";
   }
+  // The log less the ad placement's event lines ("... event received"), which the screens with
+  // a rewarded-video offer write as their video loads: what is left are misses.
+  std::vector<std::string> misses() {
+    std::vector<std::string> out;
+    const std::string ad = " event received";
+    for (const std::string& l : w.log().lines())
+      if (l.size() < ad.size() || l.compare(l.size() - ad.size(), ad.size(), ad) != 0)
+        out.push_back(l);
+    return out;
+  }
 };
 
 TEST(ContentMenus, FromTheSplashThroughTheMenusIntoTheFirstLevel) {
@@ -66,7 +76,7 @@ TEST(ContentMenus, FromTheSplashThroughTheMenusIntoTheFirstLevel) {
   ASSERT_EQ(g.w.sceneName(), "SelectWorld");
   g.run("click Canvas/Worlds/Earth\nframes 45");
   ASSERT_EQ(g.w.sceneName(), "SelectLevelEarth");
-  EXPECT_TRUE(g.w.log().lines().empty()) << g.w.log().lines().front();
+  EXPECT_TRUE(g.misses().empty()) << g.misses().front();
   g.run("click Canvas/Spacer/LevelButton\nframes 5");  // level 1, the only one open
   EXPECT_EQ(g.w.sceneName(), "Level1");
   EXPECT_EQ(g.loads(), (std::vector<std::string>{"Splash", "Main", "SelectWorld",
@@ -95,7 +105,7 @@ TEST(ContentMenus, EveryOtherNavigationButtonLoadsItsScene) {
       EXPECT_TRUE(g.w.quitRequested()) << c.scene << " " << c.button;
       EXPECT_EQ(g.w.sceneName(), c.scene);
     }
-    EXPECT_TRUE(g.w.log().lines().empty()) << c.scene << ": " << g.w.log().lines().front();
+    EXPECT_TRUE(g.misses().empty()) << c.scene << ": " << g.misses().front();
   }
   // Escape on the main menu quits at once.
   Game g("Main");
@@ -134,7 +144,7 @@ TEST(ContentMenus, OptionsBoardSlidersSetTheStoredVolumesAndCloseBringsTheMenuBa
   EXPECT_FALSE(g.active("Canvas/OptionBoard"));
   for (const char* b : {"Start", "Shop", "Options", "Exit"})
     EXPECT_TRUE(g.active(std::string("Canvas/Menu/") + b)) << b;
-  EXPECT_TRUE(g.w.log().lines().empty()) << g.w.log().lines().front();
+  EXPECT_TRUE(g.misses().empty()) << g.misses().front();
 }
 
 TEST(ContentMenus, TheShopSellsChoosesAndOpensTheChest) {
@@ -167,7 +177,7 @@ TEST(ContentMenus, TheShopSellsChoosesAndOpensTheChest) {
   EXPECT_EQ(g.w.prefs().getInt("CoinsAmount", 0), 175);
   EXPECT_FALSE(g.w.findPath("Canvas/Chest")->button->pressable);
   EXPECT_NE(g.text("Canvas/Chest/Timer"), "Free");
-  EXPECT_TRUE(g.w.log().lines().empty()) << g.w.log().lines().front();
+  EXPECT_TRUE(g.misses().empty()) << g.misses().front();
 }
 
 TEST(ContentMenus, PauseFreezesLevel1AndResumeBringsBackTheChosenNinjasControls) {

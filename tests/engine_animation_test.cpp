@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <string>
+
+#include <unistd.h>
 
 #include "engine/AnimationController.h"
 #include "engine/Animator.h"
@@ -58,7 +61,9 @@ fs::path testDir() {
   std::string name = std::string(info->test_suite_name()) + "_" + info->name();
   for (char& c : name)
     if (c == '/') c = '_';
-  fs::path d = fs::temp_directory_path() / "ember_anim_test" / name;
+  // Per process too: two builds' test runs may share the temporary directory.
+  fs::path d = fs::temp_directory_path() /
+               ("ember_anim_test_" + std::to_string(::getpid())) / name;
   fs::remove_all(d);
   fs::create_directories(d);
   return d;

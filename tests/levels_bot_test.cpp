@@ -1,12 +1,16 @@
 // Every level of both worlds and both boss stages played through by the bot, in process, with
 // fixed seeds: each must be finished with at least one life left, and an ordinary level must
 // store its record and unlock the next level. Sanitizer builds (ten times slower) play a sample:
-// one level from each third of each world and the boss stages, with one seed.
+// one level from each third of each world and the boss stages, with one seed. The bot plays
+// like a person: it answers what it sees only after a reaction time, and a seed replays the
+// same game.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "engine/Input.h"
+#include "engine/Physics.h"
 #include "engine/Prefs.h"
 #include "engine/World.h"
 
@@ -109,6 +113,62 @@ TEST(BotPlaysSecondNinja, FinishesEarthAndFireLevels) {
     for (const std::string& line : p.log)
       EXPECT_EQ(line.find("\"Player"), std::string::npos) << scene << ": " << line;
   }
+}
+
+// A stone rolled at the ninja's height during the start screen, when nothing else moves: the bot
+// throws only once it has been in view (x < 8.9) for a reaction time of at least 0.2 s, and no
+// later than a reaction (0.3 s), the wait for its next decision (0.25 s) and the throw's delay
+// (0.1 s) allow.
+TEST(BotReacts, ToAHazardInViewAfterAPersonsReactionTime) {
+  for (uint64_t seed = 1; seed <= 5; ++seed) {
+    ember::World w({EMBER_CONTENT_DIR, "", seed});
+    std::string err;
+    ASSERT_TRUE(w.loadContent(err)) << err;
+    ASSERT_TRUE(w.loadSceneNow("Fire6", err)) << err;
+    Bot bot(w);
+    for (int f = 0; f < 20; ++f) {
+      ASSERT_TRUE(bot.beforeFrame());
+      w.frame();
+    }
+    const ember::GameObject* tmpl = w.findTemplate("LevelStoneHazard");
+    ASSERT_NE(tmpl, nullptr);
+    ember::GameObject& stone = w.instantiate(*tmpl, {13, -2.75f, 1}, 0);
+    const ember::ObjectId id = stone.id();
+    long inView = -1, thrown = -1;
+    for (long f = 0; f < 150 && thrown < 0; ++f) {
+      ember::GameObject* s = w.get(id);
+      ASSERT_NE(s, nullptr) << "seed " << seed << ", frame " << f;
+      s->body->setVelocity({-12, 0});
+      if (inView < 0 && s->transform.position().x - 0.31f < 8.9f) inView = f;
+      ASSERT_TRUE(bot.beforeFrame());
+      w.frame();
+      if (w.input().wentDown(ember::Key::F)) thrown = f;
+    }
+    ASSERT_GE(inView, 0) << "seed " << seed;
+    ASSERT_GE(thrown, 0) << "seed " << seed;
+    EXPECT_GE(thrown - inView, 12) << "seed " << seed;
+    EXPECT_LE(thrown - inView, 40) << "seed " << seed;
+  }
+}
+
+// The bot's choices come from its own generator seeded by the run's seed: the same seed plays
+// the same game frame by frame.
+TEST(BotReplays, TheSameGameForTheSameSeed) {
+  auto track = [](uint64_t seed) {
+    ember::World w({EMBER_CONTENT_DIR, "", seed});
+    std::string err;
+    std::vector<float> xs;
+    if (!w.loadContent(err) || !w.loadSceneNow("Level6", err)) return xs;
+    Bot bot(w);
+    while (bot.beforeFrame()) {
+      w.frame();
+      if (const ember::GameObject* n = w.find("Player")) xs.push_back(n->transform.position().x);
+    }
+    return xs;
+  };
+  const std::vector<float> a = track(3);
+  ASSERT_GT(a.size(), 600u);
+  EXPECT_EQ(track(3), a);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
-// Device mapping of the SDL back end: keys, gamepad, stick, letterbox, fingers, frame pacing.
+// Device mapping of the SDL back end: keys, gamepad, stick, window and finger positions through
+// the screen layout, the window as layout metrics, fingers, frame pacing.
 #include <gtest/gtest.h>
 
 #include "engine/sdl/InputMap.h"
@@ -11,13 +12,14 @@ TEST(SdlMapping, KeysAndAliases) {
     SDL_Scancode sc;
     std::optional<Key> key;
   } cases[] = {
-      {SDL_SCANCODE_LEFT, Key::Left},     {SDL_SCANCODE_A, Key::Left},
-      {SDL_SCANCODE_RIGHT, Key::Right},   {SDL_SCANCODE_D, Key::Right},
-      {SDL_SCANCODE_UP, Key::Up},         {SDL_SCANCODE_W, Key::Up},
-      {SDL_SCANCODE_SPACE, Key::Up},      {SDL_SCANCODE_F, Key::F},
-      {SDL_SCANCODE_ESCAPE, Key::Escape}, {SDL_SCANCODE_DOWN, std::nullopt},
-      {SDL_SCANCODE_S, std::nullopt},     {SDL_SCANCODE_F11, std::nullopt},
-      {SDL_SCANCODE_F3, std::nullopt},    {SDL_SCANCODE_RETURN, std::nullopt},
+      {SDL_SCANCODE_LEFT, Key::Left},      {SDL_SCANCODE_A, Key::Left},
+      {SDL_SCANCODE_RIGHT, Key::Right},    {SDL_SCANCODE_D, Key::Right},
+      {SDL_SCANCODE_UP, Key::Up},          {SDL_SCANCODE_W, Key::Up},
+      {SDL_SCANCODE_SPACE, Key::Up},       {SDL_SCANCODE_F, Key::F},
+      {SDL_SCANCODE_ESCAPE, Key::Escape},  {SDL_SCANCODE_P, Key::P},
+      {SDL_SCANCODE_DOWN, std::nullopt},   {SDL_SCANCODE_S, std::nullopt},
+      {SDL_SCANCODE_F11, std::nullopt},    {SDL_SCANCODE_F3, std::nullopt},
+      {SDL_SCANCODE_RETURN, std::nullopt},
   };
   for (auto& c : cases) EXPECT_EQ(keyForScancode(c.sc), c.key) << SDL_GetScancodeName(c.sc);
 }
@@ -32,11 +34,11 @@ TEST(SdlMapping, GamepadButtons) {
       {SDL_CONTROLLER_BUTTON_DPAD_UP, Key::Up},
       {SDL_CONTROLLER_BUTTON_A, Key::Up},
       {SDL_CONTROLLER_BUTTON_X, Key::F},
-      {SDL_CONTROLLER_BUTTON_START, Key::Escape},
+      {SDL_CONTROLLER_BUTTON_START, Key::P},  // the level's pause; Escape quits in the menus
+      {SDL_CONTROLLER_BUTTON_BACK, Key::Escape},
       {SDL_CONTROLLER_BUTTON_B, std::nullopt},
       {SDL_CONTROLLER_BUTTON_Y, std::nullopt},
       {SDL_CONTROLLER_BUTTON_DPAD_DOWN, std::nullopt},
-      {SDL_CONTROLLER_BUTTON_BACK, std::nullopt},
   };
   for (auto& c : cases) EXPECT_EQ(keyForGamepadButton(c.b), c.key) << int(c.b);
 }
@@ -59,34 +61,46 @@ TEST(SdlMapping, StickNeedsAFirmPush) {
   }
 }
 
-TEST(SdlMapping, LetterboxWindowToScreen) {
+TEST(SdlMapping, WindowPositionsToScreenUnits) {
   const struct {
-    float winW, winH, px, py, sx, sy;
+    float winW, winH, outW, outH, px, py, sx, sy;
   } cases[] = {
-      {1280, 720, 640, 360, 0, 0},   // centre
-      {1280, 720, 0, 0, -640, 360},  // top left corner, y up
-      {1280, 720, 1280, 720, 640, -360},
-      {2560, 1440, 2560, 0, 640, 360},  // HiDPI / twice the size
-      {1280, 1000, 640, 140, 0, 360},   // tall window: bars above and below (140 px each)
-      {1280, 1000, 0, 500, -640, 0},
-      {1280, 1000, 640, 40, 0, 460},   // in the top bar: beyond the picture
-      {2000, 720, 360, 360, -640, 0},  // wide window: bars left and right (360 px each)
-      {2000, 720, 1640, 0, 640, 360},
+      {1280, 720, 1280, 720, 640, 360, 0, 0},   // centre
+      {1280, 720, 1280, 720, 0, 0, -640, 360},  // top left corner, y up
+      {1280, 720, 1280, 720, 1280, 720, 640, -360},
+      {1280, 720, 2560, 1440, 1280, 0, 640, 360},  // HiDPI: window units, twice the pixels
+      {2340, 1080, 2340, 1080, 0, 0, -780, 360},   // a phone: the view is 1560 wide
+      {1024, 768, 1024, 768, 0, 0, -640, 480},     // 4:3: 960 tall
+      {1280, 1000, 1280, 1000, 640, 20, 0, 480},   // taller than 4:3: bars of 20 px above, below
+      {1280, 1000, 1280, 1000, 640, 5, 0, 495},    // in the bar: beyond the view
+      {2000, 720, 2000, 720, 160, 360, -840, 0},   // wider than 21:9: bars of 160 px at the sides
   };
   for (auto& c : cases) {
-    const Vec2 s = windowToScreen(Letterbox::fit(c.winW, c.winH), c.px, c.py);
+    const ScreenLayout lay(windowMetrics(c.winW, c.winH, c.outW, c.outH, 0, {}));
+    const Vec2 s = windowToScreen(lay, c.px, c.py, c.winW, c.winH);
     EXPECT_NEAR(s.x, c.sx, 1e-3) << c.winW << "x" << c.winH << " at " << c.px << "," << c.py;
     EXPECT_NEAR(s.y, c.sy, 1e-3) << c.winW << "x" << c.winH << " at " << c.px << "," << c.py;
   }
   // A finger's normalised position goes the same way as a mouse in that window.
-  const Letterbox lb = Letterbox::fit(1280, 1000);
-  const Vec2 f = fingerToScreen(lb, 0.25f, 0.5f, 1280, 1000);
-  EXPECT_NEAR(f.x, -320, 1e-3);
+  const ScreenLayout phone(windowMetrics(2340, 1080, 2340, 1080, 0, {}));
+  const Vec2 f = fingerToScreen(phone, 0.25f, 0.5f);
+  EXPECT_NEAR(f.x, -390, 1e-3);
   EXPECT_NEAR(f.y, 0, 1e-3);
-  // Round trip through the logical picture.
-  const Vec2 l = screenToLogical({-320, 100});
-  EXPECT_NEAR(l.x, 320, 1e-3);
-  EXPECT_NEAR(l.y, 260, 1e-3);
+}
+
+TEST(SdlMapping, WindowMetricsInOutputPixels) {
+  // A HiDPI window: insets and density given per window unit come out per output pixel.
+  ScreenMetrics m = windowMetrics(1280, 720, 2560, 1440, 0, {44, 0, 10, 20});
+  EXPECT_EQ(m.width, 2560);
+  EXPECT_EQ(m.height, 1440);
+  EXPECT_EQ(m.safeArea, (Insets{88, 0, 20, 40}));
+  EXPECT_EQ(m.dpi, 2 * ScreenLayout::kFallbackDpi);  // none reported
+  EXPECT_EQ(windowMetrics(2340, 1080, 2340, 1080, 401, {}).dpi, 401);
+  EXPECT_EQ(windowMetrics(2340, 1080, 2340, 1080, 20000, {}).dpi, ScreenLayout::kFallbackDpi);
+  // No renderer output size yet: the window's own.
+  m = windowMetrics(800, 600, 0, 0, 0, {});
+  EXPECT_EQ(m.width, 800);
+  EXPECT_EQ(m.height, 600);
 }
 
 TEST(SdlMapping, RouterMergesDevicesHoldingOneKey) {

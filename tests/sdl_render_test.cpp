@@ -14,6 +14,7 @@
 #include "engine/SceneCatalogue.h"
 #include "engine/Sprite.h"
 #include "engine/Ui.h"
+#include "engine/UiSystem.h"
 #include "engine/World.h"
 #include "engine/sdl/Renderer.h"
 #include "engine/sdl/SdlApp.h"
@@ -350,6 +351,90 @@ TEST(SdlRender, ScreenControlsLabelsFillAndHiddenTouchControls) {
   EXPECT_NE(off.pixel(440, 610), 0x00ff00u);
   EXPECT_EQ(off.pixel(450, 160), 0xff0000u);  // other controls stay
   EXPECT_TRUE(move.activeSelf());             // only the drawing is hidden
+  // A keyboard hint shows only while a keyboard is in use.
+  GameObject& hint = w->createObject("Hint", &canvas);
+  hint.setTag(kKeyboardHintTag);
+  hint.transform.setLocalPosition({300, -300, 0});
+  hint.rect = std::make_unique<RectBox>();
+  hint.image = std::make_unique<Image>();
+  hint.image->color = {1, 1, 0, 1};
+  off.draw(*w);
+  EXPECT_EQ(off.pixel(940, 660), 0xffff00u);
+  off.renderer(*w).showKeyboardHints = false;
+  off.draw(*w);
+  EXPECT_NE(off.pixel(940, 660), 0xffff00u);
+}
+
+TEST(SdlRender, AnchoredControlsOnAWidePhoneAndTheTurnScreenUpright) {
+  Offscreen off(2340, 1080);
+  NEED_OFFSCREEN(off);
+  auto w = artWorld();
+  GameObject& canvas = w->createObject("Canvas");
+  canvas.canvas = std::make_unique<Canvas>();
+  auto box = [&](const char* name, Vec2 at, Vec2 size, Anchor a, Color c) -> GameObject& {
+    GameObject& o = w->createObject(name, &canvas);
+    o.transform.setLocalPosition({at.x, at.y, 0});
+    o.rect = std::make_unique<RectBox>();
+    o.rect->size = size;
+    o.rect->anchor = a;
+    o.image = std::make_unique<Image>();
+    o.image->color = c;
+    return o;
+  };
+  box("Backdrop", {0, 0}, {1280, 720}, Anchor::Fill, {0, 1, 0, 1});
+  box("Pause", {590, 310}, {60, 60}, Anchor::TopRight, {1, 0, 0, 1});
+  off.draw(*w);
+  // 1.5 px a unit; the view is 1560 units wide, so the reference corner (640, 360) is 140 units
+  // in from the right edge: the pause box centres 50 units (75 px) from the top right corner.
+  EXPECT_EQ(off.pixel(2340 - 75, 75), 0xff0000u);
+  EXPECT_EQ(off.pixel(3, 3), 0x00ff00u);  // the backdrop covers the whole screen
+  EXPECT_EQ(off.pixel(2336, 1076), 0x00ff00u);
+  EXPECT_EQ(off.pixel(1170 + 590 * 3 / 2, 540 - 310 * 3 / 2), 0x00ff00u);  // not at 16:9's place
+
+  Offscreen upright(1080, 2340);
+  NEED_OFFSCREEN(upright);
+  upright.draw(*w);
+  for (int y = 0; y < 2340; y += 13)
+    for (int x = 0; x < 1080; x += 13)
+      ASSERT_NE(upright.pixel(x, y), 0x00ff00u) << "the game is drawn upright at " << x << "," << y;
+  EXPECT_TRUE(w->ui().screen().portrait());
+}
+
+TEST(SdlRender, NineSlicePanelsHaveNoSeamsWhenScaledDown) {
+  // 800x450: 0.625 px a unit, where the shop's cards and buttons showed thin dark lines.
+  Offscreen off(800, 450);
+  NEED_OFFSCREEN(off);
+  auto w = artWorld();
+  GameObject& canvas = w->createObject("Canvas");
+  canvas.canvas = std::make_unique<Canvas>();
+  struct Panel {
+    const char* sprite;
+    Vec2 at, size;
+  };
+  const Panel panels[] = {{"panel_wood", {-480, 80}, {210, 290}},
+                          {"panel_wood", {-241, 81}, {211, 291}},
+                          {"panel_wood", {-3.3f, 79.7f}, {213.4f, 287.1f}},
+                          {"button_green", {240, -105}, {150, 56}},
+                          {"button_blue", {-30, -240}, {200, 110}},
+                          {"button_blue", {250.6f, -239.2f}, {199.3f, 109.1f}}};
+  for (const Panel& p : panels) {
+    GameObject& o = w->createObject(p.sprite, &canvas);
+    o.transform.setLocalPosition({p.at.x, p.at.y, 0});
+    o.rect = std::make_unique<RectBox>();
+    o.rect->size = p.size;
+    o.image = std::make_unique<Image>();
+    o.image->sprite = p.sprite;
+  }
+  off.draw(*w);
+  const ScreenLayout& lay = w->ui().screen();
+  for (const Panel& p : panels) {
+    const Vec2 tl = lay.toOutput({p.at.x - p.size.x / 2, p.at.y + p.size.y / 2});
+    const Vec2 br = lay.toOutput({p.at.x + p.size.x / 2, p.at.y - p.size.y / 2});
+    // Inside the panel (less its outermost pixel), nothing of the ground colour behind it.
+    for (int y = static_cast<int>(tl.y) + 2; y < static_cast<int>(br.y) - 1; ++y)
+      for (int x = static_cast<int>(tl.x) + 2; x < static_cast<int>(br.x) - 1; ++x)
+        ASSERT_NE(off.pixel(x, y), 0x141018u) << p.sprite << ": a seam at " << x << "," << y;
+  }
 }
 
 TEST(SdlRender, ScreenshotOfAGalleryScene) {
@@ -376,8 +461,23 @@ TEST(SdlRender, ScreenshotOfAGalleryScene) {
     for (int x = 0; x < rgba->w; x += 7)
       colours.insert(static_cast<const uint32_t*>(rgba->pixels)[y * rgba->pitch / 4 + x]);
   EXPECT_GT(colours.size(), 50u) << "the picture is (nearly) one flat colour";
-  // 960x720 is taller than 16:9: black bars above and below the picture.
-  EXPECT_EQ(static_cast<const uint32_t*>(rgba->pixels)[5 * rgba->pitch / 4 + 480] & 0xffffff, 0u);
+  // 960x720 is taller than 16:9: the view extends above and below, no black bars.
+  EXPECT_NE(static_cast<const uint32_t*>(rgba->pixels)[5 * rgba->pitch / 4 + 480] & 0xffffff, 0u);
+  SDL_FreeSurface(rgba);
+  SDL_FreeSurface(img);
+  // Wider than 21:9 the view stops: black bars at the sides only.
+  ASSERT_TRUE(screenshot(
+      *w, png, 0, 1920, 720, [](World&) { return true; }, err))
+      << err;
+  img = IMG_Load(png.c_str());
+  ASSERT_NE(img, nullptr) << IMG_GetError();
+  rgba = SDL_ConvertSurfaceFormat(img, SDL_PIXELFORMAT_RGBA32, 0);
+  const auto at = [&](int x, int y) {
+    return static_cast<const uint32_t*>(rgba->pixels)[y * rgba->pitch / 4 + x] & 0xffffff;
+  };
+  EXPECT_EQ(at(5, 360), 0u);
+  EXPECT_EQ(at(1914, 360), 0u);
+  EXPECT_NE(at(125, 360), 0u);  // the view is 1680 wide: 120 px bars
   SDL_FreeSurface(rgba);
   SDL_FreeSurface(img);
   EXPECT_FALSE(screenshot(

@@ -2,9 +2,11 @@
 """Prints the difficulty curve of both worlds: for each ordinary level its length, the hazards a
 minute its spawners' rhythms bring (clip events per clip length, read from the scene data and
 content/anim), and the bot's average lives lost over the seeds (three lives a level; a level
-the bot does not finish is marked).
+the bot does not finish is marked). With --check, the bot also plays a wider set of seeds: the
+table adds the lives lost over those and the runs that end in a game over, and a summary counts
+the game overs by world third (levels 1-9, 10-19, 20-28).
 
-Usage: tools/level_curve.py [--binary build/emberstone] [--seeds 1-5] [--jobs 4]
+Usage: tools/level_curve.py [--binary build/emberstone] [--seeds 1-5] [--check 1-30] [--jobs 4]
 """
 import argparse
 import concurrent.futures
@@ -60,19 +62,28 @@ def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--binary", default=os.path.join(ROOT, "build", "emberstone"))
     ap.add_argument("--seeds", default="1-5")
+    ap.add_argument("--check", default="", help="a wider set of seeds, e.g. 1-30")
     ap.add_argument("--jobs", type=int, default=4)
     args = ap.parse_args()
     seeds = seeds_of(args.seeds)
+    check = seeds_of(args.check) if args.check else []
     worlds = [("earth", "Level"), ("fire", "Fire")]
     runs = {}
     with concurrent.futures.ThreadPoolExecutor(args.jobs) as pool:
         for folder, prefix in worlds:
             for n in range(1, 29):
-                for s in seeds:
+                for s in sorted(set(seeds) | set(check)):
                     runs[(prefix + str(n), s)] = pool.submit(play, args.binary, prefix + str(n), s)
-    print("| level | length s | hazards/min | lives lost (mean of %d seeds) | not finished |"
-          % len(seeds))
-    print("|---|---|---|---|---|")
+    head = "| level | length s | hazards/min | lives lost (mean of seeds %s) | not finished |" % (
+        args.seeds)
+    rule = "|---|---|---|---|---|"
+    if check:
+        head += " lives lost (mean of seeds %s) | game overs (seeds %s) |" % (args.check,
+                                                                             args.check)
+        rule += "---|---|"
+    print(head)
+    print(rule)
+    thirds = {}
     for folder, prefix in worlds:
         for n in range(1, 29):
             scene = prefix + str(n)
@@ -80,8 +91,23 @@ def main():
             results = [runs[(scene, s)].result() for s in seeds]
             lost = sum(3 - lives for _, lives in results) / len(results)
             failed = [str(s) for s, (done, lives) in zip(seeds, results) if not done or lives < 1]
-            print("| %s | %.0f | %.1f | %.2f | %s |" % (scene, seconds, per_minute, lost,
-                                                      " ".join(failed) or "-"))
+            line = "| %s | %.0f | %.1f | %.2f | %s |" % (scene, seconds, per_minute, lost,
+                                                       " ".join(failed) or "-")
+            if check:
+                wide = [runs[(scene, s)].result() for s in check]
+                overs = sum(1 for _, lives in wide if lives < 1)
+                line += " %.2f | %d |" % (sum(3 - lives for _, lives in wide) / len(wide), overs)
+                third = (folder, 0 if n <= 9 else 1 if n <= 19 else 2)
+                thirds[third] = thirds.get(third, 0) + overs
+            print(line)
+    if check:
+        print()
+        print("| world | game overs, levels 1-9 | 10-19 | 20-28 | runs a third |")
+        print("|---|---|---|---|---|")
+        for folder, _ in worlds:
+            print("| %s | %d | %d | %d | %d, %d, %d |" % (
+                folder, thirds[(folder, 0)], thirds[(folder, 1)], thirds[(folder, 2)],
+                9 * len(check), 10 * len(check), 9 * len(check)))
 
 
 if __name__ == "__main__":

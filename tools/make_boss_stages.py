@@ -243,21 +243,22 @@ def damage_bar(cfg):
     """The damage dealt to the boss, top centre: it fills as the boss loses health. Framed,
     with the boss's portrait and a caption, so that an empty bar does not read as a boss
     without health."""
+    top = "top"  # the bar keeps to the top of any screen; the ninja's face to the lives
     return lib.canvas(name="BossCanvas", children=[
-        {"name": "Frame", "position": [-24, 314], "rect": {"size": [600, 78]},
+        {"name": "Frame", "position": [-24, 314], "rect": {"size": [600, 78], "anchor": top},
          "image": {"sprite": "panel_dark"}},
-        {"name": "BossIcon", "position": [-286, 314], "rect": {"size": [60, 60]},
+        {"name": "BossIcon", "position": [-286, 314], "rect": {"size": [60, 60], "anchor": top},
          "image": {"sprite": cfg["boss_sprite"]}},
-        {"name": "Bar", "position": [10, 326], "rect": {"size": [500, 26]},
+        {"name": "Bar", "position": [10, 326], "rect": {"size": [500, 26], "anchor": top},
          "image": {"sprite": "bar_bg"}, "children": [
              {"name": "Fill", "rect": {"size": [490, 18]},
               "image": {"sprite": "bar_fill_red", "filled": True, "fill": 0}}]},
-        label("Caption", [10, 294], cfg["caption"], 20, (500, 26), lib.CREAM),
+        lib.anchored(label("Caption", [10, 294], cfg["caption"], 20, (500, 26), lib.CREAM), top),
         # The loadout shows the playing ninja's face beside the lives.
-        {"name": "IconRun", "position": [-420, 320], "rect": {"size": [44, 44]},
-         "image": {"sprite": "ninja_icon"}},
+        {"name": "IconRun", "position": [-420, 320],
+         "rect": {"size": [44, 44], "anchor": "top-left"}, "image": {"sprite": "ninja_icon"}},
         {"name": "IconRun2", "active": False, "position": [-420, 320],
-         "rect": {"size": [44, 44]}, "image": {"sprite": "ninja2_icon"}},
+         "rect": {"size": [44, 44], "anchor": "top-left"}, "image": {"sprite": "ninja2_icon"}},
     ])
 
 

@@ -5,7 +5,9 @@ its timer content/anim/splash.json), the main menu (Main.json), the world select
 SelectLevelFire.json), and the empty scene that closes the build order (Empty.json).
 
 Every screen is one canvas at the 1280x720 reference resolution: (0, 0) is the centre of the
-screen, y up, so the screen spans x -640..640 and y -360..360.
+screen, y up, so the reference screen spans x -640..640 and y -360..360. Wider or taller screens
+see more around it: the backdrops and shades fill the whole screen, the back buttons and coin
+balances keep to their corners (anchors, see tools/scenelib.py), the rest stays centred.
 
 Buttons: the menu buttons react to pointer press and release on their on-screen box (their
 icon and text children pass the pointer on to them). Each has a "Glow" child, a faint overlay
@@ -27,12 +29,18 @@ SLIDER_MIN = 0.0001  # above 0: 0 would be minus infinity decibels on the mixer
 # --- small builders
 
 def backdrop(sprite="bg_menu"):
-    return image("Backdrop", [0, 0], (1280, 720), sprite)
+    return lib.anchored(image("Backdrop", [0, 0], (1280, 720), sprite), "fill")
+
+
+def shade():
+    """Dims the whole screen behind a board."""
+    return lib.anchored(image("Shade", [0, 0], (1280, 720), "white", color=SHADE), "fill")
 
 
 def coin_balance(path):
     """The shared coin balance, top right: the coin panel keeps it and the store in step."""
-    return {"name": "Coins", "position": [520, 318], "rect": {"size": [200, 56]},
+    return {"name": "Coins", "position": [520, 318],
+            "rect": {"size": [200, 56], "anchor": "top-right"},
             "image": {"sprite": "panel_dark", "color": [1, 1, 1, 0.85]},
             "components": [{"type": "coinpanel", "fields": {"cointext": path + "/Coins/Text"}}],
             "children": [image("Icon", [-70, 0], (40, 40), "icon_coin"),
@@ -41,8 +49,27 @@ def coin_balance(path):
 
 def back_button(menu, pos=(-570, 300)):
     # Its hover look is the absolute scale (1, 1), so its base scale stays 1.
-    return menu_button("Back", list(pos), (88, 88), "button_round", "buttonback",
-                       {"menu": menu}, icon="icon_back")
+    return lib.anchored(menu_button("Back", list(pos), (88, 88), "button_round", "buttonback",
+                                    {"menu": menu}, icon="icon_back"), "top-left")
+
+
+def video_offer(pos=(250, 318)):
+    """The "watch a video, +1 coin" offer, top right beside the coin balance: shown only while a
+    rewarded video is loaded (the scene's AdsManager asks for one). Its object keeps the offer's
+    component running while the button itself is hidden."""
+    return {"name": "Video", "components": [
+        {"type": "RewardVideoOffer", "fields": {"button": "Canvas/Video/Watch"}}], "children": [
+        lib.anchored(click_button("Watch", list(pos), (250, 60), "button_green", [
+            {"target": "AdsManager", "component": "AdsManager",
+             "operation": "DisplayRewardVideo"}], active=False) | {
+            "children": [image("Icon", [-92, 0], (44, 44), "icon_video"),
+                         label("Text", [26, 0], "Watch a video\n+1 coin", 20, (180, 54),
+                               CREAM)]}, "top-right")]}
+
+
+def ads_manager():
+    """The ad placement the video offer shows its video through; its closed video pays the coin."""
+    return {"name": "AdsManager", "components": [{"type": "AdsManager"}]}
 
 
 def scene(comment, objects, templates=None):
@@ -127,7 +154,7 @@ def main_menu():
                             {"Button_exitclick": MENU + "Exit/Glow"}, "icon_exit", "EXIT"),
             ]},
             {"name": "OptionBoard", "active": False, "children": [
-                image("Shade", [0, 0], (1280, 720), "white", color=SHADE),
+                shade(),
                 image("Panel", [0, 0], (640, 420), "panel_wood"),
                 label("Title", [0, 150], "Options", 52, (400, 70), GOLD),
                 image("MusicIcon", [-240, 40], (64, 64), "icon_music"),
@@ -138,7 +165,9 @@ def main_menu():
                 slider("EffectsSlider", [120, -60], "SetFX"),
                 menu_button("Close", [290, 180], (80, 80), "button_round", "buttonx",
                             dict({"OptionBoard": board}, **MAIN_BUTTONS), icon="icon_close"),
-                label("Hint", [0, -160], "Esc quits the game", 22, (500, 36), [1, 1, 1, 0.7]),
+                # A keyboard's hint: not drawn on a phone.
+                label("Hint", [0, -160], "Esc quits the game", 22, (500, 36), [1, 1, 1, 0.7])
+                | {"tag": "KeyboardHint"},
             ]},
         ]),
     ])
@@ -156,11 +185,13 @@ def select_world():
             "run": "Sounds/Run", "backsound": "Sounds/buttonback",
             "portalenter": "Sounds/PortalEnter sound", "worldtheme": "Sounds/Music",
             "coin": "Sounds/coin sound"}}]},
+        ads_manager(),
         canvas([
             backdrop(),
             label("Title", [0, 290], "Choose your world", 60, (800, 80), GOLD),
             back_button("Main"),
             coin_balance("Canvas"),
+            video_offer((250, 230)),
             {"name": "Worlds", "components": [{"type": "portalunlock", "fields": {
                 "ElementalPortalFire": worlds + "Fire",
                 "ElementalPortalFireblank": worlds + "FireLocked",
@@ -218,42 +249,57 @@ def shop():
         card = key + "Card"
         fields[text_field] = items + card + "/Price"
         fields[button_field] = items + card + "/Buy"
+        buy = click_button("Buy", [0, -105], (150, 56), "button_green",
+                           [{"target": "Canvas/Items", "component": "Shopmanager",
+                             "operation": op}], text="BUY", text_size=28)
+        # Too few coins: the press says how many are missing (the buy rules are the shop's).
+        buy["button"]["onRefused"] = [{"target": "Canvas/Items", "component": "ShopPrices",
+                                       "operation": "TooFewCoins", "argument": i}]
         cards.append(image(card, [-480 + 240 * i, 80], (210, 290), "panel_wood", children=[
             image("Icon", [0, 65], (110, 110), icon),
             label("Name", [0, -15], shown, 32, (200, 44), CREAM),
             label("Price", [0, -55], price, 30, (200, 40), GOLD),
-            click_button("Buy", [0, -105], (150, 56), "button_green",
-                         [{"target": "Canvas/Items", "component": "Shopmanager",
-                           "operation": op}], text="BUY", text_size=28),
+            buy,
         ]))
+    prices = [{"type": "ShopPrices", "fields": {
+        "prices": [items + key + "Card/Price" for key, *_ in ITEMS],
+        "message": "Canvas/Items/Message"}}]
 
     def entry(name, pos, icon, text, op, active=True):
+        # "Chosen": the tick on the entry of the stored choice (LoadoutMarks).
         return click_button(name, pos, (150, 150), "button_blue", select(op), active=active,
                             icon=None, text=None) | {"children": [
                                 image("Icon", [0, 12], (96, 96), icon),
-                                label("Text", [0, -55], text, 24, (140, 32), CREAM)]}
+                                label("Text", [0, -55], text, 24, (140, 32), CREAM),
+                                image("Chosen", [55, 55], (48, 48), "icon_check",
+                                      active=False)]}
 
     def picker(name, title, entries, back_op):
         return {"name": name, "active": False, "children": [
-            image("Shade", [0, 0], (1280, 720), "white", color=SHADE),
+            shade(),
             image("Panel", [0, 0], (200 + 180 * len(entries), 360), "panel_wood"),
             label("Title", [0, 125], title, 44, (600, 60), GOLD),
         ] + entries + [
             click_button("Back", [90 * len(entries) + 50, 130], (76, 76), "button_round",
                          select(back_op), icon="icon_close")]}
 
-    weapon_entries = [entry(n + "Entry", [180 * i - 270, -20], icon, n, op, active=False)
+    # The kunai is every level's weapon before any choice, so its entry is always there; the
+    # others once bought (PlayerBuy). PlayerBuy's kunai entry is then only a marker of the sale.
+    weapon_entries = [entry(n + "Entry", [180 * i - 270, -20], icon, n, op, active=i == 0)
                       for i, (n, icon, op) in enumerate(WEAPONS)]
+    weapon_entries.append({"name": "KunaiBought", "active": False})
     return scene("The shop: the second ninja and the weapons for coins, the choice of ninja and "
                  "weapon for the levels, and the free reward chest.", [
         {"name": "Sounds", "children": [
             cue("cash sound", "cash"), cue("coin sound", "coin"), cue("buttonback", "buttonback"),
             music("music_menu")]},
+        ads_manager(),
         canvas([
             backdrop(),
             label("Title", [0, 300], "Shop", 64, (400, 80), GOLD),
             back_button("Main"),
             coin_balance("Canvas"),
+            video_offer(),
             # The free chest: opens for coins, then waits half an hour of wall-clock time.
             # Before the loadout, whose choice panels cover the whole screen.
             {"name": "Chest", "position": [440, -225], "rect": {"size": [190, 150]},
@@ -267,12 +313,13 @@ def shop():
                  label("Title", [0, 100], "Free chest", 28, (240, 40), GOLD),
                  label("Timer", [0, -100], "", 26, (240, 40), CREAM),
                  image("Coin", [0, 20], (70, 70), "icon_coin", active=False)]},
-            {"name": "Items", "components": [{"type": "Shopmanager", "fields": fields}],
-             "children": cards},
+            {"name": "Items", "components": [{"type": "Shopmanager", "fields": fields}] + prices,
+             "children": cards + [
+                 label("Message", [0, -96], "", 28, (760, 40), [1, 0.6, 0.5, 1], active=False)]},
             {"name": "Loadout", "components": [
                 {"type": "PlayerBuy", "fields": {
                     "ninja2": sel + "NinjaPanel/Ninja2Entry",
-                    "weapon1": sel + "WeaponPanel/KunaiEntry",
+                    "weapon1": sel + "WeaponPanel/KunaiBought",
                     "weapon2": sel + "WeaponPanel/ShurikenEntry",
                     "weapon3": sel + "WeaponPanel/FumaEntry",
                     "weapon4": sel + "WeaponPanel/KatanaEntry",
@@ -282,13 +329,20 @@ def shop():
                     "icon": sel + "Ninja/Marker1", "icon2": sel + "Ninja/Marker2",
                     "iconweapon": sel + "Weapon/Marker1", "iconweapon2": sel + "Weapon/Marker2",
                     "iconweapon3": sel + "Weapon/Marker3",
-                    "iconweapon4": sel + "Weapon/Marker4"}}],
+                    "iconweapon4": sel + "Weapon/Marker4"}},
+                {"type": "LoadoutMarks", "fields": {
+                    "ninjaSlot": [sel + "Ninja/Marker1", sel + "Ninja/Marker2"],
+                    "weaponSlot": [sel + "Weapon/Marker%d" % n for n in (1, 2, 3, 4)],
+                    "ninjaMarks": [sel + "NinjaPanel/Ninja%dEntry/Chosen" % n for n in (1, 2)],
+                    "weaponMarks": [sel + "WeaponPanel/%sEntry/Chosen" % n
+                                    for n, _, _ in WEAPONS]}}],
              "children": [
                  image("Panel", [-160, -225], (720, 200), "panel_dark"),
                  label("Title", [-160, -150], "Your loadout", 30, (400, 40), GOLD),
                  image("KageRun", [-440, -235], (140, 140), "ninja_run_0"),
                  image("MeiRun", [120, -235], (140, 140), "ninja2_run_0", active=False),
-                 # The markers show the choice made on this visit.
+                 # The slots picture the stored choice (LoadoutMarks), this visit's or an
+                 # earlier one's.
                  click_button("Ninja", [-250, -240], (200, 110), "button_blue",
                               select("Ninjaselect"), text=None) | {"children": [
                                   image("Marker1", [-50, 0], (80, 80), "ninja_icon"),
@@ -297,15 +351,15 @@ def shop():
                                   label("Text", [40, 0], "Ninja", 26, (100, 36), CREAM)]},
                  click_button("Weapon", [-30, -240], (200, 110), "button_blue",
                               select("WeaponSelect"), text=None) | {"children": [
-                                  image("Marker1", [-50, 0], (70, 70), "icon_kunai",
+                                  image("Marker1", [-56, 0], (64, 64), "icon_kunai",
                                         active=False),
-                                  image("Marker2", [-50, 0], (70, 70), "icon_shuriken",
+                                  image("Marker2", [-56, 0], (64, 64), "icon_shuriken",
                                         active=False),
-                                  image("Marker3", [-50, 0], (70, 70), "icon_fuma",
+                                  image("Marker3", [-56, 0], (64, 64), "icon_fuma",
                                         active=False),
-                                  image("Marker4", [-50, 0], (70, 70), "icon_katana",
+                                  image("Marker4", [-56, 0], (64, 64), "icon_katana",
                                         active=False),
-                                  label("Text", [40, 0], "Weapon", 24, (120, 36), CREAM)]},
+                                  label("Text", [42, 0], "Weapon", 24, (120, 36), CREAM)]},
                  picker("NinjaPanel", "Choose your ninja", [
                      entry("Ninja1Entry", [-90, -20], "ninja_icon", "Kage", "selectplayer1"),
                      entry("Ninja2Entry", [90, -20], "ninja2_icon", "Mei", "selectplayer2",
@@ -357,7 +411,8 @@ def level_select(prefix, manager, template_field, list_field, record_type, text_
             "naturetheme": "Sounds/Music"}}]})
     # Back to the world selection, bottom left below the list (base scale 1: its hover look
     # is the absolute scale (1, 1)).
-    back = {"name": "Back", "position": [-570, -300], "rect": {"size": [88, 88]},
+    back = {"name": "Back", "position": [-570, -300],
+            "rect": {"size": [88, 88], "anchor": "bottom-left"},
             "image": {"sprite": "button_round"}, "button": {},
             "components": [{"type": "buttonback", "fields": {"menu": "SelectWorld"}}],
             "children": [{"name": "Icon", "rect": {"size": [52, 52]},
@@ -366,7 +421,7 @@ def level_select(prefix, manager, template_field, list_field, record_type, text_
         "templates": {"LevelButton": button},
         "objects": objects + [
             canvas([
-                {"name": "Backdrop", "rect": {"size": [1280, 720]},
+                {"name": "Backdrop", "rect": {"size": [1280, 720], "anchor": "fill"},
                  "image": {"sprite": backdrop}},
                 {"name": "Spacer", "rect": {"size": [1100, 600]}},
                 back,

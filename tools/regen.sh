@@ -29,7 +29,7 @@ if [ -n "$untracked" ]; then
   echo "$untracked" | sed 's/^/  /'
   fail=1
 fi
-if ! git diff --exit-code --stat -- content; then
+if ! git diff --exit-code --stat -- content web; then
   echo "regen: the generators now write the files above differently from what is checked in:"
   echo "  commit them as regenerated, or change the generator instead of the file"
   fail=1

@@ -4,7 +4,10 @@ backdrop and ground, the ninja, the HUD, the on-screen controls, the pause board
 game-over screens).
 
 Screen space: the 1280x720 reference picture, (0, 0) at its centre, y up. World space: the
-camera looks at (0, 0) at 72 px a unit, so at 16:9 the world view is 17.78 x 10 units.
+camera looks at (0, 0) at 72 px a unit, so at 16:9 the world view is 17.78 x 10 units. Other
+screens see more of it (up to 21:9 wide, 4:3 tall); what belongs at a screen edge carries an
+anchor ("rect": {"anchor": "top-left"}, see `anchored`), which keeps its distance from that
+corner of the screen's safe area; "fill" covers the whole screen (backdrops, shades).
 
 Every generated file is written through `write_json` or `output`, which note the file in the
 list named by $EMBER_GEN_LOG (when set) so tools/regen.sh can tell that each file has exactly one
@@ -130,6 +133,13 @@ def music(clip, volume=0.6):
                                        "playOnAwake": True, "volume": volume}}
 
 
+def anchored(obj, anchor):
+    """`obj` (with a rect) kept at that edge or corner of the screen's safe area: top-left, top,
+    top-right, left, centre, right, bottom-left, bottom, bottom-right, or fill."""
+    obj["rect"]["anchor"] = anchor
+    return obj
+
+
 def canvas(children, name="Canvas", sort_order=None):
     c = {"referenceResolution": list(REFERENCE)}
     if sort_order is not None:
@@ -213,8 +223,10 @@ def home_button(pos, size=130, menu="SelectLevelEarth"):
 
 def pause_button(board="Canvas/PauseBoard", controller="Canvas/Touch"):
     """The level's pause button: hidden at game over and at the exit."""
-    return {"name": "ButtonPause", "position": [590, 250], "rect": {"size": [76, 76]},
-            "image": {"sprite": "button_round"}, "button": {},
+    # Top right; P or a gamepad's start presses it too.
+    return {"name": "ButtonPause", "position": [590, 250],
+            "rect": {"size": [76, 76], "anchor": "top-right"},
+            "image": {"sprite": "button_round"}, "button": {"shortcut": "p"},
             "components": [{"type": "buttonpause", "fields": {
                 "PapanPause": board, "buttonpause": "Canvas/ButtonPause",
                 "controller": controller}}],
@@ -225,17 +237,18 @@ def pause_button(board="Canvas/PauseBoard", controller="Canvas/Touch"):
 def pause_board(scene, controller="Canvas/Touch", menu="SelectLevelEarth"):
     """Shown from the pause press; resume, retry, or back to the level list."""
     board = "Canvas/PauseBoard"
+    resume = round_button("ResumeButton", [150, -30], "icon_play", "buttonresume", {
+        "PapanPause": board, "button_resumeclick": board + "/ResumeButton/Glow",
+        "pausebutton": "Canvas/ButtonPause", "controller": controller}, 120, "button_green")
+    resume["button"]["shortcut"] = "p"  # P pauses and P resumes
     return {"name": "PauseBoard", "active": False, "children": [
-        {"name": "Shade", "rect": {"size": [1280, 720]},
+        {"name": "Shade", "rect": {"size": [1280, 720], "anchor": "fill"},
          "image": {"sprite": "white", "color": SHADE}},
         {"name": "Panel", "rect": {"size": [560, 360]}, "image": {"sprite": "panel_wood"}},
         label("Title", [0, 110], "Paused", 56, (400, 70), active=True),
         home_button([-150, -30], 120, menu),
         retry_button("PauseBoard", [0, -30], scene, 120),
-        round_button("ResumeButton", [150, -30], "icon_play", "buttonresume", {
-            "PapanPause": board, "button_resumeclick": board + "/ResumeButton/Glow",
-            "pausebutton": "Canvas/ButtonPause", "controller": controller}, 120,
-            "button_green"),
+        resume,
         label("HomeText", [-150, -120], "Levels", 26, (140, 36), active=True),
         label("RetryText", [0, -120], "Retry", 26, (140, 36), active=True),
         label("ResumeText", [150, -120], "Resume", 26, (140, 36), active=True),
@@ -249,14 +262,17 @@ def hud():
     """Lives, top left, with a star for each life left under them (the lives component lights
     them), and the coin balance, top right."""
     return [
-        {"name": "Heart", "position": [-590, 320], "rect": {"size": [48, 48]},
-         "image": {"sprite": "icon_heart"}},
-        {"name": "LifeText", "position": [-510, 320], "rect": {"size": [110, 50]},
+        {"name": "Heart", "position": [-590, 320],
+         "rect": {"size": [48, 48], "anchor": "top-left"}, "image": {"sprite": "icon_heart"}},
+        {"name": "LifeText", "position": [-510, 320],
+         "rect": {"size": [110, 50], "anchor": "top-left"},
          "label": {"text": "x 3", "fontSize": 34, "align": -1}},
         {"name": "LifeStars", "position": [-560, 272], "children": [
             {"name": "Star%d" % (i + 1), "active": False, "position": [-32 + 32 * i, 0],
-             "rect": {"size": [30, 30]}, "image": {"sprite": "star_on"}} for i in range(3)]},
-        {"name": "CoinPanel", "position": [540, 320], "rect": {"size": [180, 50]},
+             "rect": {"size": [30, 30], "anchor": "top-left"}, "image": {"sprite": "star_on"}}
+            for i in range(3)]},
+        {"name": "CoinPanel", "position": [540, 320],
+         "rect": {"size": [180, 50], "anchor": "top-right"},
          "components": [{"type": "coinpanel",
                          "fields": {"cointext": "Canvas/CoinPanel/CoinText"}}],
          "children": [
@@ -270,15 +286,15 @@ def hud():
 def distance_canvas():
     """The distance bar, top centre, with the running ninja's icon and the goal."""
     return canvas([
-        {"name": "Bar", "position": [0, 320], "rect": {"size": [500, 26]},
+        {"name": "Bar", "position": [0, 320], "rect": {"size": [500, 26], "anchor": "top"},
          "image": {"sprite": "bar_bg"}, "children": [
              {"name": "Fill", "rect": {"size": [490, 18]},
               "image": {"sprite": "bar_fill", "filled": True, "fill": 0}}]},
-        {"name": "IconRun", "position": [-280, 320], "rect": {"size": [48, 48]},
+        {"name": "IconRun", "position": [-280, 320], "rect": {"size": [48, 48], "anchor": "top"},
          "image": {"sprite": "ninja_icon"}},
         {"name": "IconRun2", "active": False, "position": [-280, 320],
-         "rect": {"size": [48, 48]}, "image": {"sprite": "ninja2_icon"}},
-        {"name": "Goal", "position": [280, 320], "rect": {"size": [40, 40]},
+         "rect": {"size": [48, 48], "anchor": "top"}, "image": {"sprite": "ninja2_icon"}},
+        {"name": "Goal", "position": [280, 320], "rect": {"size": [40, 40], "anchor": "top"},
          "image": {"sprite": "distance_marker"}},
     ], name="DistanceCanvas")
 
@@ -340,9 +356,15 @@ def game_over_screen(scene, controllers, menu="SelectLevelEarth"):
 
 # --- on-screen controls ----------------------------------------------------------------------
 
+def corner(pos):
+    """The screen corner an on-screen control at `pos` keeps to: the move controls stay under the
+    left thumb, jump and fire under the right, whatever the screen's shape."""
+    return "bottom-left" if pos[0] < 0 else "bottom-right"
+
+
 def control(name, pos, sprite, size=(110, 110), components=None, on_click=None, active=True):
     o = {"name": name, "tag": "TouchControl", "active": active, "position": pos,
-         "rect": {"size": list(size)}, "image": {"sprite": sprite}}
+         "rect": {"size": list(size), "anchor": corner(pos)}, "image": {"sprite": sprite}}
     if components:
         o["components"] = components
     if on_click is not None:
@@ -382,7 +404,8 @@ def final_stage_controls(name="Controls", ninja_name="Player", active=True):
     """A ninja's control set in the boss stages: held walk controls, jump, and the four fire
     buttons (the weapon loadout shows one), placed as in the ordinary levels."""
     def held(n, pos, icon, op):
-        return {"name": n, "tag": "TouchControl", "position": pos, "rect": {"size": [110, 110]},
+        return {"name": n, "tag": "TouchControl", "position": pos,
+                "rect": {"size": [110, 110], "anchor": corner(pos)},
                 "image": {"sprite": icon}, "button": {
                     "onPress": [{"target": ninja_name, "component": "playerfinalstage",
                                  "operation": op, "argument": True}],

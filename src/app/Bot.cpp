@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/Physics.h"
 #include "hazards/Hazards.h"
@@ -17,9 +18,19 @@ constexpr float kArrowHorizon = 2.0f;  // s: falling hazards further off than th
 constexpr float kSafe = 1e6f;          // "no falling hazard will reach this spot"
 constexpr float kFireHorizon = 1.6f;   // s: throw at flyers that reach the ninja this soon
 constexpr float kMargin = 0.18f;       // units kept between the ninja's box and a hazard's
-constexpr float kScreenRight = 8.9f;   // hazards further right are not on screen yet
-constexpr float kHome = -3.5f;         // where the ninja waits: room to throw, room to step
-constexpr int kFireEvery = 8;          // frames between two presses of F
+constexpr float kViewX = 8.9f;         // half the view, units: a 16:9 screen at 72 px a unit
+constexpr float kViewY = 5.0f;
+constexpr float kHome = -3.5f;       // where the ninja waits: room to throw, room to step
+constexpr float kHomeSpread = 1.0f;  // units either side of kHome
+constexpr float kHomeMin = 2.0f, kHomeMax = 4.0f;  // s between two shifts of the home
+constexpr float kJumpLead = 0.22f;  // s: jump this long before a flyer reaches the ninja
+// The person: reaction to a hazard in view, time between decisions, timing error, tapping pace
+// (seconds).
+constexpr float kReactMin = 0.20f, kReactMax = 0.30f;
+constexpr float kThinkMin = 0.15f, kThinkMax = 0.25f;
+constexpr float kTimingError = 0.10f;
+constexpr float kTapMin = 0.13f, kTapMax = 0.18f;
+constexpr long kJumpRest = 30;  // frames after a jump before the next one is planned
 const char* const kResultScreen = "ResultScreen";
 // The exit: "Keystore" in the last ordinary level of each world, "Portalnextstage" elsewhere.
 const char* const kPortals[] = {"Portalnextstage", "Keystore"};
@@ -46,8 +57,18 @@ bool knownVelocity(const ember::GameObject& o, float& vx, float& vy) {
 
 }  // namespace
 
-Bot::Bot(ember::World& world, long maxFrames) : world_(world), maxFrames_(maxFrames) {
+Bot::Bot(ember::World& world, long maxFrames)
+    : world_(world),
+      maxFrames_(maxFrames),
+      // Its own stream, apart from the game's, but from the same seed.
+      rng_(world.config().seed * 0x9E3779B97F4A7C15ull + 0xB07) {
   result_.scene = world.sceneName();
+}
+
+bool Bot::isLevel(const ember::World& world) {
+  for (const ember::GameObject* o : world.sceneOrder())
+    if (o->get<Damage>()) return true;
+  return false;
 }
 
 BotResult Bot::result() const {
@@ -64,6 +85,17 @@ void Bot::setKey(ember::Key k, bool down) {
 void Bot::finish() {
   over_ = true;
   for (size_t i = 0; i < held_.size(); ++i) setKey(static_cast<ember::Key>(i), false);
+}
+
+long Bot::frames(float lo, float hi) {
+  return std::lround(rng_.range(lo, hi) / kFrame);
+}
+
+long Bot::timingError() {
+  // Triangular over +-kTimingError: the sum of two even draws.
+  const float e =
+      rng_.range(-kTimingError, kTimingError) / 2 + rng_.range(-kTimingError, kTimingError) / 2;
+  return std::lround(e / kFrame);
 }
 
 bool Bot::levelOver() {
@@ -104,9 +136,11 @@ Bot::Ninja Bot::ninjaNow(const ember::GameObject& o) const {
   return n;
 }
 
-std::vector<Bot::Hazard> Bot::hazards() {
-  std::vector<Hazard> out;
-  std::unordered_map<uint64_t, ember::Vec2> seen;
+std::vector<Bot::Hazard> Bot::look() {
+  std::vector<Hazard> known;
+  // This frame's memory is built in the spare map, whose buckets are kept from frame to frame.
+  std::unordered_map<uint64_t, Seen>& seen = seenNext_;
+  seen.clear();
   const bool running = world_.timeScale() == 1.0f;
   for (ember::GameObject* o : world_.findAllWithTag("enemy")) {
     const ember::Vec3 p = o->transform.position();
@@ -116,63 +150,72 @@ std::vector<Bot::Hazard> Bot::hazards() {
     h.hw = h.hh = 0.4f;
     if (o->collider) {
       const ember::Vec3 s = o->transform.localScale();
-      float w = o->collider->size.x * std::fabs(s.x), ht = o->collider->size.y * std::fabs(s.y);
-      // A box turned by about a quarter turn (the falling arrows) stands the other way up.
+      const float w = o->collider->size.x * std::fabs(s.x),
+                  ht = o->collider->size.y * std::fabs(s.y);
+      // Upright bounds: a box turned by about a quarter turn (the falling arrows) stands the
+      // other way up; one at any other slant (a tumbling meteor, a spinning shuriken) is taken
+      // at its full diagonal both ways. No sine or cosine here: their last bits differ between
+      // maths libraries, and the bot must decide alike on every platform.
       const float turn = std::fmod(std::fabs(o->transform.rotation()), 180.0f);
-      if (turn > 45 && turn < 135) std::swap(w, ht);
-      h.hw = w / 2;
-      h.hh = ht / 2;
+      if (turn < 1 || turn > 179) {
+        h.hw = w / 2;
+        h.hh = ht / 2;
+      } else if (turn > 89 && turn < 91) {
+        h.hw = ht / 2;
+        h.hh = w / 2;
+      } else {
+        h.hw = h.hh = std::sqrt(w * w + ht * ht) / 2;
+      }
     }
     const uint64_t key = keyOf(o->id());
+    const auto before = seen_.find(key);
+    Seen s = before != seen_.end() ? before->second : Seen{{p.x, p.y}, -1};
     if (o->body && o->body->type == ember::BodyType::Dynamic && o->body->simulated()) {
       // Pushed hazards (meteors, stones) move under physics: their own velocity and gravity.
       const ember::Vec2 v = o->body->velocity();
       h.vx = v.x;
       h.vy = v.y;
       h.ay = world_.physics().gravity.y * o->body->gravityScale();
-    } else if (!knownVelocity(*o, h.vx, h.vy)) {
-      auto it = lastSeen_.find(key);
-      if (it != lastSeen_.end()) {
-        h.vx = (p.x - it->second.x) / kFrame;
-        h.vy = (p.y - it->second.y) / kFrame;
-      }
+    } else if (!knownVelocity(*o, h.vx, h.vy) && before != seen_.end()) {
+      h.vx = (p.x - s.last.x) / kFrame;
+      h.vy = (p.y - s.last.y) / kFrame;
     }
     if (!running) h.vx = h.vy = h.ay = 0;
-    h.breakable = true;
-    seen[key] = {p.x, p.y};
-    out.push_back(h);
+    const bool inView = overlaps(h.x - h.hw, h.x + h.hw, -kViewX, kViewX) &&
+                        overlaps(h.y - h.hh, h.y + h.hh, -kViewY, kViewY);
+    if (s.noticed < 0 && inView) s.noticed = result_.frames + frames(kReactMin, kReactMax);
+    s.last = {p.x, p.y};
+    // Once noticed it stays known, in view or not.
+    if (s.noticed >= 0 && result_.frames >= s.noticed) known.push_back(h);
+    seen[key] = s;
   }
-  lastSeen_ = std::move(seen);
-  return out;
+  std::swap(seen_, seenNext_);
+  return known;
 }
 
-bool Bot::threatensStanding(const Ninja& n, const Hazard& h, float horizon) const {
+bool Bot::threatensStanding(const Ninja& n, const Hazard& h, float horizon) {
   if (h.vx >= 0) return false;
   if (!overlaps(h.y - h.hh, h.y + h.hh, n.y - n.hh - kMargin, n.y + n.hh + kMargin)) return false;
   if (h.x + h.hw < n.x - n.hw) return false;  // gone past
-  if (h.x - h.hw > kScreenRight + 1) return false;
   const float gap = (h.x - h.hw) - (n.x + n.hw);
   return gap / -h.vx < horizon;
 }
 
-// Whether a jump started now keeps the ninja's feet above `h` while it passes, and clear of the
-// other flyers on the way up and down.
-bool Bot::jumpClears(const Ninja& n, const Hazard& h, const std::vector<Hazard>& hs) const {
+bool Bot::jumpClears(const Ninja& n, const std::vector<Hazard>& hs, float after) const {
   const ember::GameObject* o = ninja_.get();
   const emberstone::player* pc = o ? o->get<emberstone::player>() : nullptr;
-  if (!pc || h.vx >= 0) return false;
+  if (!pc) return false;
   const float v = pc->lompat, g = 9.81f * pc->berat;
   const float airtime = 2 * v / g;
   for (const Hazard& other : hs) {
     if (other.vx >= 0) continue;
     for (float t = 0; t < airtime; t += kFrame) {
+      const float x = other.x + other.vx * (after + t);
+      if (!overlaps(x - other.hw, x + other.hw, n.x - n.hw - 0.05f, n.x + n.hw + 0.05f)) continue;
       const float lift = v * t - g * t * t / 2;
-      const float left = other.x + other.vx * t - other.hw,
-                  right = other.x + other.vx * t + other.hw;
-      if (!overlaps(left, right, n.x - n.hw - 0.05f, n.x + n.hw + 0.05f)) continue;
+      const float y = other.y + other.vy * (after + t);
       const float bottom = n.y - n.hh + lift, top = n.y + n.hh + lift;
-      if (overlaps(other.y - other.hh, other.y + other.hh, bottom - 0.05f, top + 0.05f))
-        return false;
+      if (overlaps(y - other.hh, y + other.hh, bottom - 0.05f, top + 0.05f)) return false;
     }
   }
   return true;
@@ -255,75 +298,89 @@ float Bot::chooseX(const Ninja& n, const std::vector<Hazard>& hs, float goal) co
   return best;
 }
 
+void Bot::decide(const Ninja& n, const std::vector<Hazard>& hs) {
+  const long now = result_.frames;
+  // Throw at anything that flies in at the ninja's height.
+  const Hazard* nearest = nullptr;
+  for (const Hazard& h : hs)
+    if (threatensStanding(n, h, kFireHorizon) && (!nearest || h.x < nearest->x)) nearest = &h;
+  // And at a standing enemy in front at the ninja's height (a boss): it only breaks by hits.
+  bool target = nearest != nullptr;
+  for (const Hazard& h : hs)
+    if (h.vx == 0 && h.vy == 0 && h.x > n.x && h.x - h.hw < kViewX &&
+        overlaps(h.y - h.hh, h.y + h.hh, n.y - n.hh, n.y + n.hh))
+      target = true;
+  if (target && !throwing_) nextThrow_ = now + frames(0, kTimingError);
+  throwing_ = target;
+
+  // Jump what will arrive before the next decision or soon after, if the jump clears the rest.
+  // Each decision plans the jump afresh: a flyer that broke in the meantime needs none.
+  jumpAt_ = -1;
+  float arrival = 1e6f;  // s until the nearest flyer reaches the ninja
+  if (nearest) arrival = ((nearest->x - nearest->hw) - (n.x + n.hw)) / -nearest->vx;
+  if (nearest && n.grounded && now >= jumpWait_) {
+    const float when = std::max(0.0f, arrival - kJumpLead);
+    if (when < kThinkMax + kTimingError && jumpClears(n, hs, when))
+      jumpAt_ = std::max(now, now + std::lround(when / kFrame) + timingError());
+  }
+
+  // Walk: to the portal once it is open, else home; out of the way of falling hazards. A person
+  // does not come back to one exact spot: the home shifts every few seconds.
+  if (now >= nextHome_) {
+    home_ = rng_.range(kHome - kHomeSpread, kHome + kHomeSpread);
+    nextHome_ = now + frames(kHomeMin, kHomeMax);
+  }
+  float goal = home_;
+  for (const char* name : kPortals)
+    if (const ember::GameObject* portal = world_.find(name)) goal = portal->transform.position().x;
+  if (nearest && jumpAt_ < 0) {
+    // Hold the ground while a flyer at the ninja's height is being shot at, and back off from
+    // one that gets close: walking away at 6 units/s outruns every flyer.
+    if (arrival < 1.0f) goal = std::min(goal, n.x);
+    if (arrival < 0.45f) goal = n.x - 3;
+  }
+  walkTo_ = chooseX(n, hs, goal);
+}
+
 bool Bot::beforeFrame() {
   if (over_) return false;
   if (levelOver()) {
     finish();
     return false;
   }
-  ++result_.frames;
+  const long now = result_.frames++;
   ember::GameObject* o = ninja_.get();
   if (!o || !o->activeInHierarchy()) return true;
-  if (fireWait_ > 0) --fireWait_;
-  if (jumpWait_ > 0) --jumpWait_;
 
   // The first frames settle the ninja on the ground: that height is "standing".
   const float vy = o->body ? o->body->velocity().y : 0;
-  if (!restKnown_ && result_.frames > 10 && std::fabs(vy) < 0.01f) {
+  if (!restKnown_ && now >= 10 && std::fabs(vy) < 0.01f) {
     restY_ = o->transform.position().y;
     restKnown_ = true;
   }
   const Ninja n = ninjaNow(*o);
-  const std::vector<Hazard> hs = hazards();
-
-  // Throw at anything that flies in at the ninja's height.
-  bool threat = false;
-  const Hazard* nearest = nullptr;
-  for (const Hazard& h : hs)
-    if (threatensStanding(n, h, kFireHorizon)) {
-      threat = true;
-      if (!nearest || h.x < nearest->x) nearest = &h;
-    }
-  // And at a standing enemy in front at the ninja's height (a boss): it only breaks by hits.
-  bool target = threat;
-  for (const Hazard& h : hs)
-    if (h.vx == 0 && h.vy == 0 && h.x > n.x && h.x - h.hw < kScreenRight &&
-        overlaps(h.y - h.hh, h.y + h.hh, n.y - n.hh, n.y + n.hh))
-      target = true;
-  if (held_[static_cast<size_t>(ember::Key::F)]) {
-    setKey(ember::Key::F, false);
-  } else if (target && fireWait_ == 0) {
-    setKey(ember::Key::F, true);
-    fireWait_ = kFireEvery;
+  const std::vector<Hazard> hs = look();
+  if (now >= nextDecision_) {
+    decide(n, hs);
+    nextDecision_ = now + frames(kThinkMin, kThinkMax);
   }
 
-  // Jump what is about to arrive and will not break in time.
-  bool jump = false;
-  if (nearest && n.grounded && jumpWait_ == 0) {
-    const float gap = (nearest->x - nearest->hw) - (n.x + n.hw);
-    if (gap / -nearest->vx < 0.22f && jumpClears(n, *nearest, hs)) jump = true;
+  // Between decisions: the plan.
+  if (held_[static_cast<size_t>(ember::Key::F)]) {
+    setKey(ember::Key::F, false);
+  } else if (throwing_ && now >= nextThrow_) {
+    setKey(ember::Key::F, true);
+    nextThrow_ = now + frames(kTapMin, kTapMax);
   }
   if (held_[static_cast<size_t>(ember::Key::Up)]) {
     setKey(ember::Key::Up, false);
-  } else if (jump) {
+  } else if (jumpAt_ >= 0 && now >= jumpAt_) {
     setKey(ember::Key::Up, true);
-    jumpWait_ = 30;
+    jumpAt_ = -1;
+    jumpWait_ = now + kJumpRest;
   }
-
-  // Walk: to the portal once it is open, else home; out of the way of falling hazards.
-  float goal = kHome;
-  for (const char* name : kPortals)
-    if (const ember::GameObject* portal = world_.find(name)) goal = portal->transform.position().x;
-  if (nearest && !jump) {
-    // Hold the ground while a flyer at the ninja's height is being shot at, and back off from
-    // one that gets close: walking away at 6 units/s outruns every flyer.
-    const float t = ((nearest->x - nearest->hw) - (n.x + n.hw)) / -nearest->vx;
-    if (t < 1.0f) goal = std::min(goal, n.x);
-    if (t < 0.45f) goal = n.x - 3;
-  }
-  const float x = chooseX(n, hs, goal);
-  setKey(ember::Key::Right, x > n.x + 0.05f);
-  setKey(ember::Key::Left, x < n.x - 0.05f);
+  setKey(ember::Key::Right, walkTo_ > n.x + 0.05f);
+  setKey(ember::Key::Left, walkTo_ < n.x - 0.05f);
   return true;
 }
 

@@ -11,7 +11,7 @@ struct Options {
   bool listScenes = false;
   bool help = false;
   std::string scene;       // first scene; empty: the first in build order
-  long frames = -1;        // run this many frames, then exit; <0: no limit
+  long frames = -1;        // run this many frames, then exit; <0: no limit (autoplay: the bot's)
   std::string script;      // automation commands; "-" reads standard input
   std::string dataDir;     // where the store lives; empty: the user's data directory
   bool dataDirGiven = false;
@@ -21,11 +21,18 @@ struct Options {
   std::string screenshot;  // PNG of frame `frames`, drawn off-screen
   int width = 1280, height = 720;
   bool autoplay = false;   // the bot plays the level(s)
+  bool realtime = false;   // headless: 60 logic frames a second of real time, as a window
+  std::string record;      // record the session into this file
+  std::string replay;      // play this recording back
+  bool replayPartial = false;  // a recording cut short plays up to its last whole frame
+  double speed = 1;            // a replay in a window: logic frames this many times as fast
 };
 
 // False with a one-line error for an unknown option or a bad value.
 bool parseCommandLine(int argc, char** argv, Options& out, std::string& error);
-const char* usage();
+const char* usage();  // the short form, after an error
+const char* help();   // --help: every option, the script commands, exit codes and controls
+inline constexpr long kMaxFrames = 10'000'000;  // --frames: 46 hours of play
 // The user's data directory for the store ($XDG_DATA_HOME/emberstone or ~/.local/share/emberstone).
 std::string defaultDataDir();
 

@@ -1,35 +1,49 @@
 // emberstone: the game for players and the same binary for automation (see --help).
+//
+// A run is set up once, then advanced by frame steps until it is over, then closed by the finish
+// step (bot result, screenshot, dump, store commit). Natively the steps run in a loop here; in
+// the browser, which must get control back every frame, its main loop calls them (WebMain.cpp).
+#include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
-#include <memory>
+#include <thread>
 
 #include "ads/AdsSettings.h"
-#include "app/CommandLine.h"
-#if __has_include("app/Bot.h")
-#include "app/Bot.h"
-#define EMBER_BOT 1
-#endif
+#include "app/Run.h"
+#include "app/Session.h"
 #include "engine/Audio.h"
-#include "engine/Automation.h"
+#include "engine/Prefs.h"
 #include "engine/SceneCatalogue.h"
+#include "engine/SessionArchive.h"
 #include "engine/StateDump.h"
-#include "engine/World.h"
-#include "engine/headless/HeadlessApp.h"
-
-#if defined(EMBER_HAVE_SDL) && __has_include("engine/sdl/SdlApp.h")
-#include "app/WindowBackEnd.h"
-#define EMBER_WINDOW 1
-#endif
+#include "engine/Stop.h"
+#include "engine/Time.h"
+#include "engine/UiSystem.h"
 
 using namespace emberstone;
 
+namespace emberstone::app {
+
 namespace {
 
+// A player's window sessions are kept as recordings natively; the page keeps none (its files
+// live in the browser's storage, beside the store).
+#ifdef __EMSCRIPTEN__
+constexpr bool kKeepsSessions = false;
+#else
+constexpr bool kKeepsSessions = true;
+#endif
+
 bool displayPresent(std::string& why) {
-#ifdef EMBER_WINDOW
+#if defined(EMBER_WINDOW) && !defined(__EMSCRIPTEN__)
   const ember::sdl::BackEnd* window = app::windowBackEnd(why);
   return window && window->displayAvailable(why);
+#elif defined(EMBER_WINDOW)
+  (void)why;
+  return true;  // the page's canvas
 #else
   why = "this build has no window back end";
   return false;
@@ -38,56 +52,69 @@ bool displayPresent(std::string& why) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  app::Options opt;
+int setUp(Run& run, int argc, char** argv) {
+  app::Options& opt = run.opt;
   std::string error;
   if (!app::parseCommandLine(argc, argv, opt, error)) {
     std::fprintf(stderr, "emberstone: %s\n%s", error.c_str(), app::usage());
     return 2;
   }
   if (opt.help) {
-    std::fputs(app::usage(), stdout);
+    std::fputs(app::help(), stdout);
     return 0;
+  }
+  // A termination signal ends the run as a quit does: exit dump and store commit included.
+  ember::stopOnTerminationSignals();
+#ifdef SIGPIPE
+  std::signal(SIGPIPE, SIG_IGN);  // a reader gone from `--dump -` is a write error, not a death
+#endif
+
+  // A replay brings its own seed, first scene and store (in memory: a replay never writes the
+  // player's progress).
+  const bool replaying = !opt.replay.empty();
+  if (replaying && !app::readReplay(opt.replay, opt.replayPartial, run.replay, error)) {
+    std::fprintf(stderr, "emberstone: %s\n", error.c_str());
+    return 2;
   }
 
   ember::WorldConfig cfg;
   cfg.contentDir = opt.contentDir.empty() ? std::string(EMBER_CONTENT_DIR) : opt.contentDir;
   cfg.dataDir = opt.dataDirGiven ? opt.dataDir : app::defaultDataDir();
   cfg.seed = opt.seed;
-  auto world = std::make_unique<ember::World>(cfg);
-  world->log().setEcho(false);
-  if (!world->loadContent(error)) {
-    std::fprintf(stderr, "emberstone: %s\n", error.c_str());
-    return 1;
+  if (replaying) {
+    if (!app::checkReplayContent(run.replay, opt.replay, cfg.contentDir, error)) {
+      std::fprintf(stderr, "emberstone: %s\n", error.c_str());
+      return 2;
+    }
+    cfg.seed = run.replay.header.seed;
+    cfg.dataDir.clear();
   }
-  if (!opt.contentDir.empty()) {
+  run.world = std::make_unique<ember::World>(cfg);
+  ember::World& world = *run.world;
+  world.log().setEcho(false);
+  // Bad content or a scene that cannot load is bad input, like a bad option: exit 2.
+  if (!world.loadContent(error)) {
+    std::fprintf(stderr, "emberstone: %s\n", error.c_str());
+    return 2;
+  }
+  const bool adsFromContent =
+      replaying ? (run.replay.header.flags & ember::kAdsFromContent) != 0 : !opt.contentDir.empty();
+  if (adsFromContent) {
     // The ad identifiers are settings shipped with the content.
     std::string adsError;
     if (!emberstone::useAdsSettingsFile(cfg.contentDir + "/settings/ads.json", adsError))
-      world->log().line(adsError);
+      world.log().line(adsError);
   }
   if (opt.listScenes) {
-    const auto& e = world->scenes().entries();
+    const auto& e = world.scenes().entries();
     for (size_t i = 0; i < e.size(); ++i) std::printf("%zu %s\n", i, e[i].name.c_str());
     return 0;
   }
 
   // The script is read and checked whole before anything runs.
-  std::unique_ptr<ember::Script> script;
   if (!opt.script.empty()) {
-    script = std::make_unique<ember::Script>();
-    bool ok;
-    if (opt.script == "-") {
-      ok = ember::Script::parse(std::cin, "<stdin>", *script, error);
-    } else {
-      std::ifstream in(opt.script);
-      if (!in) {
-        std::fprintf(stderr, "emberstone: cannot open script '%s'\n", opt.script.c_str());
-        return 2;
-      }
-      ok = ember::Script::parse(in, opt.script, *script, error);
-    }
-    if (!ok) {
+    run.script = std::make_unique<ember::Script>();
+    if (!ember::Script::load(opt.script, *run.script, error)) {
       std::fprintf(stderr, "emberstone: %s\n", error.c_str());
       return 2;
     }
@@ -104,91 +131,250 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
-
-  const std::string first = opt.scene.empty() ? world->scenes().startScene() : opt.scene;
-  if (!world->loadSceneNow(first, error)) {
-    std::fprintf(stderr, "emberstone: %s\n", error.c_str());
-    return 1;
-  }
-
-#ifdef EMBER_BOT
-  if (opt.autoplay) {
-    // The bot plays the level with the player's keys; one line per level played.
-    emberstone::app::Bot bot(*world);
-    while (bot.beforeFrame()) world->frame();
-    const auto r = bot.result();
-    std::printf("%s %s lives=%d frames=%ld\n", r.scene.c_str(),
-                r.finished ? "finished" : (r.lives <= 0 ? "gameover" : "unfinished"), r.lives,
-                r.frames);
-    if (!opt.dump.empty()) {
-      std::string err;
-      if (!ember::writeStateDump(*world, opt.dump, err))
-        std::fprintf(stderr, "emberstone: %s\n", err.c_str());
-    }
-    world.reset();
-    return r.finished ? 0 : 3;
-  }
-#else
-  if (opt.autoplay) {
-    std::fprintf(stderr, "emberstone: this build has no bot\n");
-    return 2;
-  }
-#endif
-
-  ember::Automation automation(*world, script.get(), opt.frames);
-  int code = 0;
-  auto perFrame = [&](ember::World&) {
-    switch (automation.beforeFrame(error)) {
-      case ember::Automation::Step::Frame:
-        return true;
-      case ember::Automation::Step::Stop:
-        return false;
-      case ember::Automation::Step::Error:
-        std::fprintf(stderr, "emberstone: %s\n", error.c_str());
-        code = 2;
-        return false;
-    }
-    return false;
-  };
-
 #ifdef EMBER_WINDOW
-  const ember::sdl::BackEnd* window = nullptr;
-  if ((!opt.screenshot.empty() || wantWindow) && !(window = app::windowBackEnd(error))) {
+  if ((!opt.screenshot.empty() || wantWindow) && !(run.backEnd = app::windowBackEnd(error))) {
     std::fprintf(stderr, "emberstone: %s\n", error.c_str());
     return 1;
   }
-  if (!opt.screenshot.empty()) {
-    if (!window->screenshot(*world, opt.screenshot, static_cast<int>(opt.frames), opt.width,
-                            opt.height, perFrame, error)) {
-      std::fprintf(stderr, "emberstone: %s\n", error.c_str());
-      return 1;
-    }
-  } else if (wantWindow) {
-    // A player's session keeps no sound record unless a dump or a script will read it.
-    world->audio().setRecording(!opt.dump.empty() || script != nullptr);
-    ember::sdl::Options wo;
-    wo.width = opt.width;
-    wo.height = opt.height;
-    const int rc = window->run(*world, wo, perFrame);
-    if (code == 0) code = rc;
-  } else
 #else
   if (!opt.screenshot.empty()) {
     std::fprintf(stderr, "emberstone: this build cannot draw screenshots (no SDL)\n");
     return 1;
   }
 #endif
-  {
-    ember::headless::run(*world, perFrame);
+#ifndef EMBER_BOT
+  if (opt.autoplay) {
+    std::fprintf(stderr, "emberstone: this build has no bot\n");
+    return 2;
   }
+#endif
 
-  if (!opt.dump.empty()) {
-    std::string err;
-    if (!ember::writeStateDump(*world, opt.dump, err)) {
-      std::fprintf(stderr, "emberstone: %s\n", err.c_str());
+  // The screen as --size gives it (the 1280x720 reference by default): without a window, dumped
+  // positions of anchored controls and a script's fingers agree with a screenshot of that size.
+  ember::ScreenMetrics screen;
+  screen.width = static_cast<float>(opt.width);
+  screen.height = static_cast<float>(opt.height);
+  world.ui().setScreen(screen);
+
+  // A player's window keeps no sound-cue record unless a dump or a script will read it.
+  if (wantWindow && !replaying)
+    world.audio().setRecording(!opt.dump.empty() || run.script != nullptr);
+
+  const std::string first = replaying           ? run.replay.header.startScene
+                            : opt.scene.empty() ? world.scenes().startScene()
+                                                : opt.scene;
+  // Recording starts right before the first scene: --record FILE, or a player's window session.
+  if (replaying) {
+    world.audio().setRecording(run.replay.header.flags & ember::kRecordedSounds);
+    run.replayer = std::make_unique<ember::Replayer>(world, run.replay);
+    run.replayer->restoreStart();
+  } else if (!opt.record.empty() || (wantWindow && kKeepsSessions)) {
+    std::string file = opt.record, why;
+    if (file.empty()) file = app::keptSessionFile(cfg.dataDir, why);
+    if (!file.empty()) run.recorder = app::startRecording(world, file, first, adsFromContent, why);
+    if (!run.recorder && !opt.record.empty()) {
+      std::fprintf(stderr, "emberstone: %s\n", why.c_str());
       return 1;
     }
+    if (!run.recorder)
+      std::fprintf(stderr, "emberstone: this session is not kept: %s\n", why.c_str());
+    if (run.recorder && opt.record.empty())
+      run.recorder->setSizeLimit(ember::SessionArchive::kMaxBytes);
+    if (run.recorder && wantWindow) run.recorder->followSystemClock(true);
   }
-  world.reset();  // commits the store
+
+  if (!world.loadSceneNow(first, error)) {
+    std::fprintf(stderr, "emberstone: %s\n", error.c_str());
+    return 2;
+  }
+
+#ifdef EMBER_BOT
+  if (opt.autoplay) {
+    if (!Bot::isLevel(world)) {
+      std::fprintf(stderr,
+                   "emberstone: --autoplay plays a level, and '%s' is not one (it has no ninja); "
+                   "try --scene Level1\n",
+                   world.sceneName().c_str());
+      return 2;
+    }
+    // The bot plays the level with the player's keys; one line per level played. With
+    // --screenshot the picture is the level as the bot leaves it.
+    run.bot = std::make_unique<Bot>(world, opt.frames >= 0 ? opt.frames : Bot::kMaxFrames);
+    run.mode = Run::Mode::Bot;
+    return -1;
+  }
+#endif
+
+  run.automation = std::make_unique<ember::Automation>(world, run.script.get(), opt.frames);
+  run.perFrame = [&run](ember::World&) {
+    if (run.replayer) return run.replayer->beforeFrame();
+    std::string err;
+    switch (run.automation->beforeFrame(err)) {
+      case ember::Automation::Step::Frame:
+        return true;
+      case ember::Automation::Step::Stop:
+        return false;
+      case ember::Automation::Step::Error:
+        std::fprintf(stderr, "emberstone: %s\n", err.c_str());
+        run.code = 2;
+        return false;
+    }
+    return false;
+  };
+
+  if (!opt.screenshot.empty()) {
+    run.mode = Run::Mode::Screenshot;  // headless frames, then the picture in the finish step
+  } else if (wantWindow) {
+#ifdef EMBER_WINDOW
+    ember::sdl::Options wo;
+    wo.width = opt.width;
+    wo.height = opt.height;
+    wo.watchOnly = replaying;  // a replay plays the recorded inputs, not the watcher's
+    wo.speed = opt.speed;
+    run.window = run.backEnd->openSession(world, wo, run.perFrame);
+    if (!run.window) return 1;
+    run.mode = Run::Mode::Window;
+#endif
+  } else {
+    run.mode = Run::Mode::Headless;
+  }
+  return -1;
+}
+
+bool frameStep(Run& run) {
+  switch (run.mode) {
+    case Run::Mode::Bot:
+#ifdef EMBER_BOT
+      if (ember::stopRequested() || !run.bot->beforeFrame()) return false;
+      run.world->frame();
+      return true;
+#else
+      return false;
+#endif
+    case Run::Mode::Window:
+#ifdef EMBER_WINDOW
+      return run.window->step();
+#else
+      return false;
+#endif
+    case Run::Mode::Headless:
+    case Run::Mode::Screenshot:
+      if (!run.perFrame(*run.world)) return false;
+      run.world->frame();
+      return true;
+  }
+  return false;
+}
+
+namespace {
+// Ends the recording with the run's exit code and result line; a recording asked for and not
+// written whole fails the run.
+void finishRecording(Run& run, int& code, const std::string& result) {
+  if (!run.recorder) return;
+  std::string why;
+  if (!run.recorder->finish(code, result, why)) {
+    std::fprintf(stderr, "emberstone: %s\n", why.c_str());
+    if (!run.opt.record.empty() && code == 0) code = 1;
+  }
+  run.recorder.reset();
+}
+
+// The exit dump, after the store's commit, so that no failure of the dump can lose the run's
+// changes. False when the dump failed (said on stderr).
+bool commitAndDump(Run& run) {
+  run.world->prefs().commit();
+  if (run.opt.dump.empty()) return true;
+  std::string err;
+  if (ember::writeStateDump(*run.world, run.opt.dump, err)) return true;
+  std::fprintf(stderr, "emberstone: %s\n", err.c_str());
+  return false;
+}
+}  // namespace
+
+int finishStep(Run& run) {
+  int code = run.code;
+#ifdef EMBER_WINDOW
+  run.window.reset();  // the window closes before the dump is written
+#endif
+#ifdef EMBER_BOT
+  if (run.mode == Run::Mode::Bot) {
+    const auto r = run.bot->result();
+    const std::string line =
+        r.scene + " " + (r.finished ? "finished" : (r.lives <= 0 ? "gameover" : "unfinished")) +
+        " lives=" + std::to_string(r.lives) + " frames=" + std::to_string(r.frames);
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+    code = r.finished ? 0 : 3;
+#ifdef EMBER_WINDOW
+    std::string error;
+    if (!run.opt.screenshot.empty() &&
+        !run.backEnd->screenshot(*run.world, run.opt.screenshot, 0, run.opt.width,
+                                 run.opt.height, run.perFrame, error)) {
+      std::fprintf(stderr, "emberstone: %s\n", error.c_str());
+      code = 1;
+    }
+#endif
+    finishRecording(run, code, line);
+    if (!commitAndDump(run)) code = 1;
+    run.bot.reset();
+    run.world.reset();
+    return code;
+  }
+#endif
+#ifdef EMBER_WINDOW
+  if (run.mode == Run::Mode::Screenshot) {
+    std::string error;
+    if (!run.backEnd->screenshot(*run.world, run.opt.screenshot, 0, run.opt.width, run.opt.height,
+                                 run.perFrame, error)) {
+      std::fprintf(stderr, "emberstone: %s\n", error.c_str());
+      code = 1;
+    }
+  }
+#endif
+  // A replay that went its own way still writes its dump: that is where to look.
+  const int replayed =
+      run.replayer ? app::finishReplay(*run.world, *run.replayer, run.replay, run.opt.replay) : 0;
+  finishRecording(run, code, {});
+  if (code == 1)
+    run.world->prefs().commit();  // no dump after a failed picture; the store all the same
+  else if (!commitAndDump(run))
+    code = 1;
+  if (run.replayer && code == 0) code = replayed;
+  run.replayer.reset();
+  run.automation.reset();
+  run.world.reset();  // commits the store
   return code;
 }
+
+}  // namespace emberstone::app
+
+#ifndef __EMSCRIPTEN__
+int main(int argc, char** argv) {
+  app::Run run;
+  const int early = app::setUp(run, argc, argv);
+  if (early >= 0) return early;
+  if (run.mode == app::Run::Mode::Window) {
+#ifdef EMBER_WINDOW
+    for (;;) {
+      const double start = run.window->seconds();
+      if (!app::frameStep(run)) break;
+      run.window->pace(start);
+    }
+#endif
+  } else if (run.opt.realtime && run.mode == app::Run::Mode::Headless) {
+    // Frame N starts N/60 s after the first, as in a window; a late frame is not caught up.
+    using Clock = std::chrono::steady_clock;
+    const auto frame = std::chrono::duration_cast<Clock::duration>(
+        std::chrono::duration<double>(ember::Time::kFrame));
+    auto next = Clock::now();
+    do {
+      std::this_thread::sleep_until(next);
+      next = std::max(next + frame, Clock::now());
+    } while (app::frameStep(run));
+  } else {
+    while (app::frameStep(run)) {
+    }
+  }
+  return app::finishStep(run);
+}
+#endif

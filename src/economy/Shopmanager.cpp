@@ -1,5 +1,6 @@
 #include "economy/Shopmanager.h"
 
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -37,6 +38,7 @@ const S::Item kCatalogue[] = {
     {"katana", 400, store::kKatanaSold, &S::katanaSold, &S::katanaText, &S::Buybuttonkatana},
 };
 enum Row { kNinja2, kKunai, kShuriken, kFuma, kKatana };
+static_assert(std::size(kCatalogue) == kShopItems);
 
 void setText(ember::World& w, const ember::ObjectRef& ref, std::string_view text,
              std::string_view who) {
@@ -48,6 +50,14 @@ void setText(ember::World& w, const ember::ObjectRef& ref, std::string_view text
 }
 
 }  // namespace
+
+int shopPrice(int item) {
+  return item >= 0 && item < kShopItems ? kCatalogue[item].price : 0;
+}
+
+int32_t shopSoldFlag(const ember::Prefs& p, int item) {
+  return item >= 0 && item < kShopItems ? store::read(p, kCatalogue[item].soldKey) : 0;
+}
 
 void Shopmanager::onStart() {
   CoinsAmount = store::read(world().prefs(), store::kCoinsAmount);

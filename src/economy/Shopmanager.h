@@ -9,10 +9,21 @@
 // shared balance (CoinsAmount.h), so the shop's scene needs a running coin panel.
 #pragma once
 
+#include <cstdint>
+
 #include "engine/Component.h"
 #include "engine/Ref.h"
 
+namespace ember {
+class Prefs;
+}
+
 namespace emberstone {
+
+// The catalogue by row, in table order: 0 second ninja, 1 kunai, 2 shuriken, 3 fuma, 4 katana.
+inline constexpr int kShopItems = 5;
+int shopPrice(int item);                                // coins; 0 outside the catalogue
+int32_t shopSoldFlag(const ember::Prefs& p, int item);  // the stored sold key; 0 outside
 
 class Shopmanager : public ember::Component {
  public:

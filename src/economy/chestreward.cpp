@@ -33,12 +33,22 @@ std::string chestCountdown(float secondsLeft) {
 }
 
 float chestreward::secondsLeft() const {
-  // Unsigned on purpose: a clock behind the last opening wraps to a huge elapsed time.
-  const uint64_t elapsedMs = (world().wallClock().now() - lastRewardOpen) / kTicksPerMs;
+  const uint64_t now = world().wallClock().now();
+  const uint64_t elapsedMs = now > lastRewardOpen ? (now - lastRewardOpen) / kTicksPerMs : 0;
   return (MilliSecondToWait - static_cast<float>(elapsedMs)) / 1000.0f;
 }
 
+void chestreward::clockBehind() {
+  // A clock earlier than the last opening (set back by hand, a time-zone or clock correction)
+  // is no time passed: the wait starts again from now, and is stored so, for the next start too.
+  const uint64_t now = world().wallClock().now();
+  if (now >= lastRewardOpen) return;
+  lastRewardOpen = now;
+  store::write(world().prefs(), store::kLastRewardOpen, std::to_string(now));
+}
+
 bool chestreward::IfRewardReady() {
+  clockBehind();
   if (!(secondsLeft() < 0)) return false;
   ember::GameObject* t = RewardTimertext.get();
   if (t && t->label)

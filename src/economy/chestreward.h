@@ -5,7 +5,8 @@
 //
 // Time is the local wall clock in ticks (100 ns since 1 January of year 1, 10000 per ms). The
 // last opening is stored as decimal ticks under "LastRewardOpen"; a missing or unreadable value
-// counts as never opened.
+// counts as never opened. A clock set back before the last opening never opens the chest early:
+// the chest stays locked and waits the whole time again from the moment that is seen.
 #pragma once
 
 #include <cstdint>
@@ -32,7 +33,7 @@ class chestreward : public ember::Component {
 
   void ClickChest();
   // True once strictly more than the wait has passed (the label then reads "Free"). A clock set
-  // earlier than the last opening counts as a very long time passed.
+  // earlier than the last opening counts as no time passed: the wait starts again from now.
   bool IfRewardReady();
 
   void onStart() override;
@@ -40,6 +41,7 @@ class chestreward : public ember::Component {
 
  private:
   float secondsLeft() const;  // may be negative
+  void clockBehind();         // a clock behind the last opening: the wait restarts now
   ember::Button* button();
   ember::Task coinadd();
 };

@@ -1,9 +1,11 @@
 #include "engine/Input.h"
 
 #include <cmath>
+#include <iterator>
 #include <map>
 
 #include "engine/Physics.h"
+#include "engine/Recorder.h"
 #include "engine/Sprite.h"
 #include "engine/Ui.h"
 #include "engine/UiSystem.h"
@@ -11,8 +13,9 @@
 namespace ember {
 
 bool parseKey(std::string_view name, Key& out) {
-  static constexpr std::string_view names[] = {"left", "right", "up", "f", "escape"};
-  for (size_t i = 0; i < 5; ++i)
+  static constexpr std::string_view names[] = {"left", "right", "up", "f", "escape", "p"};
+  static_assert(std::size(names) == static_cast<size_t>(Key::Count));
+  for (size_t i = 0; i < std::size(names); ++i)
     if (names[i] == name) return out = static_cast<Key>(i), true;
   return false;
 }
@@ -26,13 +29,11 @@ struct KeyEvent {
   KeySource source;
 };
 
-enum class PointerOp { Down, Move, Up, DownOn, UpOn };
-
 struct PointerEventIn {
   PointerOp op;
   int pointer;
   Vec2 screen;
-  ObjectId target;  // DownOn
+  ObjectId target;  // DownOn, OverOn
   uint64_t phase;   // the input phase that applies it
 };
 
@@ -84,29 +85,58 @@ bool Input::wentUp(Key k) const {
 void Input::keyEvent(Key k, bool down, KeySource source) {
   if (k >= Key::Count || source >= KeySource::Count) return;
   impl_->keyQueue.push_back({k, down, source});
+  if (Recorder* r = world_.recorder()) r->key(k, down, source);
 }
 
 void Input::releaseKeys(KeySource source) {
   if (source >= KeySource::Count) return;
   impl_->keyQueue.push_back({Key::Count, false, source});
+  if (Recorder* r = world_.recorder()) r->key(Key::Count, false, source);
+}
+
+void Input::focusChanged(bool focused) {
+  focused_ = focused;
+  if (Recorder* r = world_.recorder()) r->focus(focused);
 }
 
 // --- pointer feeding
 
+namespace {
+// To 1/16 of a screen unit; positions beyond any screen (or not numbers) stay as they are.
+float snap(float v) {
+  const float g = v * 16;
+  return std::fabs(g) < float(1 << 24) ? std::nearbyint(g) / 16 : v;
+}
+}  // namespace
+
+void Input::enqueue(PointerOp op, int p, Vec2 s, ObjectId target, unsigned ahead) {
+  if (op <= PointerOp::Up) s = {snap(s.x), snap(s.y)};
+  impl_->queue.push_back({op, p, s, target, impl_->phase + ahead});
+  // Hover and leave come only from automation, which records them as its own commands.
+  if (Recorder* r = world_.recorder(); r && op <= PointerOp::UpOn)
+    r->pointer(op, p, s, target, ahead);
+}
+
 void Input::pointerDown(int p, Vec2 s) {
-  impl_->queue.push_back({PointerOp::Down, p, s, {}, impl_->phase + 1});
+  enqueue(PointerOp::Down, p, s, {}, 1);
 }
 void Input::pointerMove(int p, Vec2 s) {
-  impl_->queue.push_back({PointerOp::Move, p, s, {}, impl_->phase + 1});
+  enqueue(PointerOp::Move, p, s, {}, 1);
 }
 void Input::pointerUp(int p, Vec2 s) {
-  impl_->queue.push_back({PointerOp::Up, p, s, {}, impl_->phase + 1});
+  enqueue(PointerOp::Up, p, s, {}, 1);
 }
 void Input::pointerDownOn(int p, GameObject& target) {
-  impl_->queue.push_back({PointerOp::DownOn, p, {}, target.id(), impl_->phase + 1});
+  enqueue(PointerOp::DownOn, p, {}, target.id(), 1);
 }
-void Input::pointerUpOn(int p) {
-  impl_->queue.push_back({PointerOp::UpOn, p, {}, {}, impl_->phase + 1});
+void Input::pointerUpOn(int p, unsigned phasesAhead) {
+  enqueue(PointerOp::UpOn, p, {}, {}, phasesAhead < 2 ? 1 : 2);
+}
+void Input::pointerOverOn(int p, GameObject& target) {
+  enqueue(PointerOp::OverOn, p, {}, target.id(), 1);
+}
+void Input::pointerLeave(int p) {
+  enqueue(PointerOp::Leave, p, {}, {}, 1);
 }
 
 int Input::pressOn(GameObject& target) {
@@ -134,7 +164,7 @@ bool Input::releaseOn(const GameObject& target) {
 int Input::clickOn(GameObject& target) {
   const int id = pressOn(target);
   impl_->reserved[id].releaseQueued = true;
-  impl_->queue.push_back({PointerOp::UpOn, id, {}, {}, impl_->phase + 2});
+  pointerUpOn(id, 2);
   return id;
 }
 
@@ -260,16 +290,9 @@ class PointerPhase {
         break;
       case PointerOp::DownOn: {
         if (s.down) release(e.pointer, s, over(s));
-        GameObject* t = w_.get(e.target);
-        if (!live(t)) {
-          w_.log().once("pointer press on an object that is gone or inactive: nothing pressed");
-          t = nullptr;
-        }
-        if (t) t = eventTarget(t);
-        s.attached = t != nullptr;
-        s.attachedTo = t ? t->id() : ObjectId{};
+        GameObject* t = attach(
+            s, e.target, "pointer press on an object that is gone or inactive: nothing pressed");
         s.hasPos = true;
-        if (t) s.pos = screenOf(*t);
         updateHover(e.pointer, s);
         press(e.pointer, s, t);
         break;
@@ -280,6 +303,19 @@ class PointerPhase {
         release(e.pointer, s, over(s));
         s.attached = false;
         s.hasPos = false;  // lifted: the pointer is nowhere
+        updateHover(e.pointer, s);
+        break;
+      case PointerOp::OverOn:
+        if (s.down) break;  // a held pointer stays with its press
+        s.hasPos = attach(s, e.target,
+                          "pointer moved onto an object that is gone or inactive: over nothing") !=
+                   nullptr;
+        updateHover(e.pointer, s);
+        break;
+      case PointerOp::Leave:
+        if (s.down) release(e.pointer, s, false);
+        s.attached = false;
+        s.hasPos = false;
         updateHover(e.pointer, s);
         break;
     }
@@ -301,7 +337,11 @@ class PointerPhase {
   }
 
   void hover() {
-    for (auto& [id, s] : impl_.pointers) updateHover(id, s);
+    for (auto& [id, s] : impl_.pointers) {
+      if (GameObject* t = w_.get(s.attachedTo); s.attached && !s.down && live(t))
+        s.pos = screenOf(*t);
+      updateHover(id, s);
+    }
     for (auto& [id, s] : impl_.pointers)
       if (GameObject* o = w_.get(s.hover); live(o))
         send(*o, &Component::onPointerHover, eventOf(id, s));
@@ -313,6 +353,22 @@ class PointerPhase {
     Vec2 c, h;
     if (w_.ui().screenRect(o, c, h)) return c;
     return in_.worldToScreen(colliderCentre(o));
+  }
+
+  // Puts the pointer on the object `target` takes its events on (automation): it stays there,
+  // wherever the object goes. Null, and the pointer on nothing, when the object is gone or
+  // inactive (said once in the log).
+  GameObject* attach(PointerState& s, ObjectId target, const char* whenGone) {
+    GameObject* t = w_.get(target);
+    if (!live(t)) {
+      w_.log().once(whenGone);
+      t = nullptr;
+    }
+    if (t) t = eventTarget(t);
+    s.attached = t != nullptr;
+    s.attachedTo = t ? t->id() : ObjectId{};
+    if (t) s.pos = screenOf(*t);
+    return t;
   }
 
   // Whether a release now would be over the object the press went down on.
@@ -408,6 +464,7 @@ void Input::beginFrame() {
     }
   }
   m.keyQueue.clear();
+  pressShortcuts();
 
   // Events for this phase; anything queued by the calls below waits for the next one.
   std::vector<PointerEventIn> due, later;
@@ -417,6 +474,23 @@ void Input::beginFrame() {
   for (const auto& e : due) phase.apply(e);
   phase.held();
   phase.hover();
+}
+
+// A key that went down clicks the first active button that has it as its shortcut: pressed in
+// this phase (after the pointer events already queued), released in the next, on a pointer of
+// its own.
+void Input::pressShortcuts() {
+  Impl& m = *impl_;
+  for (size_t k = 0; k < kKeys; ++k) {
+    if (!m.down[k]) continue;
+    for (GameObject* o : world_.sceneOrder()) {
+      if (!o->button || o->button->shortcut != static_cast<Key>(k) || !live(o)) continue;
+      const int id = kShortcutPointer + static_cast<int>(k);
+      m.queue.push_back({PointerOp::DownOn, id, {}, o->id(), m.phase});
+      m.queue.push_back({PointerOp::UpOn, id, {}, {}, m.phase + 1});
+      break;
+    }
+  }
 }
 
 // --- objects leaving the scene: let go without calls

@@ -4,7 +4,8 @@
 //
 // Keys: every source (keyboard, gamepad, on-screen layout, automation) holds a key on its own;
 // the game sees a key held while any source holds it. A key pressed and released between two
-// input phases reports both wentDown and wentUp in the next frame and ends not held.
+// input phases reports both wentDown and wentUp in the next frame and ends not held. A key that
+// goes down also clicks the first active button whose shortcut it is (Button::shortcut).
 //
 // Pointers: every pointer id is independent (0 = the mouse, 1.. = touches). In each input phase,
 // in this order:
@@ -23,6 +24,9 @@
 // silently: no further calls for that press, not even the release.
 //
 // The mouse keeps hovering after a release; a touch exists only while down.
+//
+// Everything fed from outside the frame loop is also handed to the world's recorder, when the
+// session is recorded; a replay feeds the recorded events back through the same calls.
 #pragma once
 
 #include <array>
@@ -30,19 +34,23 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/Keys.h"
 #include "engine/Math.h"
 #include "engine/World.h"
 
 namespace ember {
 
-enum class Key : uint8_t { Left, Right, Up, F, Escape, Count };
-bool parseKey(std::string_view name, Key& out);  // "left" "right" "up" "f" "escape"
-
 enum class KeySource : uint8_t { Keyboard, Gamepad, OnScreen, Automation, Count };
+
+// A queued pointer event (the numbers up to UpOn are the recording's too; the automation's
+// hover and leave are recorded as its commands).
+enum class PointerOp : uint8_t { Down, Move, Up, DownOn, UpOn, OverOn, Leave };
 
 class Input : public WorldListener {
  public:
   static constexpr int kMouse = 0;
+  // Pointers of key shortcuts (Button::shortcut), one per key, clear of any touch.
+  static constexpr int kShortcutPointer = 1000;
 
   explicit Input(World& world);
   ~Input() override;
@@ -56,7 +64,9 @@ class Input : public WorldListener {
   void keyEvent(Key k, bool down, KeySource source = KeySource::Keyboard);
   // Lets go of every key that `source` holds (window lost focus, gamepad unplugged).
   void releaseKeys(KeySource source);
-  // Pointer at a screen position in reference-resolution units ((0,0) centre, y up).
+  // Pointer at a screen position in reference-resolution units ((0,0) centre, y up), kept to
+  // 1/16 of a unit (far below what a finger or a mouse can point at; a recording stores such
+  // positions in a byte or two).
   void pointerDown(int pointer, Vec2 screen);
   void pointerMove(int pointer, Vec2 screen);
   void pointerUp(int pointer, Vec2 screen);
@@ -64,7 +74,18 @@ class Input : public WorldListener {
   // pointer stays on the object while down; its release counts as over the object (a button
   // clicks); then the pointer is lifted (leave). A slider's value is not changed by such a press.
   void pointerDownOn(int pointer, GameObject& target);
-  void pointerUpOn(int pointer);
+  // `phasesAhead` 2: the release waits one input phase more (a click's); 1 or 2.
+  void pointerUpOn(int pointer, unsigned phasesAhead = 1);
+  // Moves a pointer that is up onto an object (automation's hover): it stays over the object,
+  // wherever the object goes, until it moves or leaves.
+  void pointerOverOn(int pointer, GameObject& target);
+  // The pointer leaves the picture (the mouse out of the window): it is over nothing.
+  void pointerLeave(int pointer);
+
+  // The app lost focus or got it back (window, phone's background). Keys the devices held are
+  // let go by their back end; this marks the moment for the recording.
+  void focusChanged(bool focused);
+  bool focused() const { return focused_; }
 
   // --- automation on free touch ids (the harness's press, release and click)
   // Presses on `target` with the lowest touch id not in use; returns it.
@@ -96,9 +117,12 @@ class Input : public WorldListener {
 
  private:
   friend class PointerPhase;
+  void pressShortcuts();
   struct Impl;
+  void enqueue(PointerOp op, int pointer, Vec2 screen, ObjectId target, unsigned phasesAhead);
   std::unique_ptr<Impl> impl_;
   World& world_;
+  bool focused_ = true;
 };
 
 }  // namespace ember

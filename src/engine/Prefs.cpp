@@ -3,65 +3,60 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <atomic>
-#include <bit>
 #include <cerrno>
-#include <condition_variable>
 #include <cstring>
 #include <map>
-#include <mutex>
-#include <thread>
 
-#include "engine/Log.h"
+#include "engine/Notices.h"
 #include "engine/PrefsFile.h"
+#include "engine/PrefsLock.h"
+#include "engine/PrefsWriter.h"
 
 namespace ember {
 
-using prefsfile::Entries;
+namespace {
+
+const char* const kNotSaved = "this run's progress will not be saved";
+
+uint32_t bitsOf(float f) {
+  uint32_t u;
+  std::memcpy(&u, &f, sizeof u);
+  return u;
+}
+
+}  // namespace
 
 struct Prefs::Impl {
-  Log* log = nullptr;
+  Notices* notices = nullptr;
   std::string dir;
   std::string file;
-  int dirFd = -1;
-  bool persistent = false;  // a usable directory and a writer thread
+  int dirFd = -1;                       // open while the store runs: it holds the directory's lock
+  std::unique_ptr<PrefsWriter> writer;  // null: memory only
 
-  // Main thread only.
   std::map<std::string, Value, std::less<>> values;
-  uint64_t changes = 0;       // bumped by every write that changes a value
-  uint64_t savedChanges = 0;  // `changes` when last handed to the writer
-
-  // Shared with the writer, under `mu`.
-  std::mutex mu;
-  std::condition_variable wake;  // main -> writer: a snapshot is pending, or stop
-  std::condition_variable done;  // writer -> main: a snapshot is on disk (or failed)
-  Entries pending;  // newest snapshot not yet taken; overwritten when the writer is behind
-  bool hasPending = false;
-  uint64_t handed = 0;    // snapshots handed over
-  uint64_t finished = 0;  // the newest handed snapshot the writer has dealt with
-  bool lastFailed = false;
-  std::string error;  // the writer's latest failure, not yet logged
-  bool stop = false;
-  bool crashBeforeRename = false;
-  std::atomic<uint64_t> filesWritten{0};
-  std::thread writer;
+  uint64_t changes = 0;  // bumped by every write that changes a value
+  uint64_t handed = 0;   // `changes` when last handed to the writer
+  Clock::time_point lastHandOff{};
+  prefsfile::Entries snapshot;  // reused for every hand-off
+  PrefsWriteStatus last;        // the writer's state at the latest look
+  bool awaiting = false;        // handed over, not yet seen settled
+  bool lastFailed = false;      // the latest settled write failed: try again
 
   void say(const std::string& text) {
-    if (log) log->once("prefs: " + text);
+    if (notices) notices->post("prefs: " + text);
   }
 
-  void open();
-  void load();
-  void handOff(std::unique_lock<std::mutex>& lk);
-  void reportError(std::unique_lock<std::mutex>& lk);
-  void writerLoop();
+  void open(const WriterFactory& makeWriter);
+  bool load(bool mayWrite);
+  void handOff(Clock::time_point now);
+  void refresh();
 
   template <class T>
   static bool same(const Value& a, const T& b) {
     auto* p = std::get_if<T>(&a);
     if constexpr (std::is_same_v<T, float>) {
       // By bits: -0.0 differs from 0.0, and a NaN stays the same NaN.
-      return p && std::bit_cast<uint32_t>(*p) == std::bit_cast<uint32_t>(b);
+      return p && bitsOf(*p) == bitsOf(b);
     } else {
       return p && *p == b;
     }
@@ -83,123 +78,112 @@ struct Prefs::Impl {
   }
 };
 
-void Prefs::Impl::open() {
+void Prefs::Impl::open(const WriterFactory& makeWriter) {
   std::string err;
   if (!prefsfile::makeDirs(dir, err)) {
-    say(err + "; settings and progress will not be saved this run");
+    say(err + "; " + kNotSaved);
     return;
   }
   dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dirFd < 0) {
-    say("cannot open directory " + dir + ": " + std::strerror(errno) +
-        "; settings and progress will not be saved this run");
+    say("cannot open directory " + dir + ": " + std::strerror(errno) + "; " + kNotSaved);
     return;
   }
-  // A temporary file is what an interrupted save leaves; the store file still holds the state.
-  ::unlinkat(dirFd, prefsfile::kTempName, 0);
-  persistent = true;
-  load();
+  const DirLock lock = lockDirectory(dirFd);
+  const bool writable = ::faccessat(dirFd, ".", W_OK | X_OK, AT_EACCESS) == 0;
+  const std::string whyNotWritable = writable ? std::string() : std::strerror(errno);
+  const bool owner = lock != DirLock::heldByOther;
+  // Only the owner may clear what interrupted writes left: anyone else could delete a write in
+  // progress. Without locks on this file system nobody can tell, so leftovers stay.
+  if (lock == DirLock::taken && writable) prefsfile::removeTempFiles(dirFd);
+  const bool loaded = load(owner && writable);
+  if (!owner)
+    say("another copy of the game is using " + dir + "; " + kNotSaved);
+  else if (!writable)
+    say("cannot write to " + dir + " (" + whyNotWritable + "); " + kNotSaved);
+  if (owner && writable && loaded) writer = makeWriter ? makeWriter(dirFd) : makePrefsWriter(dirFd);
 }
 
-void Prefs::Impl::load() {
+// The stored values, or a fresh store. False when this run must not write the file.
+bool Prefs::Impl::load(bool mayWrite) {
   std::string text, reason;
-  Entries entries;
-  if (!prefsfile::readFile(dirFd, prefsfile::kFileName, text)) {
-    if (errno == ENOENT) return;  // a fresh installation
-    reason = std::strerror(errno);
-  } else if (prefsfile::parse(text, entries, reason)) {
-    for (auto& [k, v] : entries) values.insert_or_assign(std::move(k), std::move(v));
-    return;
+  prefsfile::Entries entries;
+  switch (prefsfile::readFile(dirFd, prefsfile::kFileName, text)) {
+    case prefsfile::ReadResult::absent:
+      return true;  // a fresh installation
+    case prefsfile::ReadResult::failed:
+      // Not the content's fault: the file stays as it is, and writing now would replace it.
+      say("cannot read " + file + " (" + std::strerror(errno) + "); left it as it is; " +
+          kNotSaved);
+      return false;
+    case prefsfile::ReadResult::tooLarge:
+      reason = "larger than " + std::to_string(prefsfile::kMaxFileBytes) + " bytes";
+      break;
+    case prefsfile::ReadResult::ok:
+      if (prefsfile::parse(text, entries, reason)) {
+        for (auto& e : entries) values.insert_or_assign(std::move(e.first), std::move(e.second));
+        return true;
+      }
+      break;
+  }
+  if (!mayWrite) {
+    // Someone else owns the file, or nobody can change it: leave it where it is.
+    say("could not read " + file + " (" + reason + "); started a fresh store");
+    return false;
   }
   std::string err;
   const std::string aside = prefsfile::keepAside(dirFd, prefsfile::kFileName, err);
   if (!aside.empty()) {
     say("could not read " + file + " (" + reason + "); kept it aside as " + dir + "/" + aside +
         " and started a fresh store");
-    return;
+    return true;
   }
   // Writing now would destroy the only copy of whatever the file holds.
   say("could not read " + file + " (" + reason + ") nor keep it aside (" + err +
-      "); started a fresh store that will not be saved this run");
-  persistent = false;
+      "); started a fresh store; " + kNotSaved);
+  return false;
 }
 
-void Prefs::Impl::handOff(std::unique_lock<std::mutex>& lk) {
+void Prefs::Impl::handOff(Clock::time_point now) {
   // Assign element by element into the vector the writer handed back: in steady state the
   // strings reuse their buffers and the hand-off allocates nothing.
-  pending.resize(values.size());
+  snapshot.resize(values.size());
   size_t i = 0;
-  for (const auto& [k, v] : values) {
-    pending[i].first = k;
-    pending[i].second = v;
+  for (const auto& kv : values) {
+    snapshot[i].first = kv.first;
+    snapshot[i].second = kv.second;
     ++i;
   }
-  hasPending = true;
-  ++handed;
-  lastFailed = false;
-  lk.unlock();
-  wake.notify_one();
-  lk.lock();
+  writer->submit(snapshot);
+  handed = changes;
+  lastHandOff = now;
+  awaiting = true;
 }
 
-void Prefs::Impl::reportError(std::unique_lock<std::mutex>& lk) {
-  if (error.empty()) return;
-  std::string text = std::move(error);
-  error.clear();
-  lk.unlock();
-  say("could not save " + file + ": " + text);
-  lk.lock();
-}
-
-void Prefs::Impl::writerLoop() {
-  Entries work;
-  std::unique_lock lk(mu);
-  for (;;) {
-    wake.wait(lk, [&] { return hasPending || stop; });
-    if (!hasPending) return;
-    std::swap(work, pending);
-    hasPending = false;
-    const uint64_t seq = handed;
-    const bool crash = crashBeforeRename;
-    lk.unlock();
-    std::string err;
-    const auto result = prefsfile::writeAtomically(dirFd, prefsfile::serialize(work), crash, err);
-    lk.lock();
-    if (result == prefsfile::WriteResult::written) {
-      filesWritten.fetch_add(1, std::memory_order_relaxed);
-      lastFailed = false;
-    } else if (result == prefsfile::WriteResult::failed) {
-      error = std::move(err);
-      lastFailed = true;
-    }
-    finished = seq;
-    done.notify_all();
+void Prefs::Impl::refresh() {
+  last = writer->poll();
+  if (!last.error.empty()) say("could not save " + file + ": " + last.error);
+  if (last.settled == last.submitted) {
+    awaiting = false;
+    lastFailed = last.failed;
   }
 }
 
-Prefs::Prefs(std::string dir, Log* log) : impl_(std::make_unique<Impl>()) {
+Prefs::Prefs(std::string dir, Notices* notices, WriterFactory makeWriter)
+    : impl_(std::make_unique<Impl>()) {
   Impl& m = *impl_;
-  m.log = log;
+  m.notices = notices;
   if (dir.empty()) return;
   while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
   m.dir = std::move(dir);
   m.file = m.dir + "/" + prefsfile::kFileName;
-  m.open();
-  if (m.persistent) m.writer = std::thread([&m] { m.writerLoop(); });
+  m.open(makeWriter);
 }
 
 Prefs::~Prefs() {
-  Impl& m = *impl_;
   commit();
-  if (m.writer.joinable()) {
-    {
-      std::lock_guard lk(m.mu);
-      m.stop = true;
-    }
-    m.wake.notify_one();
-    m.writer.join();
-  }
-  if (m.dirFd >= 0) ::close(m.dirFd);
+  impl_->writer.reset();                         // joins a writer thread
+  if (impl_->dirFd >= 0) ::close(impl_->dirFd);  // drops the lock
 }
 
 int32_t Prefs::getInt(std::string_view k, int32_t d) const {
@@ -249,36 +233,66 @@ std::vector<std::pair<std::string, Prefs::Value>> Prefs::entries() const {
 void Prefs::save() {
   Impl& m = *impl_;
   // The common case, every frame: nothing changed. No lock, no system call, no wake-up.
-  if (m.changes == m.savedChanges) return;
-  m.savedChanges = m.changes;
-  if (!m.persistent) return;
-  std::unique_lock lk(m.mu);
-  m.handOff(lk);
-  m.reportError(lk);
+  if (m.changes == m.handed) return;
+  if (!m.writer) {
+    m.handed = m.changes;
+    return;
+  }
+  m.handOff(Clock::now());
+  m.refresh();
+}
+
+void Prefs::autosave() {
+  const Impl& m = *impl_;
+  if (!m.writer || (!m.awaiting && !m.lastFailed && m.changes == m.handed)) return;
+  autosave(Clock::now());
+}
+
+void Prefs::autosave(Clock::time_point now) {
+  Impl& m = *impl_;
+  if (!m.writer) return;
+  if (m.awaiting) m.refresh();
+  const auto since = now - m.lastHandOff;
+  if (m.changes != m.handed) {
+    if (since >= kAutosaveInterval) m.handOff(now);
+  } else if (m.lastFailed && !m.awaiting && since >= kRetryInterval) {
+    m.handOff(now);
+  }
 }
 
 void Prefs::commit() {
   Impl& m = *impl_;
-  save();
-  if (!m.persistent) return;
-  std::unique_lock lk(m.mu);
-  // A failed write is retried once here, since a commit promises the state is on disk.
-  if (m.lastFailed && !m.hasPending && m.finished == m.handed) m.handOff(lk);
-  m.done.wait(lk, [&] { return m.finished == m.handed; });
-  m.reportError(lk);
+  if (!m.writer) {
+    m.handed = m.changes;
+    return;
+  }
+  m.refresh();
+  // A failed write is tried again here, since a commit promises the state is on disk.
+  if (m.changes != m.handed || (m.lastFailed && !m.awaiting)) m.handOff(Clock::now());
+  m.writer->finish();
+  m.refresh();
 }
 
 std::string Prefs::path() const {
   return impl_->file;
 }
 
+bool Prefs::persistent() const {
+  return impl_->writer != nullptr;
+}
+
 uint64_t Prefs::filesWritten() const {
-  return impl_->filesWritten.load(std::memory_order_relaxed);
+  if (impl_->writer) impl_->refresh();
+  return impl_->last.filesWritten;
+}
+
+Prefs::Clock::time_point Prefs::lastWritten() const {
+  if (impl_->writer) impl_->refresh();
+  return impl_->last.lastWritten;
 }
 
 void Prefs::simulateCrashBeforeRename(bool on) {
-  std::lock_guard lk(impl_->mu);
-  impl_->crashBeforeRename = on;
+  if (impl_->writer) impl_->writer->simulateCrashBeforeRename(on);
 }
 
 }  // namespace ember

@@ -1,11 +1,22 @@
 // The preferences store: 32-bit integers, 32-bit floats and text by key, on an in-memory copy.
-// A save hands a snapshot to a writer thread that writes a temporary file, flushes it, renames
-// it over the old one and flushes the directory; a save with nothing changed does nothing.
-// Saves faster than the disk are coalesced: only the newest snapshot is written. All calls come
-// from the main thread. The file is <dir>/prefs.json (see PrefsFile.h for the format).
+// All calls come from the main thread, and none of them waits on the disk except commit().
+//
+// Durability: a save hands a snapshot of the whole store to the writer (PrefsWriter.h), which
+// writes a temporary file of its own, flushes it, renames it over the old one and flushes the
+// directory, coalescing saves that come faster than the disk. A save with nothing changed does
+// nothing. Between saves, autosave() (once a frame) hands over any change at most
+// kAutosaveInterval after it was made, so that a kill loses nothing older than about a second.
+//
+// The data directory: the file is <dir>/prefs.json (PrefsFile.h for the format). The copy of the
+// game that holds the directory's lock owns the file; any other copy, a read-only directory or a
+// file that cannot be read runs memory-only (the values it could read are still there). Content
+// that is not a store file is moved aside and the store starts fresh. Each such problem is
+// posted once to Notices (standard error, the log, on screen).
 #pragma once
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -14,15 +25,23 @@
 
 namespace ember {
 
-class Log;
+class Notices;
+class PrefsWriter;
 
 class Prefs {
  public:
   using Value = std::variant<int32_t, float, std::string>;
+  using Clock = std::chrono::steady_clock;
+  // Makes the writer for the open data directory; empty: the build's (makePrefsWriter).
+  using WriterFactory = std::function<std::unique_ptr<PrefsWriter>(int dirFd)>;
 
-  // `dir` empty: memory only. An unreadable file is moved aside (logged) and the store starts
-  // fresh.
-  explicit Prefs(std::string dir, Log* log = nullptr);
+  // Unsaved changes go to the writer at most this long after they were made (or after the
+  // previous hand-off), and a failed write is tried again after kRetryInterval.
+  static constexpr Clock::duration kAutosaveInterval = std::chrono::milliseconds(200);
+  static constexpr Clock::duration kRetryInterval = std::chrono::seconds(2);
+
+  // `dir` empty: memory only, silently.
+  explicit Prefs(std::string dir, Notices* notices = nullptr, WriterFactory makeWriter = {});
   ~Prefs();  // commits and waits for the writer
   Prefs(const Prefs&) = delete;
   Prefs& operator=(const Prefs&) = delete;
@@ -38,14 +57,22 @@ class Prefs {
   // All entries in key order (the state dump).
   std::vector<std::pair<std::string, Value>> entries() const;
 
-  void save();    // hands changes to the writer; returns at once
-  void commit();  // save, then wait until the writer has finished (scene load, background, exit)
-  std::string path() const;  // the store file; empty for memory only
+  // Hands changes to the writer and returns at once (the game's save, a scene load).
+  void save();
+  // Once a frame: hands over changes no save has, and retries a failed write, in the rhythm
+  // above. Costs nothing while everything is handed over.
+  void autosave();
+  void autosave(Clock::time_point now);  // tests: with their own clock
+  // Hands over what is unsaved and waits until the writer has finished (background, exit).
+  void commit();
 
-  // Counts for tests and benchmarks: store files completely written (renamed into place).
+  std::string path() const;  // the store file; empty for memory only
+  bool persistent() const;   // whether this run's changes reach the file
+
+  // Tests and benchmarks: store files completely written (renamed into place), and when the
+  // latest of them was.
   uint64_t filesWritten() const;
-  // Tests: from now on the writer stops after flushing the temporary file and before the rename,
-  // as a crash at that moment would.
+  Clock::time_point lastWritten() const;
   void simulateCrashBeforeRename(bool on);
 
  private:

@@ -56,7 +56,7 @@ void poolFree(void* p, std::size_t bytes) noexcept {
 }
 }  // namespace detail
 
-std::suspend_always Task::promise_type::await_transform(Seconds w) noexcept {
+coro::suspend_always Task::promise_type::await_transform(Seconds w) noexcept {
   const auto& c = scheduler->clock();
   real = false;
   wake = c.scaled + w.s;
@@ -64,7 +64,7 @@ std::suspend_always Task::promise_type::await_transform(Seconds w) noexcept {
   return {};
 }
 
-std::suspend_always Task::promise_type::await_transform(RealSeconds w) noexcept {
+coro::suspend_always Task::promise_type::await_transform(RealSeconds w) noexcept {
   const auto& c = scheduler->clock();
   real = true;
   wake = c.real + w.s;
@@ -72,7 +72,7 @@ std::suspend_always Task::promise_type::await_transform(RealSeconds w) noexcept 
   return {};
 }
 
-std::suspend_always Task::promise_type::await_transform(NextFrame) noexcept {
+coro::suspend_always Task::promise_type::await_transform(NextFrame) noexcept {
   const auto& c = scheduler->clock();
   real = true;
   wake = c.real;

@@ -10,12 +10,13 @@
 // bare coroutine.
 #pragma once
 
-#include <coroutine>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <string_view>
 #include <vector>
+
+#include "engine/Compat.h"
 
 namespace ember {
 
@@ -63,22 +64,20 @@ class Task {
     bool outlivesHiding = false;  // SequenceLife::UntilDestroyed
     bool running = false;         // inside resume(): must not be destroyed from within
 
-    Task get_return_object() {
-      return Task(std::coroutine_handle<promise_type>::from_promise(*this));
-    }
-    std::suspend_always initial_suspend() noexcept { return {}; }
-    std::suspend_always final_suspend() noexcept { return {}; }
+    Task get_return_object() { return Task(coro::handle<promise_type>::from_promise(*this)); }
+    coro::suspend_always initial_suspend() noexcept { return {}; }
+    coro::suspend_always final_suspend() noexcept { return {}; }
     void return_void() noexcept {}
     [[noreturn]] void unhandled_exception() noexcept { std::terminate(); }
 
-    std::suspend_always await_transform(Seconds w) noexcept;
-    std::suspend_always await_transform(RealSeconds w) noexcept;
-    std::suspend_always await_transform(NextFrame) noexcept;
+    coro::suspend_always await_transform(Seconds w) noexcept;
+    coro::suspend_always await_transform(RealSeconds w) noexcept;
+    coro::suspend_always await_transform(NextFrame) noexcept;
 
     static void* operator new(std::size_t n) { return detail::poolAllocate(n); }
     static void operator delete(void* p, std::size_t n) noexcept { detail::poolFree(p, n); }
   };
-  using Handle = std::coroutine_handle<promise_type>;
+  using Handle = coro::handle<promise_type>;
 
   Task(Task&& o) noexcept : h_(o.h_) { o.h_ = nullptr; }
   Task(const Task&) = delete;

@@ -1,22 +1,32 @@
 #include "engine/StateDump.h"
 
+#include <cstdio>
 #include <fstream>
 
-#include "engine/Animator.h"
+#include "engine/Ads.h"
 #include "engine/Audio.h"
-#include "engine/Physics.h"
+#include "engine/Parts.h"
 #include "engine/Prefs.h"
-#include "engine/Sprite.h"
 #include "engine/TypeRegistry.h"
-#include "engine/Ui.h"
+#include "engine/UiSystem.h"
 #include "engine/World.h"
 
 namespace ember {
 
 namespace {
-Json vec3(Vec3 v) { return Json::array({v.x, v.y, v.z}); }
+Json vec3(Vec3 v) {
+  return Json::array({v.x, v.y, v.z});
+}
 
-Json objectDump(const GameObject& o) {
+// On-screen objects: where they are on the screen (anchors and all), in screen units.
+Vec3 dumpedPosition(World& w, const GameObject& o) {
+  Vec3 p = o.transform.position();
+  Ui::Placement pl;
+  if (o.onScreen() && w.ui().placement(o, pl)) p.x = pl.position.x, p.y = pl.position.y;
+  return p;
+}
+
+Json objectDump(World& w, const GameObject& o) {
   Json j;
   j["path"] = o.path();
   j["name"] = o.name();
@@ -24,31 +34,12 @@ Json objectDump(const GameObject& o) {
   j["layer"] = o.layer();
   j["active"] = o.activeInHierarchy();
   j["activeSelf"] = o.activeSelf();
-  j["position"] = vec3(o.transform.position());
+  j["position"] = vec3(dumpedPosition(w, o));
   j["localPosition"] = vec3(o.transform.localPosition());
   j["rotation"] = o.transform.rotation();
   j["localScale"] = vec3(o.transform.localScale());
-  if (o.sprite) {
-    const Color c = o.sprite->tint;
-    j["tint"] = Json::array({c.r, c.g, c.b, c.a});
-  }
-  if (o.label) j["text"] = o.label->text;
-  if (o.image && o.image->filled) j["fill"] = o.image->fill();
-  if (o.button) j["pressable"] = o.button->pressable;
-  if (o.slider) j["value"] = o.slider->value();
-  if (o.body) {
-    const Vec2 v = o.body->velocity();
-    j["velocity"] = Json::array({v.x, v.y});
-  }
-  if (o.animator) {
-    Json a;
-    a["state"] = o.animator->stateName();
-    a["bools"] = Json::object();
-    for (auto& [k, v] : o.animator->bools()) a["bools"][k] = v;
-    a["triggers"] = Json::array();
-    for (auto& t : o.animator->triggers()) a["triggers"].push_back(t);
-    j["animator"] = a;
-  }
+  for (const PartOps* part : builtInParts())
+    if (part->dump && part->present(o)) part->dump(o, j);
   Json comps = Json::array();
   for (auto& c : o.components()) {
     Json cj;
@@ -72,7 +63,7 @@ Json stateDump(World& w) {
   j["timeScale"] = w.timeScale();
   j["scene"] = {{"name", w.sceneName()}, {"index", w.sceneIndex()}};
   Json objs = Json::array();
-  for (auto* o : w.sceneOrder()) objs.push_back(objectDump(*o));
+  for (auto* o : w.sceneOrder()) objs.push_back(objectDump(w, *o));
   j["objects"] = objs;
   Json store = Json::object();
   for (auto& [k, v] : w.prefs().entries()) {
@@ -90,6 +81,7 @@ Json stateDump(World& w) {
     sounds.push_back(
         {{"frame", s.frame}, {"cue", s.cue}, {"action", s.action}, {"volume", s.volume}});
   j["sounds"] = sounds;
+  j["ads"] = adsDump(w);
   Json loads = Json::array();
   for (auto& l : w.loads()) loads.push_back({{"frame", l.frame}, {"scene", l.scene}});
   j["loads"] = loads;
@@ -97,12 +89,28 @@ Json stateDump(World& w) {
   return j;
 }
 
+std::string stateDumpText(World& w, int indent) {
+  return stateDump(w).dump(indent, ' ', false, Json::error_handler_t::replace);
+}
+
 bool writeStateDump(World& w, const std::string& file, std::string& error) {
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  if (!out) return error = "cannot write the state dump to '" + file + "'", false;
-  out << stateDump(w).dump(1) << "\n";
-  if (!out) return error = "writing the state dump to '" + file + "' failed", false;
-  return true;
+  try {
+    if (file == "-") {
+      const std::string text = stateDumpText(w, -1) + "\n";
+      if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() ||
+          std::fflush(stdout) != 0)
+        return error = "writing the state dump to standard output failed", false;
+      return true;
+    }
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    if (!out) return error = "cannot write the state dump to '" + file + "'", false;
+    out << stateDumpText(w, 1) << "\n";
+    out.flush();
+    if (!out) return error = "writing the state dump to '" + file + "' failed", false;
+    return true;
+  } catch (const std::exception& e) {
+    return error = std::string("the state dump could not be made: ") + e.what(), false;
+  }
 }
 
 }  // namespace ember

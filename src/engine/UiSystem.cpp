@@ -1,8 +1,10 @@
 #include "engine/UiSystem.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/Physics.h"
+#include "engine/Recorder.h"
 #include "engine/TypeRegistry.h"
 
 namespace ember {
@@ -38,8 +40,19 @@ void Ui::invokeAll(const std::vector<Binding>& bindings, const Value& dynamicArg
   for (const auto& b : copy) invoke(b, dynamicArg);
 }
 
+void Ui::setScreen(const ScreenMetrics& metrics) {
+  if (metrics == screen_.metrics()) return;
+  screen_ = ScreenLayout(metrics);
+  // Where on-screen objects are (and so what a finger hits) follows the screen: a replay needs it.
+  if (Recorder* r = world_.recorder()) r->screen(metrics);
+}
+
 void Ui::click(GameObject& o) {
-  if (!o.button || !o.button->pressable || !o.activeInHierarchy() || o.destroyed()) return;
+  if (!o.button || !o.activeInHierarchy() || o.destroyed()) return;
+  if (!o.button->pressable) {
+    invokeAll(o.button->onRefused);
+    return;
+  }
   invokeAll(o.button->onClick);
   if (!o.button) return;
   auto listeners = o.button->listeners;
@@ -94,7 +107,7 @@ int Ui::canvasSortOrder(const GameObject& o) const {
   return 0;
 }
 
-bool Ui::placement(const GameObject& obj, Placement& out) {
+bool Ui::placement(const GameObject& obj, Placement& out) const {
   const GameObject* screen = outermostCanvas(obj);
   if (!screen || screen == &obj) return false;
   // The chain from just below the screen canvas down to the object, composed top-down the way
@@ -102,22 +115,50 @@ bool Ui::placement(const GameObject& obj, Placement& out) {
   const GameObject* chain[64];
   size_t n = 0;
   for (const GameObject* p = &obj; p != screen && n < 64; p = p->parent()) chain[n++] = p;
-  Vec2 pos{0, 0}, scale{1, 1};
+  Vec2 pos{0, 0}, scale{1, 1}, box{1, 1};
+  Vec2 moved{0, 0};  // how far the anchors above have moved the current object (screen units)
   float rot = 0;
+  bool touch = false, grown = false;
   for (size_t i = n; i-- > 0;) {
-    const Transform& t = chain[i]->transform;
+    const GameObject& e = *chain[i];
+    const Transform& t = e.transform;
     const Vec3 lp = t.localPosition(), ls = t.localScale();
     pos = pos + rotate({lp.x * scale.x, lp.y * scale.y}, rot);
     rot += t.localRotation();
     scale = {scale.x * ls.x, scale.y * ls.y};
+    touch = touch || e.tag() == kTouchControlTag;
+    float grow = 1;
+    if (touch && !grown && e.rect) {
+      grown = true;
+      grow = screen_.touchGrowth(
+          std::min(std::fabs(e.rect->size.x * scale.x), std::fabs(e.rect->size.y * scale.y)));
+    }
+    const Anchor anchor = e.rect ? e.rect->anchor : Anchor::None;
+    const Vec2 reference = pos - moved;  // where it would sit on the reference screen
+    if (anchor == Anchor::Fill) {
+      const float f = screen_.fillFactor();
+      pos = reference * f;
+      if (i == 0) box = {f, f};
+    } else if (anchor != Anchor::None) {
+      // Its offset from the anchor point is kept (grown with the control, if it grows).
+      const Vec2 ref = ScreenLayout::referencePoint(anchor);
+      pos = ref + screen_.anchorShift(anchor) + (reference - ref) * grow;
+    }
+    if (anchor != Anchor::None) moved = pos - reference;
+    scale = scale * grow;
   }
-  out = {pos, rot, scale, screen};
+  out = {pos, rot, scale, box, screen, touch};
   return true;
 }
 
 bool Ui::screenRect(const GameObject& obj, Vec2& centre, Vec2& half) const {
   Placement pl;
   if (!placement(obj, pl)) return false;
+  boxOf(obj, pl, centre, half);
+  return true;
+}
+
+void Ui::boxOf(const GameObject& obj, const Placement& pl, Vec2& centre, Vec2& half) {
   const Vec2 pos = pl.position, scale = pl.scale;
   const float rot = pl.rotation;
   Vec2 size = RectBox{}.size, offset{0, 0};
@@ -128,24 +169,37 @@ bool Ui::screenRect(const GameObject& obj, Vec2& centre, Vec2& half) const {
     offset = obj.collider->offset;
   }
   centre = pos + rotate({offset.x * scale.x, offset.y * scale.y}, rot);
-  half = {size.x * std::fabs(scale.x) / 2, size.y * std::fabs(scale.y) / 2};
-  return true;
+  half = {size.x * std::fabs(scale.x) * pl.boxScale.x / 2,
+          size.y * std::fabs(scale.y) * pl.boxScale.y / 2};
 }
 
 GameObject* Ui::controlAt(Vec2 screen) const {
-  GameObject* best = nullptr;
+  GameObject* best = nullptr;  // the topmost whose own box holds the point
   int bestSort = 0;
+  GameObject* near = nullptr;  // else the nearest touch control whose margin holds it
+  float nearDist = 0;
+  int nearSort = 0;
   for (GameObject* o : world_.sceneOrder()) {
     if (!o->activeInHierarchy() || o->destroyed() || o->canvas || !isControl(*o)) continue;
     if (o->collider && !o->collider->enabled() && !(o->rect || o->image || o->button || o->slider))
       continue;  // only a switched-off collider: nothing to hit
+    Placement pl;
     Vec2 c, h;
-    if (!screenRect(*o, c, h)) continue;
-    if (std::fabs(screen.x - c.x) > h.x || std::fabs(screen.y - c.y) > h.y) continue;
+    if (!placement(*o, pl)) continue;
+    boxOf(*o, pl, c, h);
+    const float dx = std::fabs(screen.x - c.x), dy = std::fabs(screen.y - c.y);
     const int sort = canvasSortOrder(*o);
-    if (!best || sort >= bestSort) best = o, bestSort = sort;  // later in scene order: on top
+    if (dx <= h.x && dy <= h.y) {
+      if (!best || sort >= bestSort) best = o, bestSort = sort;  // later in scene order: on top
+      continue;
+    }
+    const float k = 1 + 2 * kTouchMargin;
+    if (!pl.touch || dx > h.x * k || dy > h.y * k) continue;
+    const float d = dx * dx + dy * dy;
+    if (!near || sort > nearSort || (sort == nearSort && d < nearDist))
+      near = o, nearDist = d, nearSort = sort;
   }
-  return best;
+  return best ? best : near;
 }
 
 }  // namespace ember

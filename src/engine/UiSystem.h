@@ -4,6 +4,9 @@
 // Screen space: reference-resolution units, (0, 0) at the centre of the screen, y up. The
 // outermost canvas is the screen; its own transform is not applied. Controls are axis-aligned
 // boxes (their rotation is ignored for hit testing).
+//
+// The screen's shape (ScreenLayout) places anchored objects and sizes touch controls. Headless
+// runs keep the 1280x720 reference screen unless told otherwise, so nothing moves there.
 #pragma once
 
 #include <string_view>
@@ -17,8 +20,16 @@ namespace ember {
 class Ui {
  public:
   explicit Ui(World& world);
+
+  // --- the screen
+  // The back end tells the shape, safe area and density of what it draws into (every frame; a
+  // change takes effect at once, for drawing and for the pointers alike).
+  void setScreen(const ScreenMetrics& metrics);
+  const ScreenLayout& screen() const { return screen_; }
+
   // Runs a button's click handlers (bindings in order, then listeners), only while it is
-  // pressable and its object active.
+  // pressable and its object active; a click on one that is not pressable runs its onRefused
+  // bindings instead.
   void click(GameObject& buttonObject);
   // Sets a slider's value clamped to its range (rounded when it takes whole numbers); raises
   // value-changed with the new value on every change. A NaN is ignored.
@@ -34,27 +45,38 @@ class Ui {
   // Hit testing. A control is an active on-screen object (below a canvas, not a canvas itself)
   // with a rect, an image, a button, a slider or a collider. The topmost is the one of the
   // highest canvas sort order (the nearest canvas above it), then the last in scene order.
+  // A touch control also takes touches in a margin around its box (kTouchMargin of its size on
+  // each side); a point in no control's own box goes to the touch control whose centre is
+  // nearest among those whose margin holds it.
+  static constexpr float kTouchMargin = 0.25f;
   GameObject* controlAt(Vec2 screen) const;
-  // Screen-space box of an on-screen object: centre = its position composed through the
-  // transforms below the outermost canvas; half = box size x |scale| / 2 (scale composed the same
-  // way). Box size: the rect's, else the collider's (with its offset), else the default rect.
-  // False for objects that are not on screen (or are a canvas root).
+  // Screen-space box of an on-screen object: centre = its placement (below); half = box size x
+  // |scale| / 2 (and a "fill" object's growth). Box size: the rect's, else the collider's (with
+  // its offset), else the default rect. False for objects that are not on screen (or are a
+  // canvas root).
   bool screenRect(const GameObject& obj, Vec2& centre, Vec2& half) const;
   // Where an on-screen object sits: its position, rotation (degrees) and scale composed through
   // its parents below the outermost canvas, which it returns too. False off screen or for the
   // canvas itself. Hit testing and drawing both place controls through this.
+  // On the way down the chain, an anchored object moves with its edge of the safe area (its
+  // children with it), a "fill" object grows to cover the view, and the first touch control with
+  // a box grows to a finger's size (an anchored one away from its corner, keeping its gaps).
   struct Placement {
     Vec2 position{};
     float rotation = 0;
     Vec2 scale{1, 1};
+    Vec2 boxScale{1, 1};  // the object's own box only (a "fill" object's growth)
     const GameObject* canvas = nullptr;
+    bool touch = false;  // a touch control, or inside one
   };
-  static bool placement(const GameObject& obj, Placement& out);
+  bool placement(const GameObject& obj, Placement& out) const;
   // Sort order of the canvas nearest above `obj` (0 when none).
   int canvasSortOrder(const GameObject& obj) const;
 
  private:
+  static void boxOf(const GameObject& obj, const Placement& pl, Vec2& centre, Vec2& half);
   World& world_;
+  ScreenLayout screen_;
 };
 
 }  // namespace ember

@@ -1,15 +1,20 @@
 #include "engine/World.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/Ads.h"
 #include "engine/Animator.h"
 #include "engine/Assets.h"
 #include "engine/Audio.h"
 #include "engine/Input.h"
+#include "engine/Notices.h"
+#include "engine/Parts.h"
 #include "engine/Physics.h"
 #include "engine/Prefs.h"
+#include "engine/Recorder.h"
 #include "engine/SceneCatalogue.h"
+#include "engine/SceneLimits.h"
 #include "engine/SceneLoader.h"
 #include "engine/Sprite.h"
 #include "engine/TypeRegistry.h"
@@ -20,7 +25,8 @@ namespace ember {
 
 World::World(WorldConfig config) : config_(std::move(config)), random_(config_.seed) {
   slots_.reserve(1024);
-  prefs_ = std::make_unique<Prefs>(config_.dataDir, &log_);
+  notices_ = std::make_unique<Notices>(&log_);
+  prefs_ = std::make_unique<Prefs>(config_.dataDir, notices_.get(), config_.prefsWriter);
   assets_ = std::make_unique<Assets>();
   scenes_ = std::make_unique<SceneCatalogue>();
   physics_ = std::make_unique<Physics>(*this);
@@ -42,9 +48,15 @@ World::~World() {
 
 bool World::loadContent(std::string& error) {
   const std::string& dir = config_.contentDir;
-  return assets_->load(dir, error) &&
-         SceneLoader::loadTemplateDir(*this, dir + "/templates", error) &&
-         animation_->loadControllers(dir + "/anim", error) && scenes_->load(dir, error);
+  try {
+    return assets_->load(dir, error) &&
+           SceneLoader::loadTemplateDir(*this, dir + "/templates", error) &&
+           animation_->loadControllers(dir + "/anim", error) && scenes_->load(dir, error);
+  } catch (const std::exception& e) {
+    // The readers check every value's type first; this is the boundary should one slip.
+    error = dir + ": the content cannot be read (" + limits::shortText(e.what(), 200) + ")";
+    return false;
+  }
 }
 
 void World::removeListener(WorldListener* l) {
@@ -191,37 +203,8 @@ void World::cloneInto(const GameObject& src, GameObject& dst, Remap& remap) {
   dst.transform.localPos_ = src.transform.localPos_;
   dst.transform.localRot_ = src.transform.localRot_;
   dst.transform.localScale_ = src.transform.localScale_;
-  if (src.sprite) dst.sprite = std::make_unique<Sprite>(*src.sprite);
-  if (src.body) {
-    dst.body = std::make_unique<Body>(*src.body);
-    dst.body->impl_ = nullptr;
-  }
-  if (src.collider) {
-    dst.collider = std::make_unique<BoxCollider>(*src.collider);
-    dst.collider->owner_ = &dst;
-  }
-  if (src.animator) {
-    dst.animator = std::make_unique<Animator>(*src.animator);
-    dst.animator->owner_ = &dst;
-  }
-  if (src.audio) {
-    dst.audio = std::make_unique<AudioSource>(*src.audio);
-    dst.audio->owner_ = &dst;
-    dst.audio->playing_ = dst.audio->paused_ = false;
-  }
-  if (src.canvas) dst.canvas = std::make_unique<Canvas>(*src.canvas);
-  if (src.rect) dst.rect = std::make_unique<RectBox>(*src.rect);
-  if (src.label) dst.label = std::make_unique<Label>(*src.label);
-  if (src.image) dst.image = std::make_unique<Image>(*src.image);
-  if (src.button) {
-    dst.button = std::make_unique<Button>(*src.button);
-    dst.button->listeners.clear();
-    dst.button->pressedLook = false;
-  }
-  if (src.slider) {
-    dst.slider = std::make_unique<Slider>(*src.slider);
-    dst.slider->listeners.clear();
-  }
+  for (const PartOps* part : builtInParts())
+    if (part->present(src)) part->copy(src, dst);
   for (auto& c : src.components_) {
     auto copy = c->type_->create();
     copy->type_ = c->type_;
@@ -244,15 +227,8 @@ void World::copyFields(const GameObject& src, GameObject& dst, const Remap& rema
     Component& d = *dst.components_[i];
     for (auto& f : s.type_->fields) f.copy(d, s, remap);
   }
-  auto remapBindings = [&](std::vector<Binding>& bs) {
-    for (auto& b : bs) b.target = ObjectRef(remap(b.target.get()));
-  };
-  if (dst.button) {
-    remapBindings(dst.button->onClick);
-    remapBindings(dst.button->onPress);
-    remapBindings(dst.button->onRelease);
-  }
-  if (dst.slider) remapBindings(dst.slider->onValueChanged);
+  for (const PartOps* part : builtInParts())
+    if (part->remap && part->present(dst)) part->remap(dst, remap);
   for (size_t i = 0; i < src.children_.size(); ++i)
     copyFields(*src.children_[i], *dst.children_[i], remap);
 }
@@ -384,16 +360,22 @@ void World::destroy(GameObject& obj, double delay) {
 }
 
 void World::release(GameObject& obj) {
-  for (auto* c : obj.children_) {
-    c->parent_ = nullptr;
-    release(*c);
+  // Without recursion: a tree built by code may be deeper than scene data allows.
+  std::vector<GameObject*> stack{&obj};
+  while (!stack.empty()) {
+    GameObject* o = stack.back();
+    stack.pop_back();
+    for (auto* c : o->children_) {
+      c->parent_ = nullptr;
+      stack.push_back(c);
+    }
+    o->children_.clear();
+    unfile(*o);
+    Slot& s = slots_[o->id_.index];
+    if (++s.generation == 0) s.generation = 1;
+    freeSlots_.push_back(o->id_.index);
+    s.object.reset();
   }
-  obj.children_.clear();
-  unfile(obj);
-  Slot& s = slots_[obj.id_.index];
-  if (++s.generation == 0) s.generation = 1;
-  freeSlots_.push_back(obj.id_.index);
-  s.object.reset();
 }
 
 void World::destroyPending() {
@@ -438,10 +420,18 @@ void World::destroyPending() {
   delayedDestroy_.erase(std::remove_if(delayedDestroy_.begin(), delayedDestroy_.end(),
                                        [](GameObject* o) { return o->destroyPending_; }),
                         delayedDestroy_.end());
+  // Out of their sibling lists in one pass per list, so that unloading n roots is linear.
+  std::vector<std::vector<GameObject*>*> lists;
+  for (auto* root : pending)
+    if (!root->parent_ || !root->parent_->destroyPending_)
+      lists.push_back(root->parent_ ? &root->parent_->children_ : &roots_);
+  std::sort(lists.begin(), lists.end());
+  lists.erase(std::unique(lists.begin(), lists.end()), lists.end());
+  for (auto* l : lists)
+    l->erase(std::remove_if(l->begin(), l->end(), [](GameObject* o) { return o->destroyPending_; }),
+             l->end());
   for (auto* root : pending) {
     if (root->parent_ && root->parent_->destroyPending_) continue;
-    auto& siblings = root->parent_ ? root->parent_->children_ : roots_;
-    siblings.erase(std::remove(siblings.begin(), siblings.end(), root), siblings.end());
     root->parent_ = nullptr;
     release(*root);
   }
@@ -499,7 +489,8 @@ bool World::performLoad(std::string_view name, std::string& error) {
     error = "scene '" + std::string(name) + "' is not in the scene catalogue";
     return false;
   }
-  prefs_->commit();
+  // A commit point that hands the snapshot over and goes on: the writer makes it durable.
+  prefs_->save();
   // The loader builds the new scene detached and validates all of it; the old scene goes only
   // once the new one is known to be good.
   SceneLoader loader(*this);
@@ -542,8 +533,10 @@ void World::runUpdates() {
 }
 
 void World::frame() {
+  inFrame_ = true;
   auto& clock = time_.clock;
   ++clock.frame;
+  setTimeScale(time_.timeScale);  // the field is public: a value set past the setter is bounded
   const double dt = Time::kFrame * time_.timeScale;
   clock.scaled += dt;
   clock.real += Time::kFrame;
@@ -552,7 +545,14 @@ void World::frame() {
 
   if (time_.timeScale > 0) {
     time_.physicsAccumulator += dt;
+    int steps = 0;
     while (time_.physicsAccumulator + 1e-9 >= Time::kPhysicsStep) {
+      if (++steps > Time::kMaxPhysicsSteps) {
+        // Behind by more than a frame may catch up: drop the rest rather than fall further
+        // behind every frame.
+        time_.physicsAccumulator = std::fmod(time_.physicsAccumulator, double(Time::kPhysicsStep));
+        break;
+      }
       time_.physicsAccumulator -= Time::kPhysicsStep;
       physics_->step(Time::kPhysicsStep);
     }
@@ -571,7 +571,11 @@ void World::frame() {
     std::string err;
     if (!performLoad(next, err)) log_.line("scene load failed: " + err);
   }
+  prefs_->autosave();  // changes no save has reach the disk within about a second
   if (draw) draw(*this);
+  wallClock_.frameDone();
+  inFrame_ = false;
+  if (recorder_) recorder_->frameEnded();
 }
 
 }  // namespace ember

@@ -29,14 +29,20 @@ class Audio;
 class Input;
 class Ui;
 class Prefs;
+class Notices;
+class PrefsWriter;
 class Assets;
 class SceneCatalogue;
+class Recorder;
 struct Remap;
 
 struct WorldConfig {
   std::string contentDir;  // content/ (scenes, templates, controllers, art, sound)
   std::string dataDir;     // where the preferences store lives; empty: no file (in memory only)
   uint64_t seed = 1;
+  // Makes the store's writer for the open data directory; empty: the build's own (natively a
+  // writer thread). The seam for a build without threads, and for tests.
+  std::function<std::unique_ptr<PrefsWriter>(int dirFd)> prefsWriter;
 };
 
 // Services that follow objects entering and leaving the active scene (physics, pointers).
@@ -64,7 +70,10 @@ class World {
   Time& time() { return time_; }
   const Time& time() const { return time_; }
   float timeScale() const { return time_.timeScale; }
-  void setTimeScale(float s) { time_.timeScale = s < 0 ? 0 : s; }
+  // Kept within 0..Time::kMaxTimeScale; not a number counts as 0.
+  void setTimeScale(float s) {
+    time_.timeScale = !(s > 0) ? 0 : (s > Time::kMaxTimeScale ? Time::kMaxTimeScale : s);
+  }
   WallClock& wallClock() { return wallClock_; }
 
   // --- objects
@@ -101,9 +110,17 @@ class World {
   Input& input() { return *input_; }
   Ui& ui() { return *ui_; }
   Prefs& prefs() { return *prefs_; }
+  Notices& notices() { return *notices_; }  // problems for the player (stderr, screen)
   Assets& assets() { return *assets_; }
   SceneCatalogue& scenes() { return *scenes_; }
   void addListener(WorldListener* l) { listeners_.push_back(l); }
+  // The session's recorder (null when the run is not recorded): the input layer and the
+  // automation report what comes from outside the frame loop to it.
+  Recorder* recorder() const { return recorder_; }
+  void setRecorder(Recorder* r) { recorder_ = r; }
+  // True while frame() runs: input the game feeds itself from inside a frame is not recorded,
+  // since a replay makes it again.
+  bool inFrame() const { return inFrame_; }
   void removeListener(WorldListener* l);
 
   // --- scenes
@@ -191,12 +208,15 @@ class World {
   std::vector<GameObject*> updateScratch_;
   std::unordered_map<std::type_index, std::shared_ptr<void>> runState_;
   std::vector<WorldListener*> listeners_;
+  Recorder* recorder_ = nullptr;
+  bool inFrame_ = false;
 
   std::unique_ptr<Physics> physics_;
   std::unique_ptr<AnimationSystem> animation_;
   std::unique_ptr<Audio> audio_;
   std::unique_ptr<Input> input_;
   std::unique_ptr<Ui> ui_;
+  std::unique_ptr<Notices> notices_;
   std::unique_ptr<Prefs> prefs_;
   std::unique_ptr<Assets> assets_;
   std::unique_ptr<SceneCatalogue> scenes_;

@@ -1,5 +1,6 @@
 // The null back end: no window, no audio device. Logic frames run back to back as fast as the
-// machine allows; every sound cue action is still recorded by Audio for tests and the dump.
+// machine allows, or paced at 60 a second of real time; every sound cue action is still recorded
+// by Audio for tests and the dump.
 #pragma once
 
 #include <functional>
@@ -11,6 +12,8 @@ class World;
 namespace ember::headless {
 
 // Runs frames while `perFrame` (the automation step) says so; returns the number of frames run.
-long run(World& world, const std::function<bool(World&)>& perFrame);
+// `realtime`: frame N starts N/60 s after the first, as in a window (outside checks that time
+// what the game does, such as the store's kill test).
+long run(World& world, const std::function<bool(World&)>& perFrame, bool realtime = false);
 
 }  // namespace ember::headless

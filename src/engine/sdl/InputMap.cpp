@@ -21,6 +21,8 @@ std::optional<Key> keyForScancode(SDL_Scancode sc) {
       return Key::F;
     case SDL_SCANCODE_ESCAPE:
       return Key::Escape;
+    case SDL_SCANCODE_P:
+      return Key::P;
     default:
       return std::nullopt;
   }
@@ -38,6 +40,8 @@ std::optional<Key> keyForGamepadButton(SDL_GameControllerButton b) {
     case SDL_CONTROLLER_BUTTON_X:
       return Key::F;
     case SDL_CONTROLLER_BUTTON_START:
+      return Key::P;
+    case SDL_CONTROLLER_BUTTON_BACK:
       return Key::Escape;
     default:
       return std::nullopt;
@@ -53,22 +57,25 @@ StickKeys keysForStick(int16_t x, int16_t y) {
   return k;
 }
 
-Letterbox Letterbox::fit(float w, float h, float lw, float lh) {
-  Letterbox lb;
-  if (w <= 0 || h <= 0) return lb;
-  lb.scale = std::min(w / lw, h / lh);
-  lb.offsetX = (w - lw * lb.scale) / 2;
-  lb.offsetY = (h - lh * lb.scale) / 2;
-  return lb;
+ScreenMetrics windowMetrics(float ww, float wh, float ow, float oh, float dpi, Insets in) {
+  ScreenMetrics m;
+  m.width = ow > 0 ? ow : ww;
+  m.height = oh > 0 ? oh : wh;
+  const float rx = ww > 0 ? m.width / ww : 1, ry = wh > 0 ? m.height / wh : 1;
+  m.safeArea = {in.left * rx, in.top * ry, in.right * rx, in.bottom * ry};
+  const bool plausible = dpi >= 50 && dpi <= 1000;  // virtual machines report anything
+  m.dpi = (plausible ? dpi : ScreenLayout::kFallbackDpi) * rx;
+  return m;
 }
 
-Vec2 windowToScreen(const Letterbox& lb, float wx, float wy) {
-  const float lx = (wx - lb.offsetX) / lb.scale, ly = (wy - lb.offsetY) / lb.scale;
-  return {lx - kLogicalW / 2, kLogicalH / 2 - ly};
+Vec2 windowToScreen(const ScreenLayout& lay, float wx, float wy, float ww, float wh) {
+  const ScreenMetrics& m = lay.metrics();
+  const float rx = ww > 0 ? m.width / ww : 1, ry = wh > 0 ? m.height / wh : 1;
+  return lay.toScreen({wx * rx, wy * ry});
 }
 
-Vec2 fingerToScreen(const Letterbox& lb, float nx, float ny, float windowW, float windowH) {
-  return windowToScreen(lb, nx * windowW, ny * windowH);
+Vec2 fingerToScreen(const ScreenLayout& lay, float nx, float ny) {
+  return lay.toScreen({nx * lay.metrics().width, ny * lay.metrics().height});
 }
 
 std::optional<bool> KeyRouter::press(uint32_t source, Key k) {

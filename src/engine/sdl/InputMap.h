@@ -1,7 +1,8 @@
 // The player's devices mapped to the game's inputs, as pure functions that need no window:
-// keys and gamepad buttons to game keys, window pixels and touch positions to screen units
-// (reference resolution, (0, 0) at the centre, y up) through the letterbox, and a router
-// that merges several devices holding the same game key.
+// keys and gamepad buttons to game keys, window positions and touch positions to screen units
+// (reference resolution, (0, 0) at the centre, y up) through the screen layout, the window's
+// size, density and safe area as the layout's metrics, and a router that merges several devices
+// holding the same game key.
 #pragma once
 
 #include <SDL.h>
@@ -13,14 +14,16 @@
 
 #include "engine/Input.h"
 #include "engine/Math.h"
+#include "engine/ScreenLayout.h"
 
 namespace ember::sdl {
 
 constexpr float kLogicalW = 1280, kLogicalH = 720;
 
-// Arrow keys, F, Escape; WASD and Space as aliases (by position, whatever the layout).
+// Arrow keys, F, Escape, P; WASD and Space as aliases (by position, whatever the layout).
 std::optional<Key> keyForScancode(SDL_Scancode sc);
-// D-pad to arrows, south (A) to Up, west (X) to F, start to Escape.
+// D-pad to arrows, south (A) to Up, west (X) to F, start to P (the level's pause button), back
+// to Escape.
 std::optional<Key> keyForGamepadButton(SDL_GameControllerButton b);
 // The left stick past half deflection: left, right, up (SDL's y axis points down).
 struct StickKeys {
@@ -28,19 +31,15 @@ struct StickKeys {
 };
 StickKeys keysForStick(int16_t x, int16_t y);
 
-// The logical 1280x720 picture fitted into a window of w x h units (pixels or points): uniform
-// scale, centred, bars on the long sides.
-struct Letterbox {
-  float scale = 1, offsetX = 0, offsetY = 0;
-  static Letterbox fit(float w, float h, float logicalW = kLogicalW, float logicalH = kLogicalH);
-  // Logical pixel (top-left origin) to window units and back.
-  float toWindowX(float lx) const { return offsetX + lx * scale; }
-  float toWindowY(float ly) const { return offsetY + ly * scale; }
-};
-// A window position (units of the window the letterbox was fitted to) to screen units.
-Vec2 windowToScreen(const Letterbox& lb, float wx, float wy);
+// The window as the screen layout sees it: its output in pixels, the safe area (given in window
+// units, like the window's size) and the density. `reportedDpi` is the display's, per window
+// unit; outside 50..1000 (or unknown: 0) it counts as ScreenLayout::kFallbackDpi.
+ScreenMetrics windowMetrics(float windowW, float windowH, float outputW, float outputH,
+                            float reportedDpi, Insets safeAreaWindowUnits);
+// A window position (the units of the window's size) to screen units.
+Vec2 windowToScreen(const ScreenLayout& lay, float wx, float wy, float windowW, float windowH);
 // A finger's normalised window position (0..1 each way) to screen units.
-Vec2 fingerToScreen(const Letterbox& lb, float nx, float ny, float windowW, float windowH);
+Vec2 fingerToScreen(const ScreenLayout& lay, float nx, float ny);
 // Screen units to logical pixels (top-left origin, y down).
 inline Vec2 screenToLogical(Vec2 s) {
   return {kLogicalW / 2 + s.x, kLogicalH / 2 - s.y};

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/Animator.h"
 #include "engine/Assets.h"
 #include "engine/Input.h"
+#include "engine/Notices.h"
 #include "engine/Physics.h"
 #include "engine/Sprite.h"
 #include "engine/Ui.h"
@@ -62,6 +64,7 @@ bool Renderer::init(const Assets& assets, const std::string& contentDir, std::st
     textures_[name] = {t, b.w, b.h, b.slice};
   }
   fontPath_ = contentDir + "/fonts/DejaVuSans-Bold.ttf";
+  notices_.setFont(fontPath_);
   if (!TTF_WasInit() && TTF_Init() != 0) {
     warning = std::string("no text: SDL_ttf does not start (") + TTF_GetError() + ")";
   } else if (TTF_Font* f = TTF_OpenFont(fontPath_.c_str(), 24)) {
@@ -85,35 +88,75 @@ const Renderer::Tex* Renderer::texture(const std::string& name) {
   return nullptr;
 }
 
-SDL_FRect Renderer::toOutput(Vec2 c, Vec2 s) const {
-  return {lb_.toWindowX(c.x - s.x / 2), lb_.toWindowY(c.y - s.y / 2), s.x * lb_.scale,
-          s.y * lb_.scale};
+SDL_FRect Renderer::toOutput(Vec2 c, Vec2 size) const {
+  const Vec2 px = lay_.toOutput(c);
+  const float w = size.x * lay_.scale(), h = size.y * lay_.scale();
+  return {px.x - w / 2, px.y - h / 2, w, h};
 }
 
 void Renderer::draw(World& world, int outW, int outH) {
   ++frame_;
   spritesDrawn_ = 0;
-  lb_ = Letterbox::fit(static_cast<float>(outW), static_cast<float>(outH));
-  SDL_RenderSetClipRect(r_, nullptr);
-  const SDL_Rect view{static_cast<int>(std::lround(lb_.offsetX)),
-                      static_cast<int>(std::lround(lb_.offsetY)),
-                      static_cast<int>(std::lround(kLogicalW * lb_.scale)),
-                      static_cast<int>(std::lround(kLogicalH * lb_.scale))};
-  // Black bars around the picture's ground colour; without bars one clear does both (a second
-  // full-screen fill costs a software GL driver about a millisecond a picture).
-  const bool bars = view.x > 0 || view.y > 0 || view.w < outW || view.h < outH;
-  SDL_SetRenderDrawColor(r_, bars ? 0 : 20, bars ? 0 : 16, bars ? 0 : 24, 255);
-  SDL_RenderClear(r_);
-  if (bars) {
-    SDL_SetRenderDrawColor(r_, 20, 16, 24, 255);
-    SDL_RenderFillRect(r_, &view);
+  ScreenMetrics m = world.ui().screen().metrics();
+  m.width = static_cast<float>(outW), m.height = static_cast<float>(outH);
+  if (outputIsTheScreen) {
+    world.ui().setScreen(m);
+    lay_ = world.ui().screen();
+  } else {
+    lay_ = ScreenLayout(m);  // a replay's game keeps the recorded screen; this only draws
   }
-  SDL_RenderSetClipRect(r_, &view);
-  drawWorld(world);
-  drawScreen(world);
-  if (debugColliders) drawColliders(world);
   SDL_RenderSetClipRect(r_, nullptr);
+  if (lay_.portrait()) {
+    drawTurnScreen(outW, outH);
+  } else {
+    const ScreenLayout::PixelRect v = lay_.viewPixels();
+    const int x0 = static_cast<int>(std::lround(v.x)), y0 = static_cast<int>(std::lround(v.y));
+    const SDL_Rect view{x0, y0, static_cast<int>(std::lround(v.x + v.w)) - x0,
+                        static_cast<int>(std::lround(v.y + v.h)) - y0};
+    // Black bars around the picture's ground colour; without bars one clear does both (a second
+    // full-screen fill costs a software GL driver about a millisecond a picture).
+    const bool bars = view.x > 0 || view.y > 0 || view.w < outW || view.h < outH;
+    SDL_SetRenderDrawColor(r_, bars ? 0 : 20, bars ? 0 : 16, bars ? 0 : 24, 255);
+    SDL_RenderClear(r_);
+    if (bars) {
+      SDL_SetRenderDrawColor(r_, 20, 16, 24, 255);
+      SDL_RenderFillRect(r_, &view);
+    }
+    SDL_RenderSetClipRect(r_, &view);
+    drawWorld(world);
+    drawScreen(world);
+    if (debugColliders) drawColliders(world);
+    SDL_RenderSetClipRect(r_, nullptr);
+  }
+  notices_.draw(world.notices(), outW, outH);  // over the bars (and the upright screen) too
   if (frame_ % 120 == 0) evictText();
+}
+
+// Taller than wide: the game would shrink to a strip, so it asks to be turned instead.
+void Renderer::drawTurnScreen(int outW, int outH) {
+  SDL_SetRenderDrawColor(r_, 20, 16, 24, 255);
+  SDL_RenderClear(r_);
+  const float side = static_cast<float>(std::min(outW, outH));
+  const float cx = outW / 2.0f, cy = outH / 2.0f;
+  if (const Tex* t = texture("icon_rotate")) {
+    const float s = std::round(side * 0.4f);
+    drawTexture(*t, {std::round(cx - s / 2), std::round(cy - s * 0.7f), s, s}, Color{}, 0, false,
+                false);
+  }
+  if (!fontOk_) return;
+  const int px = std::max(12, static_cast<int>(std::lround(side / 22)));
+  float y = std::round(cy + side * 0.12f);
+  for (auto [line, k] :
+       {std::pair{"Turn your phone sideways", 1.0f}, std::pair{"to play", 0.75f}}) {
+    const Text* t = text(static_cast<int>(std::lround(px * k)), 0, 0, line);
+    if (!t || !t->tex) continue;
+    const SDL_FRect dst{std::round(cx - t->w / 2.0f), y, static_cast<float>(t->w),
+                        static_cast<float>(t->h)};
+    SDL_SetTextureColorMod(t->tex, 255, 245, 220);
+    SDL_SetTextureAlphaMod(t->tex, 255);
+    SDL_RenderCopyF(r_, t->tex, nullptr, &dst);
+    y += t->h;
+  }
 }
 
 // --- world
@@ -124,7 +167,7 @@ void Renderer::drawWorld(World& world) {
   for (size_t i = 0; i < order.size(); ++i) {
     GameObject* o = order[i];
     if (!o->sprite || !o->activeInHierarchy() || o->destroyed() || o->onScreen()) continue;
-    if (hideTouchControls && hidden(*o)) continue;
+    if (hidden(*o)) continue;
     items_.push_back({o->sprite->sortingLayer, o->sprite->orderInLayer, i, o});
   }
   std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
@@ -134,7 +177,7 @@ void Renderer::drawWorld(World& world) {
   });
   const Input& in = world.input();
   const float ppu = in.pixelsPerUnit;
-  const float viewW = kLogicalW * lb_.scale, viewH = kLogicalH * lb_.scale;
+  const ScreenLayout::PixelRect view = lay_.viewPixels();
   for (const Item& it : items_) {
     const GameObject& o = *it.obj;
     const Sprite& sp = *o.sprite;
@@ -149,12 +192,12 @@ void Renderer::drawWorld(World& world) {
     const Vec2 scale = o.transform.lossyScale().xy();
     const Vec2 screen = (p.xy() - in.cameraCenter) * ppu;
     const Vec2 size{sp.size.x * std::fabs(scale.x) * ppu, sp.size.y * std::fabs(scale.y) * ppu};
-    const SDL_FRect dst = toOutput(screenToLogical(screen), size);
+    const SDL_FRect dst = toOutput(screen, size);
     // Off the picture (allowing for any rotation): skip.
     const float reach = std::hypot(dst.w, dst.h) / 2, cx = dst.x + dst.w / 2,
                 cy = dst.y + dst.h / 2;
-    if (cx + reach < lb_.offsetX || cx - reach > lb_.offsetX + viewW || cy + reach < lb_.offsetY ||
-        cy - reach > lb_.offsetY + viewH)
+    if (cx + reach < view.x || cx - reach > view.x + view.w || cy + reach < view.y ||
+        cy - reach > view.y + view.h)
       continue;
     if (sp.tiled)
       drawTiled(*t, dst, sp.textureOffset("_MainTex"), sp.tint);
@@ -210,12 +253,16 @@ void Renderer::drawNineSlice(const Tex& t, const SDL_FRect& dst, Color c) {
   SDL_SetTextureAlphaMod(t.tex, u8(c.a));
   // Art pixels stay square at the size the box suggests, no larger than 4 logical pixels.
   float px = std::min(dst.w / t.w, dst.h / t.h);
-  px = std::clamp(px, 1.0f, 4.0f * lb_.scale);
+  px = std::clamp(px, 1.0f, 4.0f * lay_.scale());
   const int b = t.slice;
-  const float bo = std::min({b * px, dst.w / 2, dst.h / 2});
+  // Every edge on a whole output pixel: parts that meet at a fraction of a pixel leave a gap (or
+  // a sampled neighbour) that reads as a thin dark seam once the picture is scaled down.
+  const float x0 = std::round(dst.x), y0 = std::round(dst.y);
+  const float x3 = std::round(dst.x + dst.w), y3 = std::round(dst.y + dst.h);
+  const float bo = std::floor(std::min({b * px, (x3 - x0) / 2, (y3 - y0) / 2}) + 0.5f);
   const int sx[4] = {0, b, t.w - b, t.w}, sy[4] = {0, b, t.h - b, t.h};
-  const float dx[4] = {dst.x, dst.x + bo, dst.x + dst.w - bo, dst.x + dst.w};
-  const float dy[4] = {dst.y, dst.y + bo, dst.y + dst.h - bo, dst.y + dst.h};
+  const float dx[4] = {x0, x0 + bo, x3 - bo, x3};
+  const float dy[4] = {y0, y0 + bo, y3 - bo, y3};
   for (int j = 0; j < 3; ++j)
     for (int i = 0; i < 3; ++i) {
       const SDL_Rect s{sx[i], sy[j], sx[i + 1] - sx[i], sy[j + 1] - sy[j]};
@@ -232,22 +279,27 @@ void Renderer::drawBox(const SDL_FRect& dst, Color c) {
 // --- screen
 
 bool Renderer::hidden(const GameObject& o) const {
-  for (const GameObject* p = &o; p; p = p->parent())
-    if (p->tag() == kTouchControlTag) return true;
+  for (const GameObject* p = &o; p; p = p->parent()) {
+    if (hideTouchControls && p->tag() == kTouchControlTag) return true;
+    if (!showKeyboardHints && p->tag() == kKeyboardHintTag) return true;
+  }
   return false;
 }
 
-bool Renderer::place(const GameObject& o, Vec2 size, Placed& out) const {
+bool Renderer::place(const Ui& ui, const GameObject& o, Vec2 size, Placed& out) const {
   Ui::Placement pl;
-  if (!Ui::placement(o, pl)) return false;
+  if (!ui.placement(o, pl)) return false;
   const GameObject* root = pl.canvas;
   const Vec2 pos = pl.position, scale = pl.scale;
   const float rot = pl.rotation;
   // A canvas made for another reference resolution is fitted into ours.
   const Vec2 ref = root->canvas->referenceResolution;
-  const float k = (ref.x > 0 && ref.y > 0) ? std::min(kLogicalW / ref.x, kLogicalH / ref.y) : 1;
-  out.centre = screenToLogical(pos * k);
-  out.size = {size.x * std::fabs(scale.x) * k, size.y * std::fabs(scale.y) * k};
+  const float k = (ref.x > 0 && ref.y > 0)
+                      ? std::min(ScreenLayout::kRefW / ref.x, ScreenLayout::kRefH / ref.y)
+                      : 1;
+  out.centre = pos * k;
+  out.size = {size.x * std::fabs(scale.x) * pl.boxScale.x * k,
+              size.y * std::fabs(scale.y) * pl.boxScale.y * k};
   out.angle = -rot;
   out.flipX = scale.x < 0;
   out.flipY = scale.y < 0;
@@ -261,7 +313,7 @@ void Renderer::drawScreen(World& world) {
     const GameObject* o = order[i];
     if (o->canvas || !o->activeInHierarchy() || o->destroyed() || !o->onScreen()) continue;
     if (!(o->image || o->sprite || o->label || o->button || o->slider)) continue;
-    if (hideTouchControls && hidden(*o)) continue;
+    if (hidden(*o)) continue;
     screenItems_.push_back({world.ui().canvasSortOrder(*o), i});
   }
   std::stable_sort(screenItems_.begin(), screenItems_.end(),
@@ -272,7 +324,7 @@ void Renderer::drawScreen(World& world) {
         o.rect ? o.rect->size
                : (o.collider ? o.collider->size : (o.sprite ? o.sprite->size : RectBox{}.size));
     Placed p;
-    if (!place(o, size, p)) continue;
+    if (!place(world.ui(), o, size, p)) continue;
     const SDL_FRect dst = toOutput(p.centre, p.size);
     float shade = 1, fade = 1;
     const std::string* imageSprite = o.image ? &o.image->sprite : nullptr;
@@ -354,7 +406,9 @@ void Renderer::drawScreen(World& world) {
     if (o.label && !o.label->text.empty()) {
       const GameObject* root = screenRoot(o);
       const Vec2 ref = root->canvas->referenceResolution;
-      const float k = (ref.x > 0 && ref.y > 0) ? std::min(kLogicalW / ref.x, kLogicalH / ref.y) : 1;
+      const float k = (ref.x > 0 && ref.y > 0)
+                          ? std::min(ScreenLayout::kRefW / ref.x, ScreenLayout::kRefH / ref.y)
+                          : 1;
       drawLabel(o, p, k * (p.size.y / std::max(size.y * k, 1e-6f)));
     }
   }
@@ -369,49 +423,53 @@ TTF_Font* Renderer::font(int px) {
   return f;
 }
 
-void Renderer::drawLabel(const GameObject& o, const Placed& p, float uiScale) {
-  if (!fontOk_) return;
-  const Label& l = *o.label;
-  const int px = static_cast<int>(std::lround(l.fontSize * uiScale * lb_.scale));
-  if (px < 4) return;
-  const SDL_FRect box = toOutput(p.centre, p.size);
-  const int wrap = o.rect ? std::max(1, static_cast<int>(box.w)) : 0;
-  std::string key = std::to_string(px) + '|' + std::to_string(wrap) + '|' +
-                    std::to_string(l.align) + '|' + l.text;
+const Renderer::Text* Renderer::text(int px, int wrap, int align, const std::string& s) {
+  std::string key =
+      std::to_string(px) + '|' + std::to_string(wrap) + '|' + std::to_string(align) + '|' + s;
   auto it = texts_.find(key);
   if (it == texts_.end()) {
     TTF_Font* f = font(px);
-    if (!f) return;
+    if (!f) return nullptr;
     TTF_SetFontWrappedAlign(
-        f, l.align < 0 ? TTF_WRAPPED_ALIGN_LEFT
-                       : (l.align > 0 ? TTF_WRAPPED_ALIGN_RIGHT : TTF_WRAPPED_ALIGN_CENTER));
-    SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(
-        f, l.text.c_str(), SDL_Color{255, 255, 255, 255}, static_cast<Uint32>(wrap));
+        f, align < 0 ? TTF_WRAPPED_ALIGN_LEFT
+                     : (align > 0 ? TTF_WRAPPED_ALIGN_RIGHT : TTF_WRAPPED_ALIGN_CENTER));
+    SDL_Surface* surf = TTF_RenderUTF8_Blended_Wrapped(f, s.c_str(), SDL_Color{255, 255, 255, 255},
+                                                       static_cast<Uint32>(wrap));
     Text t;
-    if (s) {
-      t.tex = SDL_CreateTextureFromSurface(r_, s);
-      t.w = s->w, t.h = s->h;
-      SDL_FreeSurface(s);
+    if (surf) {
+      t.tex = SDL_CreateTextureFromSurface(r_, surf);
+      t.w = surf->w, t.h = surf->h;
+      SDL_FreeSurface(surf);
       if (t.tex) SDL_SetTextureBlendMode(t.tex, SDL_BLENDMODE_BLEND);
     }
     it = texts_.emplace(std::move(key), t).first;
   }
-  Text& t = it->second;
-  t.lastUsed = frame_;
-  if (!t.tex) return;
-  const float w = static_cast<float>(t.w), h = static_cast<float>(t.h);
+  it->second.lastUsed = frame_;
+  return &it->second;
+}
+
+void Renderer::drawLabel(const GameObject& o, const Placed& p, float uiScale) {
+  if (!fontOk_) return;
+  const Label& l = *o.label;
+  const int px = static_cast<int>(std::lround(l.fontSize * uiScale * lay_.scale()));
+  if (px < 4) return;
+  const SDL_FRect box = toOutput(p.centre, p.size);
+  const int wrap = o.rect ? std::max(1, static_cast<int>(box.w)) : 0;
+  const Text* t = text(px, wrap, l.align, l.text);
+  if (!t || !t->tex) return;
+  const float w = static_cast<float>(t->w), h = static_cast<float>(t->h);
   float x = box.x + (box.w - w) / 2;
   if (o.rect && l.align < 0) x = box.x;
   if (o.rect && l.align > 0) x = box.x + box.w - w;
   const SDL_FRect dst{std::round(x), std::round(box.y + (box.h - h) / 2), w, h};
   const float drop = std::max(1.0f, std::round(px / 14.0f));
   const SDL_FRect shadow{dst.x + drop, dst.y + drop, w, h};
-  SDL_SetTextureColorMod(t.tex, 20, 14, 28);
-  SDL_SetTextureAlphaMod(t.tex, u8(l.color.a * 0.6f));
-  SDL_RenderCopyExF(r_, t.tex, nullptr, &shadow, p.angle, nullptr, SDL_FLIP_NONE);
-  SDL_SetTextureColorMod(t.tex, u8(l.color.r), u8(l.color.g), u8(l.color.b));
-  SDL_SetTextureAlphaMod(t.tex, u8(l.color.a));
-  SDL_RenderCopyExF(r_, t.tex, nullptr, &dst, p.angle, nullptr, SDL_FLIP_NONE);
+  SDL_SetTextureColorMod(t->tex, 20, 14, 28);
+  SDL_SetTextureAlphaMod(t->tex, u8(l.color.a * 0.6f));
+  SDL_RenderCopyExF(r_, t->tex, nullptr, &shadow, p.angle, nullptr, SDL_FLIP_NONE);
+  SDL_SetTextureColorMod(t->tex, u8(l.color.r), u8(l.color.g), u8(l.color.b));
+  SDL_SetTextureAlphaMod(t->tex, u8(l.color.a));
+  SDL_RenderCopyExF(r_, t->tex, nullptr, &dst, p.angle, nullptr, SDL_FLIP_NONE);
 }
 
 void Renderer::evictText() {
@@ -439,8 +497,8 @@ void Renderer::drawColliders(World& world) {
       const Vec2 corners[4] = {
           {-half.x, -half.y}, {half.x, -half.y}, {half.x, half.y}, {-half.x, half.y}};
       for (int i = 0; i < 4; ++i) {
-        const Vec2 l = screenToLogical(centre + corners[i]);
-        pts[i] = {lb_.toWindowX(l.x), lb_.toWindowY(l.y)};
+        const Vec2 l = lay_.toOutput(centre + corners[i]);
+        pts[i] = {l.x, l.y};
       }
       SDL_SetRenderDrawColor(r_, 80, 220, 255, 255);
     } else {
@@ -452,8 +510,8 @@ void Renderer::drawColliders(World& world) {
       const Vec2 corners[4] = {{-h.x, -h.y}, {h.x, -h.y}, {h.x, h.y}, {-h.x, h.y}};
       for (int i = 0; i < 4; ++i) {
         const Vec2 w = centre + rotate(corners[i], rot);
-        const Vec2 l = screenToLogical((w - in.cameraCenter) * in.pixelsPerUnit);
-        pts[i] = {lb_.toWindowX(l.x), lb_.toWindowY(l.y)};
+        const Vec2 l = lay_.toOutput((w - in.cameraCenter) * in.pixelsPerUnit);
+        pts[i] = {l.x, l.y};
       }
       if (!c.enabled())
         SDL_SetRenderDrawColor(r_, 140, 140, 140, 200);

@@ -1,6 +1,8 @@
 // Draws the World with an SDL_Renderer once per display frame: world sprites through the camera
-// (Input::cameraCenter, Input::pixelsPerUnit), then every canvas's on-screen controls, all in the
-// logical 1280x720 picture letterboxed into the output.
+// (Input::cameraCenter, Input::pixelsPerUnit), then every canvas's on-screen controls, in the
+// view the screen layout gives (the 1280x720 reference picture extended to fill the output up
+// to 21:9 or 4:3; black bars beyond). An output taller than wide shows a "turn your phone" screen
+// instead of the game.
 //
 // World sprites: sorted by sorting layer, order in layer, then scene order; tint and opacity;
 // rotation; a negative x (y) scale mirrors. The animator's current frame replaces the sprite's
@@ -10,8 +12,10 @@
 // On screen (objects below a Canvas, in canvas sort order, then scene order): images (fill amount
 // from the left; no sprite draws a plain colour box), sprites, buttons (darker while pressed,
 // faded while not pressable), sliders (track, fill, knob), labels in the shipped font.
-// Nine-slice art (art catalogue "slice") keeps its borders crisp at any size.
-// Objects tagged kTouchControlTag (and their children) are not drawn while hideTouchControls.
+// Nine-slice art (art catalogue "slice") keeps its borders crisp at any size: its nine parts are
+// placed on whole output pixels, so no seam opens between them at any scale.
+// Objects tagged kTouchControlTag (and their children) are not drawn while hideTouchControls;
+// objects tagged kKeyboardHintTag (and their children) only while showKeyboardHints.
 #pragma once
 
 #include <SDL.h>
@@ -23,21 +27,22 @@
 #include <vector>
 
 #include "engine/Math.h"
+#include "engine/ScreenLayout.h"
 #include "engine/sdl/InputMap.h"
+#include "engine/sdl/NoticeOverlay.h"
 
 namespace ember {
 class World;
 class GameObject;
 class Assets;
+class Ui;
 }  // namespace ember
 
 namespace ember::sdl {
 
-inline constexpr const char* kTouchControlTag = "TouchControl";
-
 class Renderer {
  public:
-  explicit Renderer(SDL_Renderer* r) : r_(r) {}
+  explicit Renderer(SDL_Renderer* r) : r_(r), notices_(r) {}
   ~Renderer();
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
@@ -46,12 +51,19 @@ class Renderer {
   // error naming the sprite; a missing font only leaves labels undrawn (reported in `warning`).
   bool init(const Assets& assets, const std::string& contentDir, std::string& error,
             std::string& warning);
-  // Clears and draws the whole picture into an output of w x h pixels (does not present).
+  // Clears and draws the whole picture into an output of w x h pixels (does not present). The
+  // world's screen (Ui::setScreen) takes that size, keeping its safe area and density, so that
+  // the pointers meet the controls where they are drawn.
   void draw(World& world, int outW, int outH);
 
   bool debugColliders = false;     // F3: outlines of colliders (triggers in another colour)
   bool hideTouchControls = false;  // while a keyboard or gamepad is in use
+  bool showKeyboardHints = true;   // while a keyboard is in use (not after a touch)
+  // The output is the game's screen (its layout follows the output's size); false for a replay,
+  // whose game keeps the recorded screen while the picture fits this output.
+  bool outputIsTheScreen = true;
   int spritesDrawn() const { return spritesDrawn_; }
+  SDL_Renderer* sdl() const { return r_; }
 
  private:
   struct Tex {
@@ -68,9 +80,9 @@ class Renderer {
     size_t index;
     GameObject* obj;
   };
-  struct Placed {  // an on-screen object in logical pixels
-    Vec2 centre;   // logical pixels, y down
-    Vec2 size;     // logical pixels
+  struct Placed {  // an on-screen object
+    Vec2 centre;   // screen units, y up
+    Vec2 size;     // screen units
     float angle;   // degrees clockwise (SDL)
     bool flipX, flipY;
   };
@@ -85,8 +97,10 @@ class Renderer {
   void drawNineSlice(const Tex& t, const SDL_FRect& dst, Color c);
   void drawBox(const SDL_FRect& dst, Color c);
   void drawLabel(const GameObject& o, const Placed& p, float uiScale);
-  bool place(const GameObject& o, Vec2 size, Placed& out) const;
-  SDL_FRect toOutput(Vec2 centreLogical, Vec2 sizeLogical) const;
+  void drawTurnScreen(int outW, int outH);
+  const Text* text(int px, int wrap, int align, const std::string& s);
+  bool place(const Ui& ui, const GameObject& o, Vec2 size, Placed& out) const;
+  SDL_FRect toOutput(Vec2 centre, Vec2 size) const;  // screen units to output pixels
   bool hidden(const GameObject& o) const;
   TTF_Font* font(int px);
   void evictText();
@@ -97,12 +111,13 @@ class Renderer {
   std::unordered_map<std::string, Text> texts_;
   std::string fontPath_;
   bool fontOk_ = false;
-  Letterbox lb_;
+  ScreenLayout lay_;
   uint64_t frame_ = 0;
   int spritesDrawn_ = 0;
   std::vector<Item> items_;
   std::vector<std::pair<int, size_t>> screenItems_;
   std::vector<std::string> missing_;  // sprite names already reported
+  NoticeOverlay notices_;
 };
 
 }  // namespace ember::sdl

@@ -6,12 +6,18 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
+#include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/Audio.h"
+#include "engine/Focus.h"
 #include "engine/Input.h"
 #include "engine/Prefs.h"
+#include "engine/Stop.h"
+#include "engine/UiSystem.h"
 #include "engine/sdl/InputMap.h"
 #include "engine/sdl/Renderer.h"
 #include "engine/sdl/SdlAudio.h"
@@ -20,16 +26,34 @@ namespace ember::sdl {
 
 namespace {
 
+std::optional<Insets>& platformInsets() {
+  static std::optional<Insets> insets;
+  return insets;
+}
+
+// "left,top,right,bottom" in window units; anything else is no insets.
+Insets insetsFromEnvironment() {
+  const char* v = std::getenv("EMBER_SAFE_AREA");
+  Insets in;
+  if (!v || std::sscanf(v, "%f,%f,%f,%f", &in.left, &in.top, &in.right, &in.bottom) != 4) return {};
+  return in;
+}
+
 // The window's event handling: devices to game input, focus to holding still.
 class WindowLoop {
  public:
-  WindowLoop(World& w, SDL_Window* win, SDL_Renderer* r, SdlAudio& audio)
-      : world_(w), window_(win), audio_(audio), renderer(r) {}
+  WindowLoop(World& w, SDL_Window* win, SDL_Renderer* r, SdlAudio& audio, bool watchOnly)
+      : world_(w), window_(win), audio_(audio), watchOnly_(watchOnly), renderer(r) {}
   ~WindowLoop() {
     for (auto& [_, pad] : pads_) SDL_GameControllerClose(pad);
   }
 
   void handle(const SDL_Event& e);
+  // The window's size, density and safe area to the screen layout; turned upright or back, the
+  // game holds or resumes.
+  void updateScreen();
+  // Logic frames run while the window has focus and is not upright.
+  bool running() const { return focused_ && !upright_; }
   bool focused() const { return focused_; }
   bool quit = false;
   FramePacer pacer;
@@ -39,22 +63,19 @@ class WindowLoop {
     const auto edge = down ? router_.press(source, k) : router_.release(source, k);
     if (edge) world_.input().keyEvent(k, *edge);
   }
-  Letterbox windowBox(float& w, float& h) const {
-    int iw, ih;
-    SDL_GetWindowSize(window_, &iw, &ih);
-    w = static_cast<float>(iw), h = static_cast<float>(ih);
-    return Letterbox::fit(w, h);
+  Vec2 mouse(int x, int y) {
+    updateScreen();  // the window may have changed since the last picture
+    int w, h;
+    SDL_GetWindowSize(window_, &w, &h);
+    return windowToScreen(world_.ui().screen(), static_cast<float>(x), static_cast<float>(y),
+                          static_cast<float>(w), static_cast<float>(h));
   }
-  Vec2 mouse(int x, int y) const {
-    float w, h;
-    return windowToScreen(windowBox(w, h), static_cast<float>(x), static_cast<float>(y));
-  }
-  Vec2 finger(const SDL_TouchFingerEvent& f) const {
-    float w, h;
-    const Letterbox lb = windowBox(w, h);
-    return fingerToScreen(lb, f.x, f.y, w, h);
+  Vec2 finger(const SDL_TouchFingerEvent& f) {
+    updateScreen();
+    return fingerToScreen(world_.ui().screen(), f.x, f.y);
   }
   void hold(bool held);
+  void soundHeld();  // sound paused exactly while no logic frames run
   void stick(SDL_JoystickID pad, int16_t x, int16_t y);
   void toggleFullscreen() {
     const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -64,6 +85,7 @@ class WindowLoop {
   World& world_;
   SDL_Window* window_;
   SdlAudio& audio_;
+  bool watchOnly_;
 
  public:
   Renderer renderer;
@@ -72,6 +94,8 @@ class WindowLoop {
   KeyRouter router_;
   FingerPointers fingers_;
   bool focused_ = true;
+  bool upright_ = false;  // the window is taller than wide
+  bool soundPaused_ = false;
   std::map<SDL_JoystickID, SDL_GameController*> pads_;
   std::map<SDL_JoystickID, std::pair<int16_t, int16_t>> axes_;
 };
@@ -83,12 +107,48 @@ void WindowLoop::hold(bool held) {
     // Keys let go while away would otherwise stay down for the game.
     for (Key k : router_.releaseAll()) world_.input().keyEvent(k, false);
     axes_.clear();
-    audio_.pauseAll(true);
-    world_.prefs().commit();
+    // A replay's game has its focus changes from the recording; the store is committed all the
+    // same.
+    if (watchOnly_)
+      world_.prefs().commit();
+    else
+      enterBackground(world_);  // the store committed, the moment recorded
   } else {
-    audio_.pauseAll(false);
+    if (!watchOnly_) enterForeground(world_);
     pacer.reset();  // no catching up on the time away
   }
+  soundHeld();
+}
+
+void WindowLoop::soundHeld() {
+  if (soundPaused_ == !running()) return;
+  soundPaused_ = !running();
+  audio_.pauseAll(soundPaused_);
+}
+
+void WindowLoop::updateScreen() {
+  if (watchOnly_) return;  // a replay's game keeps the recorded screen
+  int ww, wh, ow = 0, oh = 0;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  SDL_GetRendererOutputSize(renderer.sdl(), &ow, &oh);
+  float dpi = 0;
+  const int display = SDL_GetWindowDisplayIndex(window_);
+  if (display < 0 || SDL_GetDisplayDPI(display, &dpi, nullptr, nullptr) != 0) dpi = 0;
+  world_.ui().setScreen(windowMetrics(static_cast<float>(ww), static_cast<float>(wh),
+                                      static_cast<float>(ow), static_cast<float>(oh), dpi,
+                                      safeAreaInsets()));
+  const bool upright = world_.ui().screen().portrait();
+  if (upright == upright_) return;
+  upright_ = upright;
+  if (upright) {
+    for (Key k : router_.releaseAll()) world_.input().keyEvent(k, false);
+  } else {
+    pacer.reset();
+    // Turned back mid-level: the level's pause button (the P shortcut) waits for the player.
+    world_.input().keyEvent(Key::P, true, KeySource::OnScreen);
+    world_.input().keyEvent(Key::P, false, KeySource::OnScreen);
+  }
+  soundHeld();
 }
 
 void WindowLoop::stick(SDL_JoystickID pad, int16_t x, int16_t y) {
@@ -103,6 +163,16 @@ void WindowLoop::stick(SDL_JoystickID pad, int16_t x, int16_t y) {
 
 void WindowLoop::handle(const SDL_Event& e) {
   Input& in = world_.input();
+  if (watchOnly_) {  // a replay: the devices only close the window and change the view
+    const bool viewKey = e.type == SDL_KEYDOWN || e.type == SDL_KEYUP;
+    if (!viewKey &&
+        (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP ||
+         e.type == SDL_MOUSEMOTION || e.type == SDL_FINGERDOWN || e.type == SDL_FINGERUP ||
+         e.type == SDL_FINGERMOTION ||
+         (e.type >= SDL_CONTROLLERAXISMOTION && e.type <= SDL_CONTROLLERDEVICEREMAPPED)))
+      return;
+    if (viewKey && keyForScancode(e.key.keysym.scancode)) return;
+  }
   switch (e.type) {
     case SDL_QUIT:
     case SDL_APP_TERMINATING:
@@ -146,7 +216,7 @@ void WindowLoop::handle(const SDL_Event& e) {
       if (e.key.repeat) break;
       if (auto k = keyForScancode(sc)) {
         key(keyboardSource(sc), *k, down);
-        if (down) renderer.hideTouchControls = true;
+        if (down) renderer.hideTouchControls = true, renderer.showKeyboardHints = true;
       }
       break;
     }
@@ -156,6 +226,7 @@ void WindowLoop::handle(const SDL_Event& e) {
       if (e.type == SDL_MOUSEBUTTONDOWN) {
         in.pointerDown(0, mouse(e.button.x, e.button.y));
         renderer.hideTouchControls = false;
+        renderer.showKeyboardHints = true;  // a mouse: a desktop, with a keyboard
       } else {
         in.pointerUp(0, mouse(e.button.x, e.button.y));
       }
@@ -166,6 +237,7 @@ void WindowLoop::handle(const SDL_Event& e) {
     case SDL_FINGERDOWN:
       in.pointerDown(fingers_.down(e.tfinger.fingerId), finger(e.tfinger));
       renderer.hideTouchControls = false;
+      renderer.showKeyboardHints = false;
       break;
     case SDL_FINGERMOTION:
       if (auto p = fingers_.find(e.tfinger.fingerId)) in.pointerMove(*p, finger(e.tfinger));
@@ -216,99 +288,223 @@ void WindowLoop::handle(const SDL_Event& e) {
 
 }  // namespace
 
-bool displayAvailable(std::string& why) {
-  const char* driver = std::getenv("SDL_VIDEODRIVER");
-  if (!driver && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
-    why = "neither DISPLAY nor WAYLAND_DISPLAY is set";
-    return false;
+void setSafeAreaInsets(Insets windowUnits) {
+  platformInsets() = windowUnits;
+}
+
+Insets safeAreaInsets() {
+  if (platformInsets()) return *platformInsets();
+  static const Insets fromEnvironment = insetsFromEnvironment();
+  return fromEnvironment;
+}
+
+namespace {
+
+// Starts SDL's video for a window that shows. Left to itself, SDL falls back from a display
+// server that does not answer to drivers that draw nowhere ("offscreen"), and the game would run
+// invisibly: on a desktop Linux only the servers the environment names are tried, and a driver
+// that shows nothing is refused. False with a one-line reason.
+bool startVideo(Uint32 subsystems, std::string& why) {
+#if defined(__linux__) && !defined(__ANDROID__)
+  if (!std::getenv("SDL_VIDEODRIVER")) {
+    const bool wayland = std::getenv("WAYLAND_DISPLAY"), x11 = std::getenv("DISPLAY");
+    if (!wayland && !x11) return why = "neither DISPLAY nor WAYLAND_DISPLAY is set", false;
+    SDL_SetHint(SDL_HINT_VIDEODRIVER,
+                wayland && x11 ? "wayland,x11" : (wayland ? "wayland" : "x11"));
   }
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+#endif
+  // A display server that is busy refuses connections for a moment (X's socket backlog full:
+  // EAGAIN): try again for about a second and a half before giving up.
+  bool started = SDL_InitSubSystem(subsystems) == 0;
+  for (Uint32 wait = 50; !started && wait <= 800; wait *= 2) {
+    SDL_Delay(wait);
+    started = SDL_InitSubSystem(subsystems) == 0;
+  }
+  if (!started) {
     why = std::string("SDL video does not start: ") + SDL_GetError();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
+      if (const char* v = std::getenv(name)) why += std::string(", ") + name + "=" + v;
     return false;
   }
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver || !std::strcmp(driver, "offscreen") || !std::strcmp(driver, "dummy")) {
+    why = std::string("SDL's video driver '") + (driver ? driver : "none") + "' shows no window";
+    SDL_QuitSubSystem(subsystems);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool displayAvailable(std::string& why) {
+  if (!startVideo(SDL_INIT_VIDEO, why)) return false;
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
   return true;
 }
 
-int run(World& world, const Options& opt, std::function<bool(World&)> perFrame) {
-  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");  // the mouse is pointer 0, not a finger
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
-    std::fprintf(stderr, "emberstone: SDL does not start: %s\n", SDL_GetError());
-    return 1;
+// The window session: Impl holds the window, renderer, audio and event loop.
+class WindowSession final : public Session {
+ public:
+  WindowSession(World& world, const Options& options, std::function<bool(World&)> perFrame);
+  ~WindowSession() override;
+  bool open();
+  bool step() override;
+  void pace(double frameStart) override;
+  double seconds() const override;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+struct WindowSession::Impl {
+  World& world;
+  Options opt;
+  std::function<bool(World&)> perFrame;
+  bool ttf = false, video = false, vsynced = false;
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  std::unique_ptr<SdlAudio> audio;
+  std::unique_ptr<WindowLoop> loop;
+  double freq = 1;
+  Uint64 last = 0;
+
+  Impl(World& w, const Options& o, std::function<bool(World&)> f)
+      : world(w), opt(o), perFrame(std::move(f)) {}
+  ~Impl() {
+    loop.reset();
+    if (audio) world.audio().setBackend(nullptr);
+    audio.reset();
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (window) SDL_DestroyWindow(window);
+    if (ttf) TTF_Quit();
+    if (video) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS);
   }
-  const bool ttf = TTF_Init() == 0;
-  int rc = 0;
+  bool open();
+};
+
+bool WindowSession::Impl::open() {
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");  // the mouse is pointer 0, not a finger
+  std::string failed;
+  if (!startVideo(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS, failed)) {
+    std::fprintf(stderr, "emberstone: cannot open the window: %s\n", failed.c_str());
+    return false;
+  }
+  video = true;
+  ttf = TTF_Init() == 0;
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (opt.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  SDL_Window* win = SDL_CreateWindow("Emberstone", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                     opt.width, opt.height, flags);
-  SDL_Renderer* r = nullptr;
-  if (win) {
-    r = SDL_CreateRenderer(win, -1,
-                           SDL_RENDERER_ACCELERATED | (opt.vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
-    if (!r) r = SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE);  // no GPU here
+  window = SDL_CreateWindow("Emberstone", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opt.width,
+                            opt.height, flags);
+  if (window) {
+    renderer = SDL_CreateRenderer(
+        window, -1, SDL_RENDERER_ACCELERATED | (opt.vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
+    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);  // no GPU
   }
-  if (!win || !r) {
+  if (!window || !renderer) {
     std::fprintf(stderr, "emberstone: cannot open the window: %s\n", SDL_GetError());
-    rc = 1;
-  } else {
-    SDL_SetWindowMinimumSize(win, 320, 180);
-    SDL_RendererInfo info{};
-    SDL_GetRendererInfo(r, &info);
-    const bool vsynced = info.flags & SDL_RENDERER_PRESENTVSYNC;
-    SdlAudio audio(world);
-    std::string why, warning;
-    if (audio.open(why))
-      world.audio().setBackend(&audio);
-    else
-      std::fprintf(stderr, "emberstone: %s; playing silent\n", why.c_str());
-    {
-      WindowLoop loop(world, win, r, audio);
-      if (!loop.renderer.init(world.assets(), world.config().contentDir, why, warning)) {
-        std::fprintf(stderr, "emberstone: %s\n", why.c_str());
-        rc = 1;
-      } else {
-        if (!warning.empty()) std::fprintf(stderr, "emberstone: %s\n", warning.c_str());
-        const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-        Uint64 last = SDL_GetPerformanceCounter();
-        bool running = true;
-        while (running) {
-          SDL_Event e;
-          if (!loop.focused() && SDL_WaitEventTimeout(&e, 100)) loop.handle(e);  // idle while away
-          while (SDL_PollEvent(&e)) loop.handle(e);
-          if (loop.quit) break;
-          const Uint64 now = SDL_GetPerformanceCounter();
-          const double dt = static_cast<double>(now - last) / freq;
-          last = now;
-          if (loop.focused()) {
-            const int steps = loop.pacer.advance(dt);
-            for (int i = 0; i < steps && running; ++i) {
-              if (!perFrame(world))
-                running = false;
-              else
-                world.frame();
-              if (world.quitRequested()) running = false;
-            }
-          }
-          audio.sync();
-          int ow = 0, oh = 0;
-          SDL_GetRendererOutputSize(r, &ow, &oh);
-          loop.renderer.draw(world, ow, oh);
-          SDL_RenderPresent(r);
-          if (!vsynced) {  // no vsync: do not spin faster than about 60 pictures a second
-            const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
-            if (spent < 1.0 / 60) SDL_Delay(static_cast<Uint32>((1.0 / 60 - spent) * 1000));
-          }
-        }
-      }
-    }
-    world.audio().setBackend(nullptr);
+    return false;
   }
-  if (r) SDL_DestroyRenderer(r);
-  if (win) SDL_DestroyWindow(win);
-  if (ttf) TTF_Quit();
-  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS);
-  return rc;
+  SDL_SetWindowMinimumSize(window, 320, 180);
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(renderer, &info);
+  vsynced = info.flags & SDL_RENDERER_PRESENTVSYNC;
+  audio = std::make_unique<SdlAudio>(world);
+  std::string why, warning;
+  if (audio->open(why))
+    world.audio().setBackend(audio.get());
+  else
+    std::fprintf(stderr, "emberstone: %s; playing silent\n", why.c_str());
+  loop = std::make_unique<WindowLoop>(world, window, renderer, *audio, opt.watchOnly);
+  loop->pacer.step /= opt.speed;  // a replay watched faster: more logic frames a picture
+  loop->pacer.maxSteps *= opt.speed;
+  // A phone starts with its fingers: no keyboard hints until a key is pressed.
+  loop->renderer.showKeyboardHints = SDL_GetNumTouchDevices() == 0;
+  loop->renderer.outputIsTheScreen = !opt.watchOnly;
+  loop->updateScreen();
+  if (!loop->renderer.init(world.assets(), world.config().contentDir, why, warning)) {
+    std::fprintf(stderr, "emberstone: %s\n", why.c_str());
+    return false;
+  }
+  if (!warning.empty()) std::fprintf(stderr, "emberstone: %s\n", warning.c_str());
+  freq = static_cast<double>(SDL_GetPerformanceFrequency());
+  last = SDL_GetPerformanceCounter();
+  return true;
+}
+
+WindowSession::WindowSession(World& world, const Options& options,
+                             std::function<bool(World&)> perFrame)
+    : impl_(std::make_unique<Impl>(world, options, std::move(perFrame))) {}
+WindowSession::~WindowSession() = default;
+
+bool WindowSession::open() {
+  return impl_->open();
+}
+
+bool WindowSession::step() {
+  Impl& m = *impl_;
+  WindowLoop& loop = *m.loop;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) loop.handle(e);
+  if (loop.quit || stopRequested()) return false;
+  loop.updateScreen();
+  const Uint64 now = SDL_GetPerformanceCounter();
+  const double dt = static_cast<double>(now - m.last) / m.freq;
+  m.last = now;
+  bool running = true;
+  if (loop.running()) {
+    const int steps = loop.pacer.advance(dt);
+    for (int i = 0; i < steps && running; ++i) {
+      if (!m.perFrame(m.world))
+        running = false;
+      else
+        m.world.frame();
+      if (m.world.quitRequested()) running = false;
+    }
+  }
+  m.audio->sync();
+  int ow = 0, oh = 0;
+  SDL_GetRendererOutputSize(m.renderer, &ow, &oh);
+  loop.renderer.draw(m.world, ow, oh);
+  SDL_RenderPresent(m.renderer);
+  return running;
+}
+
+void WindowSession::pace(double frameStartSeconds) {
+  Impl& m = *impl_;
+  if (!m.loop->focused()) {
+    SDL_Event e;
+    if (SDL_WaitEventTimeout(&e, 100)) m.loop->handle(e);  // idle while away
+    return;
+  }
+  if (m.vsynced) return;
+  // No vsync: do not spin faster than about 60 pictures a second.
+  const double spent =
+      static_cast<double>(SDL_GetPerformanceCounter()) / m.freq - frameStartSeconds;
+  if (spent < 1.0 / 60) SDL_Delay(static_cast<Uint32>((1.0 / 60 - spent) * 1000));
+}
+
+double WindowSession::seconds() const {
+  return static_cast<double>(SDL_GetPerformanceCounter()) / impl_->freq;
+}
+
+std::unique_ptr<Session> openSession(World& world, const Options& options,
+                                     std::function<bool(World&)> perFrame) {
+  auto session = std::make_unique<WindowSession>(world, options, std::move(perFrame));
+  if (!session->open()) return nullptr;
+  return session;
+}
+
+int run(World& world, const Options& opt, std::function<bool(World&)> perFrame) {
+  auto session = openSession(world, opt, std::move(perFrame));
+  if (!session) return 1;
+  for (;;) {
+    const double start = session->seconds();
+    if (!session->step()) break;
+    session->pace(start);
+  }
+  return 0;
 }
 
 bool screenshot(World& world, const std::string& png, int frames, int w, int h,
@@ -317,6 +513,11 @@ bool screenshot(World& world, const std::string& png, int frames, int w, int h,
     error = "screenshot size must be 1..8192 pixels a side";
     return false;
   }
+  // The picture's shape from the first frame on: anchored controls are where a pointer (a
+  // script's finger) expects them.
+  world.ui().setScreen(windowMetrics(static_cast<float>(w), static_cast<float>(h),
+                                     static_cast<float>(w), static_cast<float>(h), 0,
+                                     safeAreaInsets()));
   for (int i = 0; i < frames; ++i) {
     if (!perFrame(world)) break;
     world.frame();

@@ -9,42 +9,86 @@
 // The World must have its content loaded (the art and sound catalogues) and a scene in place.
 //
 // In the window:
-// - Logical picture 1280x720, letterboxed into any window size; HiDPI aware; resizable; F11 or
-//   Alt+Enter toggles fullscreen; F3 toggles collider outlines (triggers magenta, on-screen
-//   pointer areas cyan, switched-off colliders grey).
-// - Keys: arrows, F, Escape (WASD and Space as aliases); the mouse is pointer 0 and every finger
-//   its own pointer; gamepads (hot-plugged): d-pad and left stick to arrows, south button Up,
-//   west button F, start Escape.
+// - The 1280x720 reference picture fills any landscape window from 4:3 to 21:9 (the view
+//   extends; anchored controls follow the edges of the safe area, see ScreenLayout.h); HiDPI
+//   aware; resizable; F11 or Alt+Enter toggles fullscreen; F3 toggles collider outlines
+//   (triggers magenta, on-screen pointer areas cyan, switched-off colliders grey).
+// - A window taller than wide (a phone held upright) shows "turn your phone" instead of the
+//   game and holds it still (no logic frames, sound paused); turned back, the level's pause
+//   button is pressed, so play resumes only when the player says so.
+// - Keys: arrows, F, Escape, P (WASD and Space as aliases); the mouse is pointer 0 and every
+//   finger its own pointer; gamepads (hot-plugged): d-pad and left stick to arrows, south button
+//   Up, west button F, start P (pause), back Escape.
 // - Objects tagged "TouchControl" (the on-screen move and fire controls) are hidden while a
-//   keyboard or gamepad is in use and come back at the next touch or mouse press. Only their
-//   drawing is hidden: the game's objects and their state are left alone.
+//   keyboard or gamepad is in use and come back at the next touch or mouse press; objects tagged
+//   "KeyboardHint" are hidden after a touch until a key or the mouse is used. Only their drawing
+//   is hidden: the game's objects and their state are left alone.
+// - Touch controls are sized for the display's density (SDL's DPI, or 160 per window unit when
+//   it reports none).
 // - Logic runs in fixed 1/60 s frames, at most 5 per display frame (beyond that the game slows
 //   down); drawing happens once per display frame.
 // - When the window loses focus or the app goes to the background: no logic frames, sound
 //   paused, the store committed; all resumes on return. The game's time scale is left alone.
+//   Input hears of both (Input::focusChanged), for the session's recording.
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
+#include "engine/ScreenLayout.h"
 #include "engine/World.h"
 
 namespace ember::sdl {
+
+// The platform's safe area (notch, rounded corners, system bars), in window units (the units of
+// the window's size: CSS pixels in a browser, points on a phone). Whoever knows it calls this
+// (the browser page from env(safe-area-inset-*), a phone's glue from its window insets), at any
+// time and from the main thread; the next picture and the pointers follow. SDL 2 itself reports
+// no insets. Without a call, the environment variable EMBER_SAFE_AREA="left,top,right,bottom"
+// (window units) stands in, to try a notch on a desktop.
+void setSafeAreaInsets(Insets windowUnits);
+Insets safeAreaInsets();
 
 struct Options {
   int width = 1280, height = 720;  // window size in screen points
   bool fullscreen = false;
   bool vsync = true;
+  // A replay: the devices drive nothing (only closing, fullscreen and outlines work), and logic
+  // frames run `speed` times as fast.
+  bool watchOnly = false;
+  double speed = 1;
 };
 
 // False with the reason when no window can open here.
 bool displayAvailable(std::string& why);
+// A window session driven one display frame at a time, so that a caller that must hand control
+// back every frame (the browser's main loop) shares the frame with the native loop in run().
+// Made by openSession(); an interface, so that it works across the loaded module.
+class Session {
+ public:
+  virtual ~Session() = default;  // closes the window, the audio device and SDL's video
+
+  // One display frame: events, the logic frames due (perFrame before each), sound, drawing.
+  // False once the window closes, the game quits or perFrame says stop.
+  virtual bool step() = 0;
+  // Native loops only (it may block): idles while away, else keeps to about 60 pictures a
+  // second without vsync. `frameStart` is seconds() at the start of the display frame.
+  virtual void pace(double frameStart) = 0;
+  virtual double seconds() const = 0;
+};
+
+// Opens the window, audio and renderer; null with the reason on stderr.
+std::unique_ptr<Session> openSession(World& world, const Options& options,
+                                     std::function<bool(World&)> perFrame);
+
 // Opens the window and plays until the window closes, the game quits or perFrame says stop.
 // Returns 0, or 1 when the window or renderer cannot be made (the reason on stderr).
 int run(World& world, const Options& options, std::function<bool(World&)> perFrame);
-// Runs `frames` logic frames (perFrame before each; it may stop earlier) off-screen, then draws
-// the picture at w x h pixels with the software renderer and writes it as a PNG. False with
-// `error` when the art is bad or the file cannot be written.
+// Runs `frames` logic frames (perFrame before each; it may stop earlier) off-screen on a w x h
+// screen (the layout is that size from the first frame on), then draws the picture at w x h
+// pixels with the software renderer and writes it as a PNG. False with `error` when the art is
+// bad or the file cannot be written.
 bool screenshot(World& world, const std::string& png, int frames, int w, int h,
                 std::function<bool(World&)> perFrame, std::string& error);
 

@@ -11,6 +11,8 @@ struct BackEnd {
   decltype(&sdl::displayAvailable) displayAvailable;
   decltype(&sdl::run) run;
   decltype(&sdl::screenshot) screenshot;
+  decltype(&sdl::setSafeAreaInsets) setSafeAreaInsets;  // the platform's notch and bars
+  decltype(&sdl::openSession) openSession;
 };
 
 }  // namespace ember::sdl

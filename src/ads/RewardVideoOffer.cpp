@@ -1,0 +1,24 @@
+#include "ads/RewardVideoOffer.h"
+
+#include "engine/Ads.h"
+#include "engine/TypeRegistry.h"
+#include "engine/World.h"
+#include "progress/Switch.h"
+
+namespace emberstone {
+
+void RewardVideoOffer::onUpdate() {
+  ember::GameObject* b = button.get();
+  if (b == &gameObject())
+    return world().log().once("RewardVideoOffer: put it above its control, not on it");
+  setActive(world(), button, ember::ads(world()).rewardedVideo().isLoaded(),
+            "RewardVideoOffer.button");
+}
+
+}  // namespace emberstone
+
+using emberstone::RewardVideoOffer;
+
+EMBER_COMPONENT(RewardVideoOffer, t) {
+  t.field("button", &RewardVideoOffer::button);
+}

@@ -1,0 +1,113 @@
+// The browser's main(): the same run as natively (Run.h), driven by the browser's main loop, which
+// must get control back every frame. The page (web/pre.js) turns the query string into the
+// command line, loads the saved store from IndexedDB before main() runs, and prints
+// "emberstone: exit N" once the finish step's store commit is in IndexedDB.
+//
+// Pacing: a window run steps once per animation frame (its own pacer decides how many logic
+// frames are due). A run without a window (--headless, --autoplay, --screenshot) runs logic
+// frames back to back for up to kBatchMs of each browser frame, then yields (with --realtime,
+// one logic frame a browser frame).
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <cstdio>
+
+#include "app/Run.h"
+#include "engine/Prefs.h"
+
+using namespace emberstone;
+
+namespace {
+
+constexpr double kBatchMs = 12;  // leaves a 60 Hz browser frame some room for its own work
+
+// The page's side (web/pre.js): the store to IndexedDB, then the exit line.
+EM_JS(void, pageFinish, (int code), { Module.emberFinish(code); });
+EM_JS(void, pageSyncNow, (), { Module.emberSyncNow(); });
+// Pictures drawn so far, and when the first one was (for the page's tests and figures).
+EM_JS(void, pageDrawn, (int pictures), {
+  Module.emberPictures = pictures;
+  if (pictures == 1) Module.emberFirstPictureMs = performance.now();
+});
+
+app::Run* run = nullptr;  // lives for the page: main() returns while the loop goes on
+bool over = false;
+int pictures = 0;
+
+void finish() {
+  over = true;
+  emscripten_cancel_main_loop();
+  const int code = app::finishStep(*run);
+  std::fflush(stdout);
+  std::fflush(stderr);
+  pageFinish(code);
+}
+
+void browserFrame(void*) {
+  if (over) return;
+  if (run->mode == app::Run::Mode::Window) {
+    if (!app::frameStep(*run)) return finish();
+    pageDrawn(++pictures);
+    return;
+  }
+  if (run->opt.realtime) {  // --realtime: one logic frame a browser frame, as in a window
+    if (!app::frameStep(*run)) finish();
+    return;
+  }
+  const double start = emscripten_get_now();
+  do {
+    if (!app::frameStep(*run)) return finish();
+  } while (emscripten_get_now() - start < kBatchMs);
+}
+
+}  // namespace
+
+extern "C" {
+
+// The page was hidden or is being closed: the store goes to IndexedDB now, since a hidden page
+// may never run again (a phone discards background tabs).
+EMSCRIPTEN_KEEPALIVE void ember_web_hidden() {
+  if (run && run->world) run->world->prefs().commit();
+  pageSyncNow();
+}
+
+// Animation frames stop in a hidden page; a run without a player (a script, a frame count, the
+// bot) goes on by timer there, as slowly as the browser lets it.
+EMSCRIPTEN_KEEPALIVE void ember_web_timer(int on) {
+  if (over) return;
+  emscripten_set_main_loop_timing(on ? EM_TIMING_SETTIMEOUT : EM_TIMING_RAF, on ? 16 : 1);
+}
+
+// The page's safe area (env(safe-area-inset-*): notch, rounded corners), in CSS pixels; the
+// page calls it at the start and whenever the screen turns or resizes.
+EMSCRIPTEN_KEEPALIVE void ember_web_safe_area(float left, float top, float right, float bottom) {
+  ember::Insets in;
+  in.left = left;
+  in.top = top;
+  in.right = right;
+  in.bottom = bottom;
+  ember::sdl::setSafeAreaInsets(in);
+}
+
+// 1 when the run is automation (the page keeps it going while hidden), else 0.
+EMSCRIPTEN_KEEPALIVE int ember_web_automated() {
+  return run && (run->script || run->opt.frames >= 0 || run->mode != app::Run::Mode::Window);
+}
+
+}  // extern "C"
+
+int main(int argc, char** argv) {
+  run = new app::Run;
+  const int early = app::setUp(*run, argc, argv);
+  if (early >= 0) {
+    over = true;
+    run->world.reset();
+    std::fflush(stdout);
+    std::fflush(stderr);
+    pageFinish(early);
+    return 0;  // the code is the page's exit line; a non-zero return would print after it
+  }
+  // 0 frames a second: on animation frames. main() returns; the page lives on.
+  emscripten_set_main_loop_arg(browserFrame, nullptr, 0, 0);
+  return 0;
+}

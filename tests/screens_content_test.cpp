@@ -1,0 +1,98 @@
+// The shipped screens on every shape of screen: what is anchored to an edge stays inside the safe
+// area, what fills the screen covers it, and a level pauses and resumes from the P key.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/Input.h"
+#include "engine/SceneCatalogue.h"
+#include "engine/Ui.h"
+#include "engine/UiSystem.h"
+#include "engine/World.h"
+
+namespace {
+
+ember::ScreenMetrics screen(float w, float h, ember::Insets safe = {}) {
+  ember::ScreenMetrics m;
+  m.width = w, m.height = h, m.safeArea = safe;
+  return m;
+}
+
+TEST(ContentScreens, AnchoredObjectsStayInsideTheSafeAreaOfEveryScreen) {
+  ember::World w{{EMBER_CONTENT_DIR, "", 1}};
+  std::string err;
+  ASSERT_TRUE(w.loadContent(err)) << err;
+  const ember::ScreenMetrics screens[] = {
+      screen(2340, 1080, {132, 0, 0, 63}),  // a notch on the left, a home bar below
+      screen(2400, 1080, {0, 0, 120, 0}),   // 20:9, the notch on the right
+      screen(1024, 768),                    // 4:3
+  };
+  int scenes = 0, levels = 0;
+  for (const auto& entry : w.scenes().entries()) {
+    ASSERT_TRUE(w.loadSceneNow(entry.name, err)) << err;
+    ++scenes;
+    int anchored = 0;
+    for (const ember::ScreenMetrics& m : screens) {
+      w.ui().setScreen(m);
+      const ember::ScreenLayout& lay = w.ui().screen();
+      for (ember::GameObject* o : w.sceneOrder()) {  // active or not: boards show later
+        if (!o->rect || o->rect->anchor == ember::Anchor::None) continue;
+        ember::Vec2 c, h;
+        ASSERT_TRUE(w.ui().screenRect(*o, c, h)) << entry.name << " " << o->path();
+        const std::string where = entry.name + " " + o->path() + " at " +
+                                  std::to_string(int(m.width)) + "x" +
+                                  std::to_string(int(m.height));
+        if (o->rect->anchor == ember::Anchor::Fill) {
+          EXPECT_GE(h.x + 0.5f, lay.viewHalf().x) << where;
+          EXPECT_GE(h.y + 0.5f, lay.viewHalf().y) << where;
+          continue;
+        }
+        ++anchored;
+        EXPECT_GE(c.x - h.x, lay.safeMin().x - 0.5f) << where;
+        EXPECT_LE(c.x + h.x, lay.safeMax().x + 0.5f) << where;
+        EXPECT_GE(c.y - h.y, lay.safeMin().y - 0.5f) << where;
+        EXPECT_LE(c.y + h.y, lay.safeMax().y + 0.5f) << where;
+      }
+    }
+    // A level (it has a pause button): its HUD and controls are anchored, on every screen.
+    if (w.findPath("Canvas/ButtonPause")) {
+      ++levels;
+      EXPECT_GE(anchored, 3 * 20) << entry.name;
+    }
+  }
+  EXPECT_GT(scenes, 60);
+  EXPECT_GE(levels, 5);
+}
+
+TEST(ContentScreens, PPausesALevelAndPResumesIt) {
+  ember::World w{{EMBER_CONTENT_DIR, "", 1}};
+  std::string err;
+  ASSERT_TRUE(w.loadContent(err)) << err;
+  ASSERT_TRUE(w.loadSceneNow("Level1", err)) << err;
+  auto frames = [&](int n) {
+    for (int i = 0; i < n; ++i) w.frame();
+  };
+  auto press = [&](ember::Key k) {
+    w.input().keyEvent(k, true);
+    frames(1);
+    w.input().keyEvent(k, false);
+    frames(20);  // the click, then the pause's 0.2 s
+  };
+  auto shown = [&](const char* path) { return w.findPath(path)->activeInHierarchy(); };
+  frames(240);
+  ASSERT_EQ(w.timeScale(), 1.0f);
+  press(ember::Key::P);
+  EXPECT_EQ(w.timeScale(), 0.0f);
+  EXPECT_TRUE(shown("Canvas/PauseBoard"));
+  EXPECT_FALSE(shown("Canvas/ButtonPause"));
+  press(ember::Key::P);
+  EXPECT_EQ(w.timeScale(), 1.0f);
+  EXPECT_FALSE(shown("Canvas/PauseBoard"));
+  EXPECT_TRUE(shown("Canvas/ButtonPause"));
+  // Escape is the menus' key: in a level it neither pauses nor quits.
+  press(ember::Key::Escape);
+  EXPECT_EQ(w.timeScale(), 1.0f);
+  EXPECT_FALSE(w.quitRequested());
+}
+
+}  // namespace

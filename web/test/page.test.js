@@ -1,0 +1,153 @@
+// The page in headless Chromium: it draws, touches play the game (one finger and two at once),
+// the bot finishes a level exactly as natively, and the store lives in IndexedDB across reloads
+// and is committed when the page is hidden.
+'use strict';
+const assert = require('node:assert');
+const { execFileSync } = require('node:child_process');
+const { test, before, after } = require('node:test');
+const h = require('./harness.js');
+
+let env;
+before(async () => { env = await h.start(); });
+after(async () => { if (env) await env.stop(); });
+
+function noPageErrors(run) {
+  assert.deepStrictEqual(run.lines.filter((l) => l.startsWith('pageerror')), []);
+}
+
+// A script that waits `lead` frames, dumps /ready.json, then dumps /d1.json .. /dN.json every
+// `every` frames, then ends.
+function tracingScript(lead, every, count) {
+  const lines = ['frames ' + lead, 'dump /ready.json'];
+  for (let i = 1; i <= count; ++i) lines.push('frames ' + every, 'dump /d' + i + '.json');
+  return lines.join('\n') + '\n';
+}
+
+async function trace(run, count) {
+  const dumps = [];
+  for (let i = 1; i <= count; ++i) dumps.push(JSON.parse(await run.waitFile('/d' + i + '.json')));
+  return dumps;
+}
+
+test('the page loads and draws its first frame of the level', async () => {
+  const run = await h.open(env, ['--scene', 'Level1']);
+  await run.page.waitForFunction(() => Module.emberPictures >= 3, { timeout: 60000 });
+  const shot = h.decodePng(await run.page.screenshot({ type: 'png' }));
+  assert.strictEqual(shot.width, h.VIEW.width);
+  // A drawn level has sky, hills, ground and controls: many colours, not a blank canvas or
+  // the loading line.
+  const colours = new Set();
+  for (let i = 0; i < shot.rgba.length; i += 4 * 97) {
+    colours.add((shot.rgba[i] << 16) | (shot.rgba[i + 1] << 8) | shot.rgba[i + 2]);
+  }
+  assert.ok(colours.size > 20, 'only ' + colours.size + ' colours on the page');
+  const loading = await run.page.evaluate(() => document.getElementById('status').hidden);
+  assert.ok(loading, 'the loading line is gone');
+  noPageErrors(run);
+  await run.page.close();
+});
+
+test('a touch on the jump control makes the ninja jump', async () => {
+  const count = 24;
+  const run = await h.open(env, ['--scene', 'Level1'], tracingScript(10, 5, count));
+  const ready = JSON.parse(await run.waitFile('/ready.json'));
+  const rest = h.objectAt(ready, 'Player').position[1];
+  const jump = h.objectAt(ready, 'Canvas/Touch/Controls/tombollompat').position;
+  await h.touch(run.page, 'touchStart', [{ id: 1, x: jump[0], y: jump[1] }]);
+  await new Promise((r) => setTimeout(r, 150));
+  await h.touch(run.page, 'touchEnd', [{ id: 1, x: jump[0], y: jump[1] }]);
+  const dumps = await trace(run, count);
+  const highest = Math.max(...dumps.map((d) => h.objectAt(d, 'Player').position[1]));
+  assert.ok(highest > rest + 1, 'the ninja rose from ' + rest + ' to at most ' + highest);
+  assert.ok(dumps.some((d) => h.objectAt(d, 'Player').animator.state === 'jump'));
+  assert.strictEqual(await run.exit(), 0);
+  noPageErrors(run);
+  await run.page.close();
+});
+
+test('two fingers at once: one holds move right while the other jumps', async () => {
+  const count = 24;
+  const run = await h.open(env, ['--scene', 'Level1'], tracingScript(10, 5, count));
+  const ready = JSON.parse(await run.waitFile('/ready.json'));
+  const start = h.objectAt(ready, 'Player').position;
+  const right = h.objectAt(ready, 'Canvas/Touch/Controls/tombolkanan').position;
+  const jump = h.objectAt(ready, 'Canvas/Touch/Controls/tombollompat').position;
+  const held = { id: 1, x: right[0], y: right[1] };
+  await h.touch(run.page, 'touchStart', [held]);
+  await new Promise((r) => setTimeout(r, 100));
+  const second = { id: 2, x: jump[0], y: jump[1] };
+  await h.touch(run.page, 'touchStart', [second]);
+  await new Promise((r) => setTimeout(r, 150));
+  await h.touch(run.page, 'touchEnd', [second]);  // the jump finger lifts, the move finger stays
+  const dumps = await trace(run, count);
+  await h.touch(run.page, 'touchEnd', [held]);
+  const both = dumps.filter((d) => {
+    const p = h.objectAt(d, 'Player').position;
+    return p[0] > start[0] + 0.3 && p[1] > start[1] + 1;
+  });
+  assert.ok(both.length > 0, 'no dump shows the ninja moved right and in the air at once');
+  const last = h.objectAt(dumps[count - 1], 'Player').position;
+  assert.ok(last[0] > start[0] + 2, 'the held finger kept moving the ninja right: ' + last[0]);
+  noPageErrors(run);
+  await run.page.close();
+});
+
+test('the bot finishes Level1 in the browser in the same frames as natively', async () => {
+  const run = await h.open(env, ['--headless', '--autoplay', '--scene', 'Level1']);
+  assert.strictEqual(await run.exit(), 0);
+  const result = run.lines.find((l) => l.startsWith('Level1 '));
+  assert.match(result, /^Level1 finished lives=\d frames=\d+$/);
+  if (process.env.EMBER_NATIVE) {
+    const native = execFileSync(process.env.EMBER_NATIVE,
+                                ['--headless', '--autoplay', '--scene', 'Level1', '--data-dir', ''])
+      .toString().trim();
+    assert.strictEqual(result, native, 'the same seed plays the same game natively and here');
+  }
+  noPageErrors(run);
+  await run.page.close();
+});
+
+test('a run that ends prints its exit line last, with the script error code', async () => {
+  const bad = await h.open(env, ['--headless'], 'frames 2\npress NoSuchObject\n');
+  assert.strictEqual(await bad.exit(), 2);
+  assert.ok(bad.lines.some((l) => /page-script\.txt:2: .*NoSuchObject/.test(l)), bad.lines.join('\n'));
+  assert.match(bad.lines[bad.lines.length - 1], /^emberstone: exit 2$/);
+  await bad.page.close();
+  const list = await h.open(env, ['--list-scenes']);
+  assert.strictEqual(await list.exit(), 0);
+  assert.ok(list.lines.includes('0 Splash'), list.lines.join('\n'));
+  assert.match(list.lines[list.lines.length - 1], /^emberstone: exit 0$/);
+  await list.page.close();
+});
+
+test('a coin balance written in one page load is there after a reload', async () => {
+  const first = await h.open(env, ['--headless'], 'store set CoinsAmount int 1234\nframes 5\n');
+  assert.strictEqual(await first.exit(), 0);
+  // The exit line comes once the store is in IndexedDB: the next load of the page finds it.
+  await first.page.close();
+  const second = await h.open(env, ['--headless', '--frames', '1', '--dump', '/state.json']);
+  assert.strictEqual(await second.exit(), 0);
+  const dump = JSON.parse(await second.file('/state.json'));
+  assert.deepStrictEqual(dump.store.CoinsAmount, { type: 'int', value: 1234 });
+  noPageErrors(second);
+  await second.page.close();
+});
+
+test('hiding the page commits the store to IndexedDB', async () => {
+  const run = await h.open(env, ['--scene', 'Level1'], 'store set CoinsAmount int 4321\nframes 100000\n');
+  await run.page.waitForFunction(() => Module.emberPictures >= 3, { timeout: 60000 });
+  const syncs = await run.page.evaluate(() => {
+    const n = Module.emberSyncs;
+    // As a phone does when the player switches apps: the page turns hidden.
+    Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
+    Object.defineProperty(document, 'hidden', { value: true, configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+    return n;
+  });
+  await run.page.waitForFunction((n) => Module.emberSyncs > n, { timeout: 10000 }, syncs);
+  const after = await h.storedPrefs(env);
+  assert.ok(after, 'no store in IndexedDB after hiding');
+  assert.deepStrictEqual(after.entries.CoinsAmount, { type: 'int', value: 4321 });
+  noPageErrors(run);
+  await run.page.close();
+});
