@@ -38,8 +38,9 @@ git -C "$root" ls-files -z --cached --others --exclude-standard |
 # shellcheck disable=SC2086  # PATHSPEC is a list of patterns
 (cd "$stage" && git -C "$root" ls-files -z --cached --others --exclude-standard -- $paths |
   xargs -0 -r rm -f)
-# shellcheck disable=SC2086
-git -C "$root" archive "$base" -- $paths | tar -x -C "$stage"
+# shellcheck disable=SC2086  # only the files REV has: a pathspec it lacks would stop git archive
+git -C "$root" ls-tree -r -z --name-only "$base" -- $paths |
+  xargs -0 -r git -C "$root" archive "$base" -- | tar -x -C "$stage"
 python3 - "$stage" "$old" <<'EOF'
 import filecmp, os, shutil, sys
 stage, old = sys.argv[1], sys.argv[2]
