@@ -24,7 +24,7 @@
 #include "engine/Ui.h"
 #include "engine/World.h"
 #include "engine/sdl/Renderer.h"
-#include "engine/sdl/SpriteBaker.h"
+#include "engine/SpriteBaker.h"
 
 namespace {
 
@@ -190,8 +190,8 @@ void BM_BareSdlLevelSprites(benchmark::State& state) {
   for (const Shot& s : shots) {
     if (tex.count(s.art)) continue;
     const nlohmann::json* def = w->assets().definition("sprite", s.art);
-    sdl::Bitmap bm;
-    if (!def || !sdl::bakeSprite(*def, bm, err)) return state.SkipWithError(s.art.c_str());
+    Bitmap bm;
+    if (!def || !bakeSprite(*def, bm, err)) return state.SkipWithError(s.art.c_str());
     SDL_Texture* t =
         SDL_CreateTexture(win.r, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_STATIC, bm.w, bm.h);
     SDL_UpdateTexture(t, nullptr, bm.px.data(), bm.w * 4);

@@ -17,7 +17,7 @@
 #include "engine/Sprite.h"
 #include "engine/World.h"
 #include "engine/sdl/Renderer.h"
-#include "engine/sdl/SpriteBaker.h"
+#include "engine/SpriteBaker.h"
 
 namespace {
 
@@ -101,8 +101,8 @@ void BM_BareSdlSprites(benchmark::State& state) {
   if (!assets.load(EMBER_CONTENT_DIR, err)) return state.SkipWithError(err.c_str());
   std::vector<SDL_Texture*> tex;
   for (const char* name : kArt) {
-    ember::sdl::Bitmap b;
-    ember::sdl::bakeSprite(*assets.definition("sprite", name), b, err);
+    ember::Bitmap b;
+    ember::bakeSprite(*assets.definition("sprite", name), b, err);
     SDL_Texture* t =
         SDL_CreateTexture(w.r, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_STATIC, b.w, b.h);
     SDL_UpdateTexture(t, nullptr, b.px.data(), b.w * 4);

@@ -13,7 +13,7 @@
 #include "engine/Ui.h"
 #include "engine/UiSystem.h"
 #include "engine/World.h"
-#include "engine/sdl/SpriteBaker.h"
+#include "engine/SpriteBaker.h"
 
 namespace ember::sdl {
 

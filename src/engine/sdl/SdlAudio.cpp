@@ -8,7 +8,7 @@
 
 #include "engine/Assets.h"
 #include "engine/World.h"
-#include "engine/sdl/SoundSynth.h"
+#include "engine/SoundSynth.h"
 
 namespace ember::sdl {
 

@@ -1,11 +1,11 @@
-#include "engine/sdl/SoundSynth.h"
+#include "engine/SoundSynth.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <sstream>
 
-namespace ember::sdl {
+namespace ember {
 
 namespace {
 
@@ -223,4 +223,4 @@ bool synthesise(const json& recipe, int rate, std::vector<float>& out, std::stri
   return true;
 }
 
-}  // namespace ember::sdl
+}  // namespace ember

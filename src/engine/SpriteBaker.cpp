@@ -1,9 +1,9 @@
-#include "engine/sdl/SpriteBaker.h"
+#include "engine/SpriteBaker.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace ember::sdl {
+namespace ember {
 
 namespace {
 
@@ -266,4 +266,4 @@ bool bakeChecked(const json& def, Bitmap& out, std::string& error) {
   return true;
 }
 
-}  // namespace ember::sdl
+}  // namespace ember
