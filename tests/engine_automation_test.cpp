@@ -12,6 +12,7 @@
 #include "engine/Prefs.h"
 #include "engine/SceneCatalogue.h"
 #include "engine/World.h"
+#include "support/CaseName.h"
 #include "support/Probe.h"
 
 namespace {
@@ -148,7 +149,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ScriptError{"call Crate fly\n", ":1: 'Crate' has no component with an operation 'fly'"},
                       ScriptError{"slider LifeText 1\n", ":1: 'Canvas/LifeText' has no slider"},
                       ScriptError{"load Level99\n", ":1: no scene 'Level99' in the scene catalogue"},
-                      ScriptError{"store set K bool 1\n", ":1: store value type must be"}));
+                      ScriptError{"store set K bool 1\n", ":1: store value type must be"}),
+    [](const auto& i) { return testing_support::caseName(i.param.script); });
 
 TEST(CommandLine, UnknownSceneAndOptionFailClearly) {
   EXPECT_EQ(run("--scene Nowhere --frames 1").code, 1);

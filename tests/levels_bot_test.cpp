@@ -42,6 +42,9 @@ struct Case {
   std::string scene;
   uint64_t seed;
 };
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << c.scene << " seed " << c.seed;
+}
 
 Played play(const Case& c, int player = 0) {
   Played out;

@@ -80,6 +80,9 @@ struct MoveCase {
   bool key, held, pushButton;
   int steps;
 };
+void PrintTo(const MoveCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class PlayerMoves : public PlayerScene, public ::testing::WithParamInterface<MoveCase> {};
 
@@ -480,6 +483,9 @@ struct NeedCase {
   const char* type;
   const char* object;
 };
+void PrintTo(const NeedCase& c, std::ostream* os) {
+  *os << c.type << " needs " << c.object;
+}
 
 class SceneNeeds : public ::testing::TestWithParam<NeedCase> {};
 
@@ -499,6 +505,7 @@ TEST_P(SceneNeeds, LoadNamesTheMissingObject) {
 INSTANTIATE_TEST_SUITE_P(Table, SceneNeeds,
                          ::testing::Values(NeedCase{"player", "jump sound"},
                                            NeedCase{"playerfinalstage", "jump sound"},
-                                           NeedCase{"Damage", "LifeText"}));
+                                           NeedCase{"Damage", "LifeText"}),
+                         [](const auto& i) { return std::string(i.param.type); });
 
 }  // namespace
