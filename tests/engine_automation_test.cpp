@@ -160,9 +160,13 @@ TEST(CommandLine, UnknownSceneAndOptionFailClearly) {
 }
 
 TEST(CommandLine, WindowWithoutDisplaySaysHowToRunHeadless) {
-  const std::string cmd = std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 20 ") +
+  std::string cmd = std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 20 ") +
                           EMBER_BINARY + " --content " + EMBER_TEST_DIR +
                           "/fixtures/content --frames 1 2>&1";
+  // A data directory of its own: another copy of the game holding the default one would add
+  // its own line to the output.
+  cmd.insert(cmd.find(" 2>&1"), " --data-dir " + ::testing::TempDir() + "/nodisplay-data-" +
+                                    std::to_string(getpid()));
   FILE* p = popen(cmd.c_str(), "r");
   std::string out;
   char buf[512];
