@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "engine/Assets.h"
+#include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/Random.h"
 #include "engine/Sprite.h"
-#include "engine/World.h"
-#include "engine/sdl/Renderer.h"
 #include "engine/SpriteBaker.h"
+#include "engine/sdl/Renderer.h"
 
 namespace {
 
@@ -68,7 +68,7 @@ std::vector<Placed> layout() {
 void BM_RendererSprites(benchmark::State& state) {
   Window w;
   if (!w.ok) return state.SkipWithError("no display (run under xvfb-run)");
-  ember::World world({EMBER_CONTENT_DIR, "", 1});
+  ember::Engine world({EMBER_CONTENT_DIR, "", 1});
   std::string err, warn;
   if (!world.assets().load(EMBER_CONTENT_DIR, err)) return state.SkipWithError(err.c_str());
   const float ppu = world.input().pixelsPerUnit;

@@ -9,16 +9,16 @@
 
 #include "engine/Audio.h"
 #include "engine/Automation.h"
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Prefs.h"
 #include "engine/SceneCatalogue.h"
 #include "engine/Ui.h"
-#include "engine/World.h"
 
 namespace {
 
 struct Game {
-  ember::World w{{EMBER_CONTENT_DIR, "", 1}};
+  ember::Engine w{{EMBER_CONTENT_DIR, "", 1}};
 
   explicit Game(const std::string& scene = "") {
     std::string err;

@@ -1,17 +1,17 @@
 // The automation command line: script checking with line numbers, the commands, and the state
 // dump with every listed field, through the real binary and in process.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
-#include <unistd.h>
 
 #include "engine/Automation.h"
+#include "engine/Engine.h"
 #include "engine/Prefs.h"
 #include "engine/SceneCatalogue.h"
-#include "engine/World.h"
 #include "support/CaseName.h"
 #include "support/Probe.h"
 
@@ -179,7 +179,7 @@ TEST(CommandLine, WindowWithoutDisplaySaysHowToRunHeadless) {
 
 // In process: `call` reaches operations by name with a converted argument.
 TEST(Automation, CallConvertsTheArgumentForTheOperation) {
-  ember::World w({});
+  ember::Engine w({});
   auto& o = w.createObject("P");
   auto& probe = static_cast<testing_support::Probe&>(
       o.addComponent(ember::TypeRegistry::global().create("Probe")));

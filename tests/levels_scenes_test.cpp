@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/Engine.h"
 #include "engine/Input.h"
-#include "engine/World.h"
 #include "player/Damage.h"
 
 namespace {
@@ -30,7 +30,7 @@ class LevelPlays : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(LevelPlays, WithoutMisses) {
   const std::string scene = GetParam();
-  ember::World w({EMBER_CONTENT_DIR, "", 7});
+  ember::Engine w({EMBER_CONTENT_DIR, "", 7});
   std::string err;
   ASSERT_TRUE(w.loadContent(err)) << err;
   ASSERT_TRUE(w.loadSceneNow(scene, err)) << scene << ": " << err;
@@ -159,7 +159,7 @@ TEST(FireLevelScenes, UseTheFireHazards) {
 }
 
 TEST(EarthLevelScenes, GameOverThenRetryReloadsTheLevel) {
-  ember::World w({EMBER_CONTENT_DIR, "", 1});
+  ember::Engine w({EMBER_CONTENT_DIR, "", 1});
   std::string err;
   ASSERT_TRUE(w.loadContent(err)) << err;
   ASSERT_TRUE(w.loadSceneNow("Level28", err)) << err;

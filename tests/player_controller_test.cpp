@@ -8,12 +8,12 @@
 
 #include "engine/Animator.h"
 #include "engine/Audio.h"
+#include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/Physics.h"
 #include "engine/SceneCatalogue.h"
 #include "engine/SceneLoader.h"
 #include "engine/TypeRegistry.h"
-#include "engine/World.h"
 #include "player/Damage.h"
 #include "player/player.h"
 #include "player/playerfinalstage.h"
@@ -27,7 +27,7 @@ constexpr float kScaleX = 2;        // the fixture ninja's start scale
 
 class NinjaScene : public ::testing::Test {
  protected:
-  ember::World w{{"", "", 1}};
+  ember::Engine w{{"", "", 1}};
 
   void load(const char* file) {
     std::string err;
@@ -439,7 +439,7 @@ TEST_F(FinalStage, EnemyContactsCostALife) {
 // --- lookups scene data left out
 
 TEST(NinjaWithoutParts, ControllersLogAndSkipWhatIsMissing) {
-  ember::World w({"", "", 1});
+  ember::Engine w({"", "", 1});
   for (const char* type : {"player", "playerfinalstage"}) {
     ember::GameObject& o = w.createObject(std::string("Bare_") + type);
     auto& c = o.addComponent(ember::TypeRegistry::global().create(type));
@@ -469,7 +469,7 @@ TEST(NinjaWithoutParts, ControllersLogAndSkipWhatIsMissing) {
 }
 
 TEST(PushButtonWithoutNinja, PressLogsAndDoesNothing) {
-  ember::World w({"", "", 1});
+  ember::Engine w({"", "", 1});
   ember::GameObject& b = w.createObject("tombollompat");
   b.addComponent(ember::TypeRegistry::global().create("tombol"));
   w.frame();
@@ -490,7 +490,7 @@ void PrintTo(const NeedCase& c, std::ostream* os) {
 class SceneNeeds : public ::testing::TestWithParam<NeedCase> {};
 
 TEST_P(SceneNeeds, LoadNamesTheMissingObject) {
-  ember::World w({"", "", 1});
+  ember::Engine w({"", "", 1});
   ember::SceneLoader loader(w);
   ember::SceneLoader::Built built;
   const nlohmann::json scene = {

@@ -10,12 +10,12 @@
 #include <set>
 
 #include "engine/Assets.h"
+#include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/SceneCatalogue.h"
 #include "engine/Sprite.h"
 #include "engine/Ui.h"
 #include "engine/UiSystem.h"
-#include "engine/World.h"
 #include "engine/sdl/Renderer.h"
 #include "engine/sdl/SdlApp.h"
 
@@ -25,8 +25,8 @@ using namespace ember::sdl;
 namespace {
 
 // A world with the game's art and sound catalogues but no scene.
-std::unique_ptr<World> artWorld() {
-  auto w = std::make_unique<World>(WorldConfig{EMBER_CONTENT_DIR, "", 1});
+std::unique_ptr<Engine> artWorld() {
+  auto w = std::make_unique<Engine>(WorldConfig{EMBER_CONTENT_DIR, "", 1});
   std::string err;
   EXPECT_TRUE(w->assets().load(EMBER_CONTENT_DIR, err)) << err;
   return w;
@@ -48,7 +48,7 @@ class Offscreen {
     if (ttf_) TTF_Quit();
   }
   bool ok() const { return r_ != nullptr; }
-  Renderer& renderer(World& w) {
+  Renderer& renderer(Engine& w) {
     if (!renderer_) {
       renderer_ = std::make_unique<Renderer>(r_);
       std::string err, warn;
@@ -57,7 +57,7 @@ class Offscreen {
     }
     return *renderer_;
   }
-  void draw(World& w) {
+  void draw(Engine& w) {
     renderer(w).draw(w, surface_->w, surface_->h);
     SDL_RenderFlush(r_);
   }
@@ -82,7 +82,7 @@ class Offscreen {
 #define NEED_OFFSCREEN(o) \
   if (!(o).ok()) GTEST_SKIP() << "SDL cannot draw off-screen here: " << SDL_GetError()
 
-GameObject& spriteObject(World& w, const char* name, const char* sprite, Vec3 pos, Vec2 size) {
+GameObject& spriteObject(Engine& w, const char* name, const char* sprite, Vec3 pos, Vec2 size) {
   GameObject& o = w.createObject(name);
   o.transform.setPosition(pos);
   o.sprite = std::make_unique<Sprite>();
@@ -310,7 +310,7 @@ TEST(SdlRender, ScreenshotOfAGalleryScene) {
   std::filesystem::remove(png);
   int frames = 0;
   ASSERT_TRUE(screenshot(
-      *w, png, 3, 960, 720, [&](World&) { return ++frames <= 3; }, err))
+      *w, png, 3, 960, 720, [&](Engine&) { return ++frames <= 3; }, err))
       << err;
   EXPECT_EQ(frames, 3);
   SDL_Surface* img = IMG_Load(png.c_str());
@@ -329,7 +329,7 @@ TEST(SdlRender, ScreenshotOfAGalleryScene) {
   SDL_FreeSurface(img);
   // Wider than 21:9 the view stops: black bars at the sides only.
   ASSERT_TRUE(screenshot(
-      *w, png, 0, 1920, 720, [](World&) { return true; }, err))
+      *w, png, 0, 1920, 720, [](Engine&) { return true; }, err))
       << err;
   img = IMG_Load(png.c_str());
   ASSERT_NE(img, nullptr) << IMG_GetError();
@@ -343,7 +343,7 @@ TEST(SdlRender, ScreenshotOfAGalleryScene) {
   SDL_FreeSurface(rgba);
   SDL_FreeSurface(img);
   EXPECT_FALSE(screenshot(
-      *w, "/nonexistent-dir/x.png", 0, 64, 36, [](World&) { return true; }, err));
+      *w, "/nonexistent-dir/x.png", 0, 64, 36, [](Engine&) { return true; }, err));
   EXPECT_NE(err.find("/nonexistent-dir/x.png"), std::string::npos) << err;
   SDL_Quit();
 }

@@ -33,10 +33,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/Random.h"
 #include "engine/Ref.h"
-#include "engine/World.h"
 
 namespace emberstone::app {
 
@@ -49,7 +49,7 @@ struct BotResult {
 
 class Bot {
  public:
-  explicit Bot(ember::World& world, long maxFrames = 60L * 240);
+  explicit Bot(ember::Engine& world, long maxFrames = 60L * 240);
   // Feeds the keys for the next frame; false once the level is over (all keys released).
   bool beforeFrame();
   BotResult result() const;
@@ -77,7 +77,7 @@ class Bot {
     long noticed = -1;  // frame from which the bot knows it; -1 while never in view
   };
 
-  ember::World& world_;
+  ember::Engine& world_;
   long maxFrames_;
   BotResult result_;
   bool over_ = false;

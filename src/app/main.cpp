@@ -14,6 +14,7 @@
 #include "app/Run.h"
 #include "app/Session.h"
 #include "engine/Audio.h"
+#include "engine/Engine.h"
 #include "engine/SceneCatalogue.h"
 #include "engine/SessionArchive.h"
 #include "engine/StateDump.h"
@@ -81,8 +82,8 @@ int setUp(Run& run, int argc, char** argv) {
     cfg.seed = run.replay.header.seed;
     cfg.dataDir.clear();
   }
-  run.world = std::make_unique<ember::World>(cfg);
-  ember::World& world = *run.world;
+  run.world = std::make_unique<ember::Engine>(cfg);
+  ember::Engine& world = *run.world;
   world.log().setEcho(false);
   if (!world.loadContent(error)) {
     std::fprintf(stderr, "emberstone: %s\n", error.c_str());
@@ -200,7 +201,7 @@ int setUp(Run& run, int argc, char** argv) {
 #endif
 
   run.automation = std::make_unique<ember::Automation>(world, run.script.get(), opt.frames);
-  run.perFrame = [&run](ember::World&) {
+  run.perFrame = [&run](ember::Engine&) {
     if (run.replayer) return run.replayer->beforeFrame();
     std::string err;
     switch (run.automation->beforeFrame(err)) {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <sstream>
 
+#include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/Prefs.h"
 #include "engine/Recorder.h"
@@ -13,7 +14,6 @@
 #include "engine/TypeRegistry.h"
 #include "engine/Ui.h"
 #include "engine/UiSystem.h"
-#include "engine/World.h"
 
 namespace ember {
 
@@ -154,7 +154,7 @@ bool Script::parse(std::istream& in, const std::string& name, Script& out, std::
   return true;
 }
 
-GameObject* findForAutomation(World& world, const std::string& ref) {
+GameObject* findForAutomation(Engine& world, const std::string& ref) {
   const bool isPath = ref.find('/') != std::string::npos;
   GameObject* inactive = nullptr;
   for (auto* o : world.sceneOrder()) {
@@ -166,7 +166,7 @@ GameObject* findForAutomation(World& world, const std::string& ref) {
   return inactive;
 }
 
-Automation::Automation(World& world, const Script* script, long frameLimit)
+Automation::Automation(Engine& world, const Script* script, long frameLimit)
     : world_(world), script_(script), frameLimit_(frameLimit) {}
 
 GameObject* Automation::object(const std::string& ref) const {

@@ -20,7 +20,7 @@
 
 namespace ember {
 
-class World;
+class Engine;
 class GameObject;
 
 struct ScriptLine {
@@ -46,7 +46,7 @@ class Automation {
   enum class Step { Frame, Stop, Error };
 
   // `frameLimit` < 0: no limit (the script, or a quit request, ends the run).
-  Automation(World& world, const Script* script, long frameLimit);
+  Automation(Engine& world, const Script* script, long frameLimit);
   // Runs the commands due before the next logic frame. Frame: run one frame; Stop: the run is
   // over; Error: `error` says which line failed and why.
   Step beforeFrame(std::string& error);
@@ -55,7 +55,7 @@ class Automation {
 
  private:
   GameObject* object(const std::string& ref) const;
-  World& world_;
+  Engine& world_;
   const Script* script_;
   long frameLimit_;
   size_t next_ = 0;
@@ -64,6 +64,6 @@ class Automation {
 };
 
 // Finds an object for automation: a path or a name, the first active match, else the first.
-GameObject* findForAutomation(World& world, const std::string& ref);
+GameObject* findForAutomation(Engine& world, const std::string& ref);
 
 }  // namespace ember

@@ -62,7 +62,7 @@ class Component {
   void cancelInvoke(std::string_view op) { stopSequence(op); }
 
  private:
-  friend class World;
+  friend class Engine;
   friend class GameObject;
   friend class TypeRegistry;
   friend class SceneBuilder;

@@ -53,7 +53,7 @@ class Transform {
 
  private:
   friend class GameObject;
-  friend class World;
+  friend class Engine;
   friend class SceneBuilder;
   GameObject* owner_ = nullptr;
   Vec3 localPos_{};
@@ -131,7 +131,7 @@ class GameObject {
   bool onScreen() const;
 
  private:
-  friend class World;
+  friend class Engine;
   friend class Transform;
   friend class SceneBuilder;
   void refreshActive(bool parentActive);

@@ -4,6 +4,7 @@
 #include <iterator>
 #include <map>
 
+#include "engine/Engine.h"
 #include "engine/Physics.h"
 #include "engine/Recorder.h"
 #include "engine/Sprite.h"
@@ -85,18 +86,18 @@ bool Input::wentUp(Key k) const {
 void Input::keyEvent(Key k, bool down, KeySource source) {
   if (k >= Key::Count || source >= KeySource::Count) return;
   impl_->keyQueue.push_back({k, down, source});
-  if (Recorder* r = world_.recorder()) r->key(k, down, source);
+  if (Recorder* r = engine(world_).recorder()) r->key(k, down, source);
 }
 
 void Input::releaseKeys(KeySource source) {
   if (source >= KeySource::Count) return;
   impl_->keyQueue.push_back({Key::Count, false, source});
-  if (Recorder* r = world_.recorder()) r->key(Key::Count, false, source);
+  if (Recorder* r = engine(world_).recorder()) r->key(Key::Count, false, source);
 }
 
 void Input::focusChanged(bool focused) {
   focused_ = focused;
-  if (Recorder* r = world_.recorder()) r->focus(focused);
+  if (Recorder* r = engine(world_).recorder()) r->focus(focused);
 }
 
 // --- pointer feeding
@@ -112,7 +113,7 @@ float snap(float v) {
 void Input::enqueue(PointerOp op, int p, Vec2 s, ObjectId target, unsigned ahead) {
   if (op <= PointerOp::Up) s = {snap(s.x), snap(s.y)};
   impl_->queue.push_back({op, p, s, target, impl_->phase + ahead});
-  if (Recorder* r = world_.recorder()) r->pointer(op, p, s, target, ahead);
+  if (Recorder* r = engine(world_).recorder()) r->pointer(op, p, s, target, ahead);
 }
 
 void Input::pointerDown(int p, Vec2 s) {

@@ -37,6 +37,7 @@
 #include "engine/Keys.h"
 #include "engine/Math.h"
 #include "engine/World.h"
+#include "engine/WorldListener.h"
 
 namespace ember {
 

@@ -32,6 +32,7 @@
 
 #include "engine/Math.h"
 #include "engine/World.h"
+#include "engine/WorldListener.h"
 
 namespace ember {
 

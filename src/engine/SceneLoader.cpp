@@ -10,12 +10,12 @@
 #include "engine/Animator.h"
 #include "engine/Assets.h"
 #include "engine/Audio.h"
+#include "engine/Engine.h"
 #include "engine/Physics.h"
 #include "engine/ScreenLayout.h"
 #include "engine/Sprite.h"
 #include "engine/TypeRegistry.h"
 #include "engine/Ui.h"
-#include "engine/World.h"
 
 namespace ember {
 
@@ -117,10 +117,10 @@ struct Node {
 
 class SceneBuilder : public FieldContext {
  public:
-  SceneBuilder(World& w, std::string file, const Json* sceneTemplates)
+  SceneBuilder(Engine& w, std::string file, const Json* sceneTemplates)
       : w_(w), file_(std::move(file)), sceneTemplates_(sceneTemplates) {}
 
-  World& w_;
+  Engine& w_;
   std::string file_;
   const Json* sceneTemplates_;
   std::deque<Json> merged_;  // merged object data, kept while building
@@ -767,7 +767,7 @@ bool SceneLoader::buildJson(const Json& scene, const std::string& file, Built& o
   return true;
 }
 
-bool SceneLoader::loadTemplateDir(World& world, const std::string& dir, std::string& error) {
+bool SceneLoader::loadTemplateDir(Engine& world, const std::string& dir, std::string& error) {
   namespace fs = std::filesystem;
   std::error_code ec;
   if (!fs::is_directory(dir, ec)) return true;

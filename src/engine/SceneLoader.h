@@ -37,7 +37,7 @@
 
 namespace ember {
 
-class World;
+class Engine;
 class GameObject;
 
 class SceneLoader {
@@ -47,17 +47,17 @@ class SceneLoader {
     std::vector<GameObject*> templates;  // the scene's own templates
   };
 
-  explicit SceneLoader(World& world) : world_(world) {}
+  explicit SceneLoader(Engine& world) : world_(world) {}
   // Builds a scene file; on error everything built is freed and `error` says what is wrong.
   bool build(const std::string& file, Built& out, std::string& error);
   bool buildJson(const nlohmann::json& scene, const std::string& file, Built& out,
                  std::string& error);
   // Reads every template under dir (its name: the file's path below dir without ".json") and
   // builds them as the world's shared templates.
-  static bool loadTemplateDir(World& world, const std::string& dir, std::string& error);
+  static bool loadTemplateDir(Engine& world, const std::string& dir, std::string& error);
 
  private:
-  World& world_;
+  Engine& world_;
 };
 
 }  // namespace ember

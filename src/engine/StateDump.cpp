@@ -4,13 +4,13 @@
 
 #include "engine/Animator.h"
 #include "engine/Audio.h"
+#include "engine/Engine.h"
 #include "engine/Physics.h"
 #include "engine/Prefs.h"
 #include "engine/Sprite.h"
 #include "engine/TypeRegistry.h"
 #include "engine/Ui.h"
 #include "engine/UiSystem.h"
-#include "engine/World.h"
 
 namespace ember {
 
@@ -18,14 +18,14 @@ namespace {
 Json vec3(Vec3 v) { return Json::array({v.x, v.y, v.z}); }
 
 // On-screen objects: where they are on the screen (anchors and all), in screen units.
-Vec3 dumpedPosition(World& w, const GameObject& o) {
+Vec3 dumpedPosition(Engine& w, const GameObject& o) {
   Vec3 p = o.transform.position();
   Ui::Placement pl;
   if (o.onScreen() && w.ui().placement(o, pl)) p.x = pl.position.x, p.y = pl.position.y;
   return p;
 }
 
-Json objectDump(World& w, const GameObject& o) {
+Json objectDump(Engine& w, const GameObject& o) {
   Json j;
   j["path"] = o.path();
   j["name"] = o.name();
@@ -73,7 +73,7 @@ Json objectDump(World& w, const GameObject& o) {
 }
 }  // namespace
 
-Json stateDump(World& w) {
+Json stateDump(Engine& w) {
   Json j;
   j["frame"] = w.time().frame();
   j["time"] = w.time().time();
@@ -106,7 +106,7 @@ Json stateDump(World& w) {
   return j;
 }
 
-bool writeStateDump(World& w, const std::string& file, std::string& error) {
+bool writeStateDump(Engine& w, const std::string& file, std::string& error) {
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
   if (!out) return error = "cannot write the state dump to '" + file + "'", false;
   out << stateDump(w).dump(1) << "\n";

@@ -8,9 +8,9 @@
 
 namespace ember {
 
-class World;
+class Engine;
 
-nlohmann::json stateDump(World& world);
-bool writeStateDump(World& world, const std::string& file, std::string& error);
+nlohmann::json stateDump(Engine& world);
+bool writeStateDump(Engine& world, const std::string& file, std::string& error);
 
 }  // namespace ember

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Engine.h"
 #include "engine/Physics.h"
 #include "engine/Recorder.h"
 #include "engine/TypeRegistry.h"
@@ -44,7 +45,7 @@ void Ui::setScreen(const ScreenMetrics& metrics) {
   if (metrics == screen_.metrics()) return;
   screen_ = ScreenLayout(metrics);
   // Where on-screen objects are (and so what a finger hits) follows the screen: a replay needs it.
-  if (Recorder* r = world_.recorder()) r->screen(metrics);
+  if (Recorder* r = engine(world_).recorder()) r->screen(metrics);
 }
 
 void Ui::click(GameObject& o) {

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "engine/Assets.h"
-#include "engine/World.h"
+#include "engine/Engine.h"
 #include "engine/SoundSynth.h"
 
 namespace ember::sdl {
