@@ -350,16 +350,14 @@ class PointerPhase {
     s.press = t ? t->id() : ObjectId{};
     if (!t) return;
     const ObjectId id = t->id();
-    if (t->button && t->button->pressable) t->button->pressedLook = true;
-    if (t->slider && !s.attached) w_.ui().setSliderValue(*t, w_.ui().sliderValueAt(*t, s.pos.x));
+    w_.ui().pointerPressing(*t, s.pos.x, !s.attached);
     if (GameObject* o = w_.get(id); live(o))
       send(*o, &Component::onPointerDown, eventOf(pointer, s));
-    if (GameObject* o = w_.get(id); live(o) && o->button) w_.ui().invokeAll(o->button->onPress);
+    if (GameObject* o = w_.get(id)) w_.ui().pointerPressed(*o);
   }
 
   void drag(PointerState& s) {
-    GameObject* t = w_.get(s.press);
-    if (live(t) && t->slider) w_.ui().setSliderValue(*t, w_.ui().sliderValueAt(*t, s.pos.x));
+    if (GameObject* t = w_.get(s.press)) w_.ui().pointerDragged(*t, s.pos.x);
   }
 
   void release(int pointer, PointerState& s, bool isOver) {
@@ -371,19 +369,15 @@ class PointerPhase {
     if (!live(t)) return;
     const ObjectId id = t->id();
     send(*t, &Component::onPointerUp, eventOf(pointer, s));
-    if (GameObject* o = w_.get(id); live(o) && o->button) {
-      w_.ui().invokeAll(o->button->onRelease);
-      if (isOver && live(o)) w_.ui().click(*o);
-    }
+    if (GameObject* o = w_.get(id)) w_.ui().pointerReleased(*o, isOver);
   }
 
-  // The pressed look stays while another pointer still holds the button.
+  // This pointer's press on `t` ended; the controls hear whether another pointer still holds it.
   void letGo(GameObject& t, const PointerState& self) {
-    if (!t.button) return;
     bool other = false;
     for (auto& [id, s] : impl_.pointers)
       if (&s != &self && s.down && s.press == t.id()) other = true;
-    t.button->pressedLook = other && live(&t) && t.button->pressable;
+    w_.ui().pointerLetGo(t, other);
   }
 
   void lift(int pointer, PointerState& s) {
@@ -466,7 +460,7 @@ void Input::objectDeactivated(GameObject& o) {
   for (auto& [id, s] : impl_->pointers) {
     if (s.press == o.id()) {
       s.press = {};
-      if (o.button) o.button->pressedLook = false;
+      world_.ui().pointerLetGo(o, false);
     }
     if (s.hover == o.id()) s.hover = {};
     if (s.attachedTo == o.id()) s.attachedTo = {};

@@ -12,6 +12,37 @@ namespace ember {
 
 Ui::Ui(World& world) : world_(world) {}
 
+// --- pointers on controls
+
+namespace {
+bool live(const GameObject& o) {
+  return o.activeInHierarchy() && !o.destroyed();
+}
+}  // namespace
+
+void Ui::pointerPressing(GameObject& o, float screenX, bool atPointer) {
+  if (o.button && o.button->pressable) o.button->pressedLook = true;
+  if (o.slider && atPointer) setSliderValue(o, sliderValueAt(o, screenX));
+}
+
+void Ui::pointerPressed(GameObject& o) {
+  if (live(o) && o.button) invokeAll(o.button->onPress);
+}
+
+void Ui::pointerDragged(GameObject& o, float screenX) {
+  if (live(o) && o.slider) setSliderValue(o, sliderValueAt(o, screenX));
+}
+
+void Ui::pointerLetGo(GameObject& o, bool heldByAnother) {
+  if (o.button) o.button->pressedLook = heldByAnother && live(o) && o.button->pressable;
+}
+
+void Ui::pointerReleased(GameObject& o, bool over) {
+  if (!live(o) || !o.button) return;
+  invokeAll(o.button->onRelease);
+  if (over && live(o)) click(o);
+}
+
 // --- bindings
 
 void Ui::invoke(const Binding& b, const Value& dynamicArg) {
