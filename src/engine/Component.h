@@ -65,7 +65,6 @@ class Component {
   friend class Engine;
   friend class GameObject;
   friend class TypeRegistry;
-  friend class SceneBuilder;
   GameObject* object_ = nullptr;
   const TypeInfo* type_ = nullptr;
   bool enabled_ = true;

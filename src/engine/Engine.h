@@ -115,6 +115,13 @@ class Engine final : public World {
   // --- the frame (FrameLoop.cpp)
   void frame();
 
+  // --- for the scene loader: trees are built detached, then attached (or released) whole
+  // A new object out of the scene, under `parent` (built with it) when given.
+  GameObject& buildObject(std::string name, GameObject* parent, bool asTemplate);
+  void release(GameObject& obj);  // frees the slot and the object, with its children
+  // Shared templates a load built first: kept for the rest of the run.
+  void keepTemplates(const std::vector<GameObject*>& templates);
+
   // --- lifecycle plumbing for GameObject, Component and the scene loader
   void attach(GameObject& obj);  // puts a built object tree into the scene (activation rules)
   // Puts several built trees into the scene at once: every object is in place before any
@@ -126,10 +133,7 @@ class Engine final : public World {
  private:
   friend class World;  // reaches runState_
   friend class GameObject;
-  friend class SceneLoader;
-  friend class SceneBuilder;
   GameObject& allocate(std::string name);
-  void release(GameObject& obj);           // frees the slot and the object
   void createComponents(GameObject& obj);  // onCreate for active objects, recursively
   void runStarts();
   void runUpdates();

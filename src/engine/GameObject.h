@@ -54,7 +54,6 @@ class Transform {
  private:
   friend class GameObject;
   friend class Engine;
-  friend class SceneBuilder;
   GameObject* owner_ = nullptr;
   Vec3 localPos_{};
   float localRot_ = 0;
@@ -133,7 +132,6 @@ class GameObject {
  private:
   friend class Engine;
   friend class Transform;
-  friend class SceneBuilder;
   void refreshActive(bool parentActive);
 
   World* world_;

@@ -47,6 +47,20 @@ GameObject& Engine::createObject(std::string name, GameObject* parent) {
   return o;
 }
 
+GameObject& Engine::buildObject(std::string name, GameObject* parent, bool asTemplate) {
+  GameObject& o = allocate(std::move(name));
+  o.template_ = asTemplate;
+  if (parent) {
+    o.parent_ = parent;
+    parent->children_.push_back(&o);
+  }
+  return o;
+}
+
+void Engine::keepTemplates(const std::vector<GameObject*>& templates) {
+  templates_.insert(templates_.end(), templates.begin(), templates.end());
+}
+
 GameObject& Engine::createTemplate(std::string name, GameObject* parent) {
   GameObject& o = allocate(std::move(name));
   o.template_ = true;

@@ -380,12 +380,7 @@ class SceneBuilder : public FieldContext {
         return nullptr;
       }
 
-    GameObject& o = w_.allocate(name);
-    o.template_ = inTemplate;
-    if (parent) {
-      o.parent_ = parent;
-      parent->children_.push_back(&o);
-    }
+    GameObject& o = w_.buildObject(name, parent, inTemplate);
     if (!base || instanceRoot) base = &o;
     if (!parent) (inTemplate ? sceneTemplateObjsPending_ : roots_).push_back(&o);
 
@@ -395,17 +390,17 @@ class SceneBuilder : public FieldContext {
     };
     if (j.contains("tag")) {
       if (!j["tag"].is_string()) return fail("tag", "expected a text");
-      o.tag_ = j["tag"].get<std::string>();
+      o.setTag(j["tag"].get<std::string>());
     }
     if (j.contains("layer")) {
       if (!j["layer"].is_number_integer() || j["layer"].get<int>() < 0 ||
           j["layer"].get<int>() > 31)
         return fail("layer", "expected a layer number 0..31");
-      o.layer_ = j["layer"].get<int>();
+      o.setLayer(j["layer"].get<int>());
     }
     if (j.contains("active")) {
       if (!j["active"].is_boolean()) return fail("active", "expected true or false");
-      o.activeSelf_ = j["active"].get<bool>();
+      o.setActive(j["active"].get<bool>());  // not in the scene yet: no calls
     }
     if (j.contains("position")) {
       Vec3 p{};
@@ -414,11 +409,11 @@ class SceneBuilder : public FieldContext {
       } else if (!readVec(j["position"], &p.x, 3)) {
         return fail("position", "expected [x, y] or [x, y, z]");
       }
-      o.transform.localPos_ = p;
+      o.transform.setLocalPosition(p);
     }
     if (j.contains("rotation")) {
       if (!j["rotation"].is_number()) return fail("rotation", "expected degrees");
-      o.transform.localRot_ = j["rotation"].get<float>();
+      o.transform.setLocalRotation(j["rotation"].get<float>());
     }
     if (j.contains("scale")) {
       Vec3 s{1, 1, 1};
@@ -426,7 +421,7 @@ class SceneBuilder : public FieldContext {
       } else if (!readVec(j["scale"], &s.x, 3)) {
         return fail("scale", "expected [x, y] or [x, y, z]");
       }
-      o.transform.localScale_ = s;
+      o.transform.setLocalScale(s);
     }
     for (auto& key : kPartKeys)
       if (j.contains(key) && !j[key].is_null())
@@ -446,14 +441,13 @@ class SceneBuilder : public FieldContext {
         for (auto& [k, v] : c.items())
           if (k != "type" && k != "fields" && k != "enabled" && k != "comment")
             return fail(f + "." + k, "unknown key (a component has: type, enabled, fields)");
-        if (c.contains("enabled")) {
-          if (!c["enabled"].is_boolean()) return fail(f + ".enabled", "expected true or false");
-          comp->enabled_ = c["enabled"].get<bool>();
-        }
+        if (c.contains("enabled") && !c["enabled"].is_boolean())
+          return fail(f + ".enabled", "expected true or false");
         if (c.contains("fields") && !c["fields"].is_object())
           return fail(f + ".fields", "expected an object of field values");
-        comp->object_ = &o;
-        o.components_.push_back(std::move(comp));
+        // Not in the scene yet: adding and enabling make no calls.
+        Component& added = o.addComponent(std::move(comp));
+        if (c.contains("enabled")) added.setEnabled(c["enabled"].get<bool>());
       }
     }
     nodes_.push_back({&o, &j, path, base, inTemplate});
@@ -485,7 +479,7 @@ class SceneBuilder : public FieldContext {
     GameObject* t = buildTree(*src, nullptr, "template " + name, nullptr, true, error);
     if (!sceneTemplateObjsPending_.empty()) {  // kept for freeing even when the build failed
       GameObject* root = sceneTemplateObjsPending_.back();
-      root->name_ = name;  // a template is found by the name it is filed under
+      root->setName(name);  // a template is found by the name it is filed under
       (local ? sceneTemplateObjs_ : sharedBuilt_).push_back(root);
     }
     if (!t) return nullptr;
@@ -516,7 +510,7 @@ class SceneBuilder : public FieldContext {
       if (!base) return error = "'./' paths are for objects inside a template", false;
       out = p == "." ? base : base->findPath(std::string_view(p).substr(2));
       if (!out)
-        return error = "no object '" + p.substr(2) + "' inside '" + base->name_ + "'", false;
+        return error = "no object '" + p.substr(2) + "' inside '" + base->name() + "'", false;
       return true;
     }
     if (current_ && current_->inTemplate)
@@ -524,7 +518,7 @@ class SceneBuilder : public FieldContext {
     const size_t slash = p.find('/');
     const std::string head = p.substr(0, slash);
     for (auto* r : roots_)
-      if (r->name_ == head) {
+      if (r->name() == head) {
         out = slash == std::string::npos ? r : r->findPath(std::string_view(p).substr(slash + 1));
         if (out) return true;
       }
@@ -563,9 +557,9 @@ class SceneBuilder : public FieldContext {
       }
       // The operation must exist on the target (on the named component type, or on any).
       const OpInfo* op = nullptr;
-      for (auto& c : target->components_)
-        if (out1.component.empty() || c->type_->name == out1.component)
-          if ((op = c->type_->op(out1.operation))) break;
+      for (auto& c : target->components())
+        if (out1.component.empty() || c->type().name == out1.component)
+          if ((op = c->type().op(out1.operation))) break;
       if (!op)
         return error = where(path, f + ".operation") + "'" + target->path() +
                        "' has no component with an operation '" + out1.operation + "'",
@@ -604,17 +598,17 @@ class SceneBuilder : public FieldContext {
         const Json& cs = j["components"];
         for (size_t i = 0; i < cs.size(); ++i) {
           if (!cs[i].contains("fields")) continue;
-          Component& comp = *node.obj->components_[i];
+          Component& comp = *node.obj->components()[i];
           for (auto& [k, v] : cs[i]["fields"].items()) {
             const std::string f = "components[" + std::to_string(i) + "]." + k;
-            const FieldInfo* fi = comp.type_->field(k);
+            const FieldInfo* fi = comp.type().field(k);
             if (!fi)
-              return error = where(node.path, f) + "component '" + comp.type_->name +
+              return error = where(node.path, f) + "component '" + comp.type().name +
                              "' has no field '" + k + "'",
                      false;
             std::string e;
             if (!fi->load(comp, v, *this, e))
-              return error = where(node.path, f) + "(" + comp.type_->name + ") " + e, false;
+              return error = where(node.path, f) + "(" + comp.type().name + ") " + e, false;
           }
         }
       }
@@ -643,7 +637,7 @@ class SceneBuilder : public FieldContext {
       if (!o.animator) continue;
       for (auto& op : w_.animation().eventOperations(o.animator->controller)) {
         bool found = false;
-        for (auto& c : o.components_) found = found || c->type_->op(op) != nullptr;
+        for (auto& c : o.components()) found = found || c->type().op(op) != nullptr;
         if (!found) {
           error = where(node.path, "animator") + "controller '" + o.animator->controller +
                   "' has clip events calling '" + op +
@@ -662,7 +656,7 @@ class SceneBuilder : public FieldContext {
       const GameObject& o = *node.obj;
       if (!o.rect || o.rect->anchor == Anchor::None) continue;
       bool below = false;
-      for (const GameObject* p = o.parent_; p && !below; p = p->parent_)
+      for (const GameObject* p = o.parent(); p && !below; p = p->parent())
         below = p->canvas != nullptr;
       if (!below) {
         error = where(node.path, "rect.anchor") +
@@ -681,17 +675,17 @@ class SceneBuilder : public FieldContext {
     while (!stack.empty()) {
       GameObject* o = stack.back();
       stack.pop_back();
-      names.insert(o->name_);
-      for (auto* c : o->children_) stack.push_back(c);
+      names.insert(o->name());
+      for (auto* c : o->children()) stack.push_back(c);
     }
     for (auto& node : nodes_) {
       if (node.inTemplate && !templatesUsed_.count(rootOf(node.obj)) &&
           !isSceneTemplate(rootOf(node.obj)))
         continue;
-      for (auto& c : node.obj->components_)
-        for (auto& need : c->type_->requiredObjects)
+      for (auto& c : node.obj->components())
+        for (auto& need : c->type().requiredObjects)
           if (!names.count(need)) {
-            error = where(node.path, "components") + "component '" + c->type_->name +
+            error = where(node.path, "components") + "component '" + c->type().name +
                     "' needs an object named \"" + need + "\" in the scene; add it";
             return false;
           }
@@ -699,7 +693,7 @@ class SceneBuilder : public FieldContext {
     return true;
   }
   static GameObject* rootOf(GameObject* o) {
-    while (o->parent_) o = o->parent_;
+    while (o->parent()) o = o->parent();
     return o;
   }
   bool isSceneTemplate(GameObject* o) const {
@@ -761,7 +755,7 @@ bool SceneLoader::buildJson(const Json& scene, const std::string& file, Built& o
     b.freeAll();
     return false;
   }
-  for (auto* t : b.sharedBuilt_) world_.templates_.push_back(t);
+  world_.keepTemplates(b.sharedBuilt_);
   out.roots = b.roots_;
   out.templates = b.sceneTemplateObjs_;
   return true;
