@@ -191,6 +191,13 @@ class Engine final : public World {
   bool quit_ = false;
 };
 
+// Every reference's read goes through here: kept inline, so World::get is one call.
+inline GameObject* Engine::get(ObjectId id) const {
+  if (!id || id.index >= slots_.size()) return nullptr;
+  const Slot& s = slots_[id.index];
+  return s.generation == id.generation ? s.object.get() : nullptr;
+}
+
 // Every World is an Engine: the engine's own code reaches the plumbing from a World& here.
 inline Engine& engine(World& w) {
   return static_cast<Engine&>(w);

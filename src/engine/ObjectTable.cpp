@@ -73,12 +73,6 @@ GameObject& Engine::createTemplate(std::string name, GameObject* parent) {
   return o;
 }
 
-GameObject* Engine::get(ObjectId id) const {
-  if (!id || id.index >= slots_.size()) return nullptr;
-  const Slot& s = slots_[id.index];
-  return s.generation == id.generation ? s.object.get() : nullptr;
-}
-
 const std::vector<GameObject*>& Engine::sceneOrder() const {
   if (orderDirty_) {
     order_.clear();
