@@ -51,6 +51,10 @@ TEST(WallClock, InjectedTicksAndAdvance) {
   EXPECT_EQ(c.now(), 1000u);
   c.advanceMs(3);
   EXPECT_EQ(c.now(), 1000u + 30000u);
+  c.advanceMs(-2);
+  EXPECT_EQ(c.now(), 1000u + 10000u);
+  c.advanceMs(-1000);
+  EXPECT_EQ(c.now(), 0u) << "never before year 1 (no wrap to the far future)";
 }
 
 // The mapping from the generator's output is our own, so these draws are the same with every

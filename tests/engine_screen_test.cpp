@@ -3,6 +3,7 @@
 // anchors in scene data, and key shortcuts and refused clicks on buttons.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 

@@ -95,7 +95,7 @@ TEST_F(ScreenshotCli, RefusalsWriteNoPicture) {
       {"--screenshot " + png.string() + " --scene Level1", 2, "--frames"},
       {"--screenshot " + png.string() + " --frames 1 --size 0x360", 2, "--size"},
       {"--screenshot " + png.string() + " --frames 1 --size 640", 2, "--size"},
-      {"--screenshot " + png.string() + " --frames 1 --scene NoSuchScene", 1, "NoSuchScene"},
+      {"--screenshot " + png.string() + " --frames 1 --scene NoSuchScene", 2, "NoSuchScene"},
       {"--screenshot /nonexistent-dir/shot.png --frames 1 --scene Level1", 1,
        "/nonexistent-dir/shot.png"},
   };

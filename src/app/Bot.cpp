@@ -65,6 +65,12 @@ Bot::Bot(ember::Engine& world, long maxFrames)
   result_.scene = world.sceneName();
 }
 
+bool Bot::isLevel(const ember::World& world) {
+  for (const ember::GameObject* o : world.sceneOrder())
+    if (o->get<Damage>()) return true;
+  return false;
+}
+
 BotResult Bot::result() const {
   return result_;
 }

@@ -49,7 +49,12 @@ struct BotResult {
 
 class Bot {
  public:
-  explicit Bot(ember::Engine& world, long maxFrames = 60L * 240);
+  static constexpr long kMaxFrames = 60L * 240;  // 4 minutes of play, then "unfinished"
+
+  explicit Bot(ember::Engine& world, long maxFrames = kMaxFrames);
+  // Whether the active scene is a level the bot can play: it has a ninja with lives (`Damage`),
+  // active or not yet.
+  static bool isLevel(const ember::World& world);
   // Feeds the keys for the next frame; false once the level is over (all keys released).
   bool beforeFrame();
   BotResult result() const;

@@ -9,12 +9,79 @@ namespace emberstone::app {
 
 const char* usage() {
   return "usage: emberstone [--headless] [--scene NAME] [--frames N] [--script FILE|-]\n"
-         "                  [--data-dir DIR] [--seed N] [--dump FILE] [--list-scenes]\n"
-         "                  [--screenshot FILE.png --frames N [--size WxH]] [--autoplay]\n"
-         "                  [--content DIR] [--realtime] [--record FILE]\n"
+         "                  [--data-dir DIR] [--seed N] [--dump FILE|-] [--list-scenes]\n"
+         "                  [--content DIR] [--size WxH] [--screenshot FILE.png]\n"
+         "                  [--autoplay] [--realtime] [--record FILE] [--help]\n"
          "       emberstone --replay FILE [--headless] [--speed N] [--replay-partial]\n"
-         "                  [--dump FILE] [--content DIR]\n"
-         "  --realtime   headless: run 60 logic frames a second of real time, as a window does\n";
+         "                  [--dump FILE|-] [--content DIR]\n";
+}
+
+const char* help() {
+  return "Emberstone: a ninja runs, jumps and throws through an earth world and a fire world.\n"
+         "The same binary serves players (a window) and automation (--headless).\n"
+         "\n"
+         "usage: emberstone [OPTION...]\n"
+         "\n"
+         "  --headless         run without a window or audio device, as fast as the machine\n"
+         "                     allows (tests, bots, outside checks)\n"
+         "  --scene NAME       the first scene (default: the splash screen); --list-scenes\n"
+         "                     names them all\n"
+         "  --frames N         run N logic frames of 1/60 s, then exit (0 to 10000000)\n"
+         "  --script FILE      run automation commands from FILE, one a line ('-': standard\n"
+         "                     input); checked whole before the first frame; see below\n"
+         "  --data-dir DIR     where the preferences store (progress, coins, volumes) lives\n"
+         "                     (default: $XDG_DATA_HOME/emberstone or ~/.local/share/emberstone)\n"
+         "  --seed N           seed of the random numbers (default 1): the same inputs and\n"
+         "                     seed replay the same game\n"
+         "  --dump FILE        write the state as JSON at exit ('-': on one line to standard\n"
+         "                     output)\n"
+         "  --list-scenes      print the scene catalogue in build order, 'INDEX NAME' a line,\n"
+         "                     and exit\n"
+         "  --content DIR      play another content folder (scenes, templates, art, sound)\n"
+         "  --size WxH         the window's size in screen points, or the screenshot's in\n"
+         "                     pixels (default 1280x720)\n"
+         "  --screenshot FILE  draw off-screen and save a PNG after the last frame (needs\n"
+         "                     --frames N, or --autoplay for the picture at the level's end)\n"
+         "  --autoplay         the bot plays the --scene level and prints\n"
+         "                     'SCENE RESULT lives=N frames=N', RESULT being finished, gameover\n"
+         "                     or unfinished (still playing after --frames N, by default 14400\n"
+         "                     frames: 4 minutes of play); exit 0 when finished, 3 when not,\n"
+         "                     2 when the scene is not a level\n"
+         "  --realtime         headless: run 60 logic frames a second of real time, as a\n"
+         "                     window does (for outside checks that time the game)\n"
+         "  --record FILE      record the session (the start, then every input from outside\n"
+         "                     the game with its frame) for --replay\n"
+         "  --replay FILE      play a recording back (headless or in a window) and exit with\n"
+         "                     the recorded run's code, after checking it ends in the same\n"
+         "                     state; its seed, scene, store and inputs are the recording's\n"
+         "  --speed N          with --replay in a window: N times as fast (up to 64)\n"
+         "  --replay-partial   with --replay: play a recording cut short up to its last whole\n"
+         "                     frame\n"
+         "  --help, -h         this text\n"
+         "\n"
+         "Script commands (OBJ: a path like Canvas/LifeText, a name, or PATH#N for the N-th of\n"
+         "several with one path; X Y: the 1280x720 picture's units, (0,0) at its centre, y up):\n"
+         "  frames N                      run N frames\n"
+         "  key down|up left|right|up|f|escape|p\n"
+         "  press OBJ, release OBJ, click OBJ    a pointer on the object\n"
+         "  hover OBJ, leave OBJ          the mouse onto the object and off it\n"
+         "  finger down|move|up ID X Y    one finger of a touch screen (ID 0 to 999)\n"
+         "  background, foreground        the app loses and regains focus (store committed)\n"
+         "  call OBJ OPERATION [ARG]      a component's operation, as a button would\n"
+         "  slider OBJ VALUE              timescale X (0 to 100)\n"
+         "  clock TICKS                   advance-clock MS   (the wall clock: 100 ns ticks)\n"
+         "  store set KEY int|float|text VALUE   store delete-all\n"
+         "  load SCENE                    dump FILE|-        echo TEXT\n"
+         "A script error stops the run with FILE:LINE: what, and exit code 2.\n"
+         "\n"
+         "Exit codes: 0 done, 1 the content or a file could not be used (or a replay ended in\n"
+         "another state), 2 a bad command line or script, 3 the bot did not finish the level.\n"
+         "\n"
+         "Controls: arrow keys or A/D move, Up, W or Space jumps, F throws; Escape in the\n"
+         "main menu quits. F11 or Alt+Enter toggles fullscreen, F3 outlines colliders. The\n"
+         "mouse and every finger work the on-screen controls. Gamepad: d-pad or left stick\n"
+         "moves, south button jumps, west button throws, Start is Escape. SIGTERM or Ctrl+C\n"
+         "quits as closing the window does: the store is saved.\n";
 }
 
 bool parseCommandLine(int argc, char** argv, Options& o, std::string& error) {
@@ -49,7 +116,8 @@ bool parseCommandLine(int argc, char** argv, Options& o, std::string& error) {
       if (!value(o.scene)) return false;
     } else if (a == "--frames") {
       if (!number(o.frames)) return false;
-      if (o.frames < 0) return error = "--frames takes a count of at least 0", false;
+      if (o.frames < 0 || o.frames > kMaxFrames)
+        return error = "--frames takes a count from 0 to " + std::to_string(kMaxFrames), false;
     } else if (a == "--script") {
       if (!value(o.script)) return false;
     } else if (a == "--data-dir") {
@@ -72,6 +140,7 @@ bool parseCommandLine(int argc, char** argv, Options& o, std::string& error) {
           std::from_chars(v.data() + x + 1, v.data() + v.size(), h).ec != std::errc() || w <= 0 ||
           h <= 0)
         return error = "--size takes WIDTHxHEIGHT, e.g. 1280x720", false;
+      if (w > 8192 || h > 8192) return error = "--size takes at most 8192 a side", false;
       o.width = w;
       o.height = h;
     } else if (a == "--record") {
@@ -103,8 +172,8 @@ bool parseCommandLine(int argc, char** argv, Options& o, std::string& error) {
                    " goes with --replay FILE",
            false;
   }
-  if (!o.screenshot.empty() && o.frames < 0)
-    return error = "--screenshot needs --frames N (the frame to draw)", false;
+  if (!o.screenshot.empty() && o.frames < 0 && !o.autoplay)
+    return error = "--screenshot needs --frames N (the frame to draw) or --autoplay", false;
   return true;
 }
 

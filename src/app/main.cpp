@@ -5,6 +5,7 @@
 // the browser, which must get control back every frame, its main loop calls them (WebMain.cpp).
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -15,9 +16,11 @@
 #include "app/Session.h"
 #include "engine/Audio.h"
 #include "engine/Engine.h"
+#include "engine/Prefs.h"
 #include "engine/SceneCatalogue.h"
 #include "engine/SessionArchive.h"
 #include "engine/StateDump.h"
+#include "engine/Stop.h"
 #include "engine/Time.h"
 #include "engine/UiSystem.h"
 
@@ -58,9 +61,14 @@ int setUp(Run& run, int argc, char** argv) {
     return 2;
   }
   if (opt.help) {
-    std::fputs(app::usage(), stdout);
+    std::fputs(app::help(), stdout);
     return 0;
   }
+  // A termination signal ends the run as a quit does: exit dump and store commit included.
+  ember::stopOnTerminationSignals();
+#ifdef SIGPIPE
+  std::signal(SIGPIPE, SIG_IGN);  // a reader gone from `--dump -` is a write error, not a death
+#endif
 
   // A replay brings its own seed, first scene and store (in memory: a replay never writes the
   // player's progress).
@@ -85,9 +93,10 @@ int setUp(Run& run, int argc, char** argv) {
   run.world = std::make_unique<ember::Engine>(cfg);
   ember::Engine& world = *run.world;
   world.log().setEcho(false);
+  // Bad content or a scene that cannot load is bad input, like a bad option: exit 2.
   if (!world.loadContent(error)) {
     std::fprintf(stderr, "emberstone: %s\n", error.c_str());
-    return 1;
+    return 2;
   }
   const bool adsFromContent =
       replaying ? (run.replay.header.flags & ember::kAdsFromContent) != 0 : !opt.contentDir.empty();
@@ -106,18 +115,7 @@ int setUp(Run& run, int argc, char** argv) {
   // The script is read and checked whole before anything runs.
   if (!opt.script.empty()) {
     run.script = std::make_unique<ember::Script>();
-    bool ok;
-    if (opt.script == "-") {
-      ok = ember::Script::parse(std::cin, "<stdin>", *run.script, error);
-    } else {
-      std::ifstream in(opt.script);
-      if (!in) {
-        std::fprintf(stderr, "emberstone: cannot open script '%s'\n", opt.script.c_str());
-        return 2;
-      }
-      ok = ember::Script::parse(in, opt.script, *run.script, error);
-    }
-    if (!ok) {
+    if (!ember::Script::load(opt.script, *run.script, error)) {
       std::fprintf(stderr, "emberstone: %s\n", error.c_str());
       return 2;
     }
@@ -188,13 +186,21 @@ int setUp(Run& run, int argc, char** argv) {
 
   if (!world.loadSceneNow(first, error)) {
     std::fprintf(stderr, "emberstone: %s\n", error.c_str());
-    return 1;
+    return 2;
   }
 
 #ifdef EMBER_BOT
   if (opt.autoplay) {
-    // The bot plays the level with the player's keys; one line per level played.
-    run.bot = std::make_unique<Bot>(world);
+    if (!Bot::isLevel(world)) {
+      std::fprintf(stderr,
+                   "emberstone: --autoplay plays a level, and '%s' is not one (it has no ninja); "
+                   "try --scene Level1\n",
+                   world.sceneName().c_str());
+      return 2;
+    }
+    // The bot plays the level with the player's keys; one line per level played. With
+    // --screenshot the picture is the level as the bot leaves it.
+    run.bot = std::make_unique<Bot>(world, opt.frames >= 0 ? opt.frames : Bot::kMaxFrames);
     run.mode = Run::Mode::Bot;
     return -1;
   }
@@ -240,7 +246,7 @@ bool frameStep(Run& run) {
   switch (run.mode) {
     case Run::Mode::Bot:
 #ifdef EMBER_BOT
-      if (!run.bot->beforeFrame()) return false;
+      if (ember::stopRequested() || !run.bot->beforeFrame()) return false;
       run.world->frame();
       return true;
 #else
@@ -273,6 +279,17 @@ void finishRecording(Run& run, int& code, const std::string& result) {
   }
   run.recorder.reset();
 }
+
+// The exit dump, after the store's commit, so that no failure of the dump can lose the run's
+// changes. False when the dump failed (said on stderr).
+bool commitAndDump(Run& run) {
+  run.world->prefs().commit();
+  if (run.opt.dump.empty()) return true;
+  std::string err;
+  if (ember::writeStateDump(*run.world, run.opt.dump, err)) return true;
+  std::fprintf(stderr, "emberstone: %s\n", err.c_str());
+  return false;
+}
 }  // namespace
 
 int finishStep(Run& run) {
@@ -287,15 +304,21 @@ int finishStep(Run& run) {
         r.scene + " " + (r.finished ? "finished" : (r.lives <= 0 ? "gameover" : "unfinished")) +
         " lives=" + std::to_string(r.lives) + " frames=" + std::to_string(r.frames);
     std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
     code = r.finished ? 0 : 3;
-    finishRecording(run, code, line);
-    if (!run.opt.dump.empty()) {
-      std::string err;
-      if (!ember::writeStateDump(*run.world, run.opt.dump, err))
-        std::fprintf(stderr, "emberstone: %s\n", err.c_str());
+#ifdef EMBER_WINDOW
+    std::string error;
+    if (!run.opt.screenshot.empty() &&
+        !run.backEnd->screenshot(*run.world, run.opt.screenshot, 0, run.opt.width,
+                                 run.opt.height, run.perFrame, error)) {
+      std::fprintf(stderr, "emberstone: %s\n", error.c_str());
+      code = 1;
     }
+#endif
+    finishRecording(run, code, line);
+    if (!commitAndDump(run)) code = 1;
     run.bot.reset();
-    run.world.reset();  // commits the store
+    run.world.reset();
     return code;
   }
 #endif
@@ -313,13 +336,10 @@ int finishStep(Run& run) {
   const int replayed =
       run.replayer ? app::finishReplay(*run.world, *run.replayer, run.replay, run.opt.replay) : 0;
   finishRecording(run, code, {});
-  if (code != 1 && !run.opt.dump.empty()) {
-    std::string err;
-    if (!ember::writeStateDump(*run.world, run.opt.dump, err)) {
-      std::fprintf(stderr, "emberstone: %s\n", err.c_str());
-      code = 1;
-    }
-  }
+  if (code == 1)
+    run.world->prefs().commit();  // no dump after a failed picture; the store all the same
+  else if (!commitAndDump(run))
+    code = 1;
   if (run.replayer && code == 0) code = replayed;
   run.replayer.reset();
   run.automation.reset();

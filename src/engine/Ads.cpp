@@ -260,6 +260,8 @@ std::unique_ptr<BannerView> FakeAds::createBanner(const std::string& adUnitId, A
                                                   AdPosition position) {
   const std::string where = position == AdPosition::Top ? "top" : "bottom";
   record(AdKind::Banner, "create", adUnitId, size.text() + " " + where);
+  records_.back().size = size.text();
+  records_.back().position = where;
   return std::make_unique<Recorded<FakeBanner>>(
       [this, adUnitId] { record(AdKind::Banner, "destroy", adUnitId); }, *this, adUnitId);
 }
@@ -305,10 +307,17 @@ nlohmann::json adsDump(World& world) {
   auto* fake = dynamic_cast<FakeAds*>(world.runState<AdsServiceHolder>().current());
   if (!fake) return out;
   for (auto& r : fake->records()) {
-    nlohmann::json j = {{"frame", r.frame}, {"kind", r.kind}, {"action", r.action}};
-    if (!r.adUnitId.empty()) j["adUnitId"] = r.adUnitId;
-    if (!r.detail.empty()) j["detail"] = r.detail;
-    if (r.testDevice) j["testDevice"] = true;
+    nlohmann::json j = {{"frame", r.frame},
+                        {"kind", r.kind},
+                        {"action", r.action},
+                        {"adUnitId", r.adUnitId},
+                        {"testDevice", r.testDevice}};
+    if (!r.size.empty()) {
+      j["size"] = r.size;
+      j["position"] = r.position;
+    } else if (!r.detail.empty()) {
+      j["detail"] = r.detail;
+    }
     out.push_back(std::move(j));
   }
   return out;

@@ -157,8 +157,10 @@ struct AdRecord {
   std::string action;       // initialize, create, load, loaded, load failed, show, opening, closed,
                             // destroy
   std::string adUnitId;     // empty for the client
-  std::string detail;       // banner size and position
+  std::string detail;       // banner size and position, or why a show did nothing
   bool testDevice = false;  // the request carried a test device
+  std::string size;         // a banner's create: its size ("320x50", "full-width adaptive")
+  std::string position;     // a banner's create: "top" or "bottom"
 };
 
 // Headless, deterministic client. Loads complete `loadFrames` frames after the request (0: inside
@@ -232,7 +234,10 @@ class AdsServiceHolder {
 };
 
 AdsService& ads(World& world);
-// The fake client's record as JSON (empty array for another client), for the state dump.
+// The fake client's record as JSON (empty array for another client), for the state dump: one
+// entry per request, show or event, in order: {"frame", "kind", "action", "adUnitId",
+// "testDevice"}, with "size" and "position" for a banner's create and "detail" where a show did
+// nothing. The application id and the test device's id are never in it.
 nlohmann::json adsDump(World& world);
 
 }  // namespace ember

@@ -4,12 +4,11 @@
 #include "engine/AnimationController.h"
 
 #include <algorithm>
-#include <fstream>
 #include <initializer_list>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "engine/Assets.h"
+#include "engine/JsonFile.h"
 
 namespace ember {
 
@@ -26,6 +25,10 @@ bool ControllerAsset::hasTrigger(std::string_view n) const {
 }
 
 namespace {
+
+constexpr limits::Range kFps{0, 1000, true};
+constexpr limits::Range kClipSeconds{0, 3600, true};  // a clip's length
+constexpr limits::Range kSpeed{0, 100};
 
 class Reader {
  public:
@@ -108,9 +111,10 @@ class Reader {
     return true;
   }
 
-  bool number(const Json& s, const std::string& at, const char* key, double& out) {
+  bool number(const Json& s, const std::string& at, const char* key, double& out, limits::Range r) {
     if (!s.contains(key)) return true;
-    if (!s[key].is_number()) return fail(at + "." + key, "expected a number");
+    if (!s[key].is_number() || !limits::inRange(s[key].get<double>(), r))
+      return fail(at + "." + key, "expected " + limits::describe(r));
     out = s[key].get<double>();
     return true;
   }
@@ -137,8 +141,9 @@ class Reader {
     }
     double fps = 0, length = 0;
     const bool hasFps = s.contains("fps"), hasLength = s.contains("length");
-    if (!number(s, at, "fps", fps) || !number(s, at, "length", length) ||
-        !number(s, at, "speed", st.speed))
+    if (!number(s, at, "fps", fps, limits::kFieldNumber) ||
+        !number(s, at, "length", length, limits::kFieldNumber) ||
+        !number(s, at, "speed", st.speed, limits::kFieldNumber))
       return false;
     if (hasFps && hasLength)
       return fail(at + ".fps", "give either \"fps\" or \"length\", not both");
@@ -147,16 +152,21 @@ class Reader {
         return fail(at + ".fps",
                     "a frame rate needs \"frames\"; a clip without frames gives "
                     "\"length\" in seconds");
-      if (!(fps > 0))
-        return fail(at + ".fps", "expected a positive frame rate (frames per second)");
+      if (!limits::inRange(fps, kFps))
+        return fail(at + ".fps", "expected a positive frame rate (frames per second), at most " +
+                                     std::to_string(int(kFps.hi)));
       st.length = static_cast<double>(st.frames.size()) / fps;
     } else if (hasLength) {
-      if (!(length > 0)) return fail(at + ".length", "expected a positive length in seconds");
+      if (!limits::inRange(length, kClipSeconds))
+        return fail(at + ".length", "expected a positive length in seconds, at most " +
+                                        std::to_string(int(kClipSeconds.hi)));
       st.length = length;
     } else {
       return fail(at, "a clip needs \"fps\" (with \"frames\") or \"length\" in seconds");
     }
-    if (!(st.speed >= 0)) return fail(at + ".speed", "expected a speed of 0 or more (1 is normal)");
+    if (!limits::inRange(st.speed, kSpeed))
+      return fail(at + ".speed", "expected a speed from 0 to " + std::to_string(int(kSpeed.hi)) +
+                                     " (1 is normal)");
     if (s.contains("loop")) {
       if (!s["loop"].is_boolean()) return fail(at + ".loop", "expected true or false");
       st.loop = s["loop"].get<bool>();
@@ -179,7 +189,8 @@ class Reader {
     if (!e.is_object())
       return fail(at, "expected {\"time\": seconds, \"call\": \"operation\", \"arg\": optional}");
     if (!known(e, at, {"comment", "time", "call", "arg"})) return false;
-    if (!e.contains("time") || !e["time"].is_number())
+    if (!e.contains("time") || !e["time"].is_number() ||
+        !limits::inRange(e["time"].get<double>(), limits::kFieldNumber))
       return fail(at + ".time", "expected the time in seconds of clip time");
     out.time = e["time"].get<double>();
     if (out.time < 0 || out.time > st.length + 1e-9)
@@ -190,16 +201,20 @@ class Reader {
     out.op = e["call"].get<std::string>();
     if (e.contains("arg")) {
       const Json& a = e["arg"];
-      if (a.is_number_integer())
-        out.arg = a.get<int>();
-      else if (a.is_number())
-        out.arg = a.get<float>();
+      int i = 0;
+      float f = 0;
+      if (a.is_number_integer() && readInteger(a, limits::kFieldNumber, i))
+        out.arg = i;
+      else if (a.is_number_float() && readNumber(a, limits::kFieldNumber, f))
+        out.arg = f;
       else if (a.is_boolean())
         out.arg = a.get<bool>();
       else if (a.is_string())
         out.arg = a.get<std::string>();
       else
-        return fail(at + ".arg", "expected an integer, a number, true/false or a text");
+        return fail(at + ".arg", "expected an integer or " +
+                                     limits::describe(limits::kFieldNumber) +
+                                     ", true/false or a text");
     }
     return true;
   }
@@ -304,20 +319,8 @@ class Reader {
 
 std::optional<ControllerAsset> loadControllerFile(const std::string& path, const std::string& name,
                                                   const Assets& assets, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = path + ": cannot be read";
-    return std::nullopt;
-  }
-  std::stringstream ss;
-  ss << in.rdbuf();
   Json j;
-  try {
-    j = Json::parse(ss.str());
-  } catch (const Json::parse_error& e) {
-    error = path + ": not valid JSON (" + e.what() + ")";
-    return std::nullopt;
-  }
+  if (!readJsonFile(path, j, error)) return std::nullopt;
   ControllerAsset c;
   c.name = name;
   c.file = path;

@@ -4,11 +4,13 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <unordered_map>
 
 #include "engine/AnimationController.h"
 #include "engine/Assets.h"
 #include "engine/Engine.h"
+#include "engine/PartReader.h"
 #include "engine/TypeRegistry.h"
 
 namespace ember {
@@ -123,8 +125,9 @@ bool AnimationSystem::loadControllers(const std::string& dir, std::string& error
   std::error_code ec;
   if (!fs::is_directory(dir, ec)) return true;
   std::vector<fs::path> files;
-  for (auto& e : fs::directory_iterator(dir, ec))
-    if (e.is_regular_file() && e.path().extension() == ".json") files.push_back(e.path());
+  fs::directory_iterator it(dir, ec), end;
+  for (; !ec && it != end; it.increment(ec))
+    if (it->is_regular_file(ec) && it->path().extension() == ".json") files.push_back(it->path());
   if (ec) return error = dir + ": cannot be listed (" + ec.message() + ")", false;
   std::sort(files.begin(), files.end());
   std::vector<std::unique_ptr<ControllerAsset>> loaded;
@@ -285,5 +288,44 @@ void AnimationSystem::advance(ObjectId id, GameObject& o, Animator& a, double d)
     }
   }
 }
+
+// --- the part in scene data, template copies and the state dump
+
+namespace {
+
+bool readAnimator(PartReader& r, GameObject& o) {
+  auto a = std::make_unique<Animator>();
+  a->owner_ = &o;
+  if (r.settings().is_string())
+    a->controller = r.settings().get<std::string>();
+  else if (!r.known({"controller"}) || !r.text("controller", a->controller))
+    return false;
+  if (!r.world().animation().has(a->controller))
+    return r.fail("controller", "no animation controller named '" +
+                                    limits::shortText(a->controller) + "' under content/anim/");
+  o.animator = std::move(a);
+  return true;
+}
+
+void copyAnimator(const GameObject& src, GameObject& dst) {
+  dst.animator = std::make_unique<Animator>(*src.animator);
+  dst.animator->owner_ = &dst;
+}
+
+void dumpAnimator(const GameObject& o, nlohmann::json& out) {
+  nlohmann::json a;
+  a["state"] = o.animator->stateName();
+  a["bools"] = nlohmann::json::object();
+  for (auto& [k, v] : o.animator->bools()) a["bools"][k] = v;
+  a["triggers"] = nlohmann::json::array();
+  for (auto& t : o.animator->triggers()) a["triggers"].push_back(t);
+  out["animator"] = std::move(a);
+}
+
+}  // namespace
+
+constinit const PartOps kAnimatorPart{
+    "animator",   readAnimator, nullptr,     partPresent<&GameObject::animator>,
+    copyAnimator, nullptr,      dumpAnimator};
 
 }  // namespace ember

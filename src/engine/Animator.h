@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/Parts.h"
 #include "engine/World.h"
 
 namespace ember {
@@ -65,6 +66,10 @@ class Animator {
  private:
   void warnOnce(const std::string& what) const;
 };
+
+// Scene data "animator": "CONTROLLER" or {"controller": "CONTROLLER"}; the dump shows "animator"
+// {state, bools, triggers}.
+extern const PartOps kAnimatorPart;
 
 class AnimationSystem {
  public:

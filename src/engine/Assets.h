@@ -1,10 +1,12 @@
 // The catalogue of named assets that scene data may refer to: sprites (content/art/sprites.json),
-// sound clips (content/sound/clips.json) and shared templates (content/templates/). Only names
-// are checked here; back ends that draw or play read the definitions.
+// sound clips (content/sound/clips.json) and shared templates (content/templates/). Names are
+// checked here and the art and sound recipes validated when they are read; back ends that draw
+// or play read the definitions.
 #pragma once
 
 #include <map>
-#include <nlohmann/json.hpp>
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 
@@ -13,15 +15,22 @@ namespace ember {
 class Assets {
  public:
   using Table = std::map<std::string, nlohmann::json, std::less<>>;
-  // Reads the sprite and clip catalogues under contentDir; a missing file is an empty catalogue.
+  Assets();
+  ~Assets();
+  // Reads the sprite and clip catalogues under contentDir and checks every recipe; a missing
+  // file is an empty catalogue. False with an error naming the file and the entry.
   bool load(const std::string& contentDir, std::string& error);
   bool has(std::string_view kind, std::string_view name) const;  // "sprite", "clip", "template"
-  void add(std::string_view kind, std::string name, nlohmann::json def = {});
+  void add(std::string_view kind, std::string name);             // a name with no definition
+  // `file`: where the definition was read (errors inside a template name it).
+  void add(std::string_view kind, std::string name, nlohmann::json def, std::string file = {});
   const nlohmann::json* definition(std::string_view kind, std::string_view name) const;
+  const std::string& fileOf(std::string_view kind, std::string_view name) const;  // "" if none
   const Table& all(std::string_view kind) const;
 
  private:
-  std::map<std::string, Table, std::less<>> kinds_;
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
 };
 
 }  // namespace ember

@@ -1,6 +1,11 @@
 #include "engine/Audio.h"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
+
+#include "engine/Assets.h"
+#include "engine/Engine.h"
+#include "engine/PartReader.h"
 
 namespace ember {
 
@@ -73,5 +78,34 @@ AudioSource* soundCue(World& world, std::string_view name) {
   }
   return o->audio.get();
 }
+
+// --- the part in scene data and template copies
+
+namespace {
+
+bool readAudio(PartReader& r, GameObject& o) {
+  auto a = std::make_unique<AudioSource>();
+  a->owner_ = &o;
+  if (!r.known({"clip", "volume", "loop", "group", "playOnAwake"}) || !r.text("clip", a->clip) ||
+      !r.number("volume", a->volume, limits::kUnit) || !r.flag("loop", a->loop) ||
+      !r.text("group", a->group) || !r.flag("playOnAwake", a->playOnAwake))
+    return false;
+  if (!a->clip.empty() && !r.world().assets().has("clip", a->clip))
+    return r.fail("clip", "no sound clip named '" + limits::shortText(a->clip) +
+                              "' in the sound catalogue (content/sound/clips.json)");
+  o.audio = std::move(a);
+  return true;
+}
+
+void copyAudio(const GameObject& src, GameObject& dst) {
+  dst.audio = std::make_unique<AudioSource>(*src.audio);
+  dst.audio->owner_ = &dst;
+  dst.audio->playing_ = dst.audio->paused_ = false;
+}
+
+}  // namespace
+
+constinit const PartOps kAudioPart{"audio",   readAudio, nullptr, partPresent<&GameObject::audio>,
+                                   copyAudio, nullptr,   nullptr};
 
 }  // namespace ember

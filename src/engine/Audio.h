@@ -9,16 +9,17 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/Parts.h"
 #include "engine/World.h"
 
 namespace ember {
 
 class AudioSource {
  public:
-  std::string clip;        // sound catalogue name
-  float volume = 1;        // 0..1
+  std::string clip;  // sound catalogue name
+  float volume = 1;  // 0..1
   bool loop = false;
-  std::string group;       // mixer group: "Music" or "SFX" (empty: none)
+  std::string group;  // mixer group: "Music" or "SFX" (empty: none)
   bool playOnAwake = false;
 
   void play();
@@ -32,6 +33,10 @@ class AudioSource {
   bool paused_ = false;
   GameObject* owner_ = nullptr;
 };
+
+// Scene data "audio": {"clip": NAME, "volume": 0..1, "loop", "group": "Music"|"SFX",
+// "playOnAwake"}.
+extern const PartOps kAudioPart;
 
 struct SoundRecord {
   uint64_t frame;

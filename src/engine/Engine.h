@@ -52,7 +52,9 @@ class Engine final : public World {
   Time& time() { return time_; }
   const Time& time() const { return time_; }
   float timeScale() const { return time_.timeScale; }
-  void setTimeScale(float s) { time_.timeScale = s < 0 ? 0 : s; }
+  void setTimeScale(float s) {
+    time_.timeScale = !(s > 0) ? 0 : (s > Time::kMaxTimeScale ? Time::kMaxTimeScale : s);
+  }
   WallClock& wallClock() { return wallClock_; }
   GameObject* get(ObjectId id) const;
   GameObject* find(std::string_view nameOrPath) const;
@@ -121,6 +123,8 @@ class Engine final : public World {
   void release(GameObject& obj);  // frees the slot and the object, with its children
   // Shared templates a load built first: kept for the rest of the run.
   void keepTemplates(const std::vector<GameObject*>& templates);
+  // The shared templates built so far (content/templates, each built when a scene first uses it).
+  const std::vector<GameObject*>& sharedTemplates() const { return templates_; }
 
   // --- lifecycle plumbing for GameObject, Component and the scene loader
   void attach(GameObject& obj);  // puts a built object tree into the scene (activation rules)

@@ -1,6 +1,7 @@
 // The frame loop and the components' lifecycle: the engine's start and content, putting built
 // trees into the scene (creation, first frame, activation), scene loads and one frame.
 #include <algorithm>
+#include <cmath>
 
 #include "engine/Ads.h"
 #include "engine/Animator.h"
@@ -13,6 +14,7 @@
 #include "engine/Prefs.h"
 #include "engine/Recorder.h"
 #include "engine/SceneCatalogue.h"
+#include "engine/SceneLimits.h"
 #include "engine/SceneLoader.h"
 #include "engine/Sprite.h"
 #include "engine/TypeRegistry.h"
@@ -46,9 +48,15 @@ Engine::~Engine() {
 
 bool Engine::loadContent(std::string& error) {
   const std::string& dir = config_.contentDir;
-  return assets_->load(dir, error) &&
-         SceneLoader::loadTemplateDir(*this, dir + "/templates", error) &&
-         animation_->loadControllers(dir + "/anim", error) && scenes_->load(dir, error);
+  try {
+    return assets_->load(dir, error) &&
+           SceneLoader::loadTemplateDir(*this, dir + "/templates", error) &&
+           animation_->loadControllers(dir + "/anim", error) && scenes_->load(dir, error);
+  } catch (const std::exception& e) {
+    // The readers check every value's type first; this is the boundary should one slip.
+    error = dir + ": the content cannot be read (" + limits::shortText(e.what(), 200) + ")";
+    return false;
+  }
 }
 
 void Engine::removeListener(WorldListener* l) {
@@ -221,6 +229,7 @@ void Engine::frame() {
   inFrame_ = true;
   auto& clock = time_.clock;
   ++clock.frame;
+  setTimeScale(time_.timeScale);  // the field is public: a value set past the setter is bounded
   const double dt = Time::kFrame * time_.timeScale;
   clock.scaled += dt;
   clock.real += Time::kFrame;
@@ -229,7 +238,14 @@ void Engine::frame() {
 
   if (time_.timeScale > 0) {
     time_.physicsAccumulator += dt;
+    int steps = 0;
     while (time_.physicsAccumulator + 1e-9 >= Time::kPhysicsStep) {
+      if (++steps > Time::kMaxPhysicsSteps) {
+        // Behind by more than a frame may catch up: drop the rest rather than fall further
+        // behind every frame.
+        time_.physicsAccumulator = std::fmod(time_.physicsAccumulator, double(Time::kPhysicsStep));
+        break;
+      }
       time_.physicsAccumulator -= Time::kPhysicsStep;
       physics_->step(Time::kPhysicsStep);
     }

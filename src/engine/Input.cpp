@@ -34,7 +34,7 @@ struct PointerEventIn {
   PointerOp op;
   int pointer;
   Vec2 screen;
-  ObjectId target;  // DownOn
+  ObjectId target;  // DownOn, OverOn
   uint64_t phase;   // the input phase that applies it
 };
 
@@ -113,7 +113,9 @@ float snap(float v) {
 void Input::enqueue(PointerOp op, int p, Vec2 s, ObjectId target, unsigned ahead) {
   if (op <= PointerOp::Up) s = {snap(s.x), snap(s.y)};
   impl_->queue.push_back({op, p, s, target, impl_->phase + ahead});
-  if (Recorder* r = engine(world_).recorder()) r->pointer(op, p, s, target, ahead);
+  // Hover and leave come only from automation, which records them as its own commands.
+  if (Recorder* r = engine(world_).recorder(); r && op <= PointerOp::UpOn)
+    r->pointer(op, p, s, target, ahead);
 }
 
 void Input::pointerDown(int p, Vec2 s) {
@@ -130,6 +132,12 @@ void Input::pointerDownOn(int p, GameObject& target) {
 }
 void Input::pointerUpOn(int p, unsigned phasesAhead) {
   enqueue(PointerOp::UpOn, p, {}, {}, phasesAhead < 2 ? 1 : 2);
+}
+void Input::pointerOverOn(int p, GameObject& target) {
+  enqueue(PointerOp::OverOn, p, {}, target.id(), 1);
+}
+void Input::pointerLeave(int p) {
+  enqueue(PointerOp::Leave, p, {}, {}, 1);
 }
 
 int Input::pressOn(GameObject& target) {
@@ -283,16 +291,9 @@ class PointerPhase {
         break;
       case PointerOp::DownOn: {
         if (s.down) release(e.pointer, s, over(s));
-        GameObject* t = w_.get(e.target);
-        if (!live(t)) {
-          w_.log().once("pointer press on an object that is gone or inactive: nothing pressed");
-          t = nullptr;
-        }
-        if (t) t = eventTarget(t);
-        s.attached = t != nullptr;
-        s.attachedTo = t ? t->id() : ObjectId{};
+        GameObject* t = attach(
+            s, e.target, "pointer press on an object that is gone or inactive: nothing pressed");
         s.hasPos = true;
-        if (t) s.pos = screenOf(*t);
         updateHover(e.pointer, s);
         press(e.pointer, s, t);
         break;
@@ -303,6 +304,19 @@ class PointerPhase {
         release(e.pointer, s, over(s));
         s.attached = false;
         s.hasPos = false;  // lifted: the pointer is nowhere
+        updateHover(e.pointer, s);
+        break;
+      case PointerOp::OverOn:
+        if (s.down) break;  // a held pointer stays with its press
+        s.hasPos = attach(s, e.target,
+                          "pointer moved onto an object that is gone or inactive: over nothing") !=
+                   nullptr;
+        updateHover(e.pointer, s);
+        break;
+      case PointerOp::Leave:
+        if (s.down) release(e.pointer, s, false);
+        s.attached = false;
+        s.hasPos = false;
         updateHover(e.pointer, s);
         break;
     }
@@ -324,7 +338,11 @@ class PointerPhase {
   }
 
   void hover() {
-    for (auto& [id, s] : impl_.pointers) updateHover(id, s);
+    for (auto& [id, s] : impl_.pointers) {
+      if (GameObject* t = w_.get(s.attachedTo); s.attached && !s.down && live(t))
+        s.pos = screenOf(*t);
+      updateHover(id, s);
+    }
     for (auto& [id, s] : impl_.pointers)
       if (GameObject* o = w_.get(s.hover); live(o))
         send(*o, &Component::onPointerHover, eventOf(id, s));
@@ -336,6 +354,22 @@ class PointerPhase {
     Vec2 c, h;
     if (w_.ui().screenRect(o, c, h)) return c;
     return in_.worldToScreen(colliderCentre(o));
+  }
+
+  // Puts the pointer on the object `target` takes its events on (automation): it stays there,
+  // wherever the object goes. Null, and the pointer on nothing, when the object is gone or
+  // inactive (said once in the log).
+  GameObject* attach(PointerState& s, ObjectId target, const char* whenGone) {
+    GameObject* t = w_.get(target);
+    if (!live(t)) {
+      w_.log().once(whenGone);
+      t = nullptr;
+    }
+    if (t) t = eventTarget(t);
+    s.attached = t != nullptr;
+    s.attachedTo = t ? t->id() : ObjectId{};
+    if (t) s.pos = screenOf(*t);
+    return t;
   }
 
   // Whether a release now would be over the object the press went down on.

@@ -47,8 +47,9 @@ namespace ember {
 
 enum class KeySource : uint8_t { Keyboard, Gamepad, OnScreen, Automation, Count };
 
-// A queued pointer event (the numbers are the recording's too).
-enum class PointerOp : uint8_t { Down, Move, Up, DownOn, UpOn };
+// A queued pointer event (the numbers up to UpOn are the recording's too; the automation's
+// hover and leave are recorded as its commands).
+enum class PointerOp : uint8_t { Down, Move, Up, DownOn, UpOn, OverOn, Leave };
 
 class Input : public WorldListener {
  public:
@@ -80,6 +81,11 @@ class Input : public WorldListener {
   void pointerDownOn(int pointer, GameObject& target);
   // `phasesAhead` 2: the release waits one input phase more (a click's); 1 or 2.
   void pointerUpOn(int pointer, unsigned phasesAhead = 1);
+  // Moves a pointer that is up onto an object (automation's hover): it stays over the object,
+  // wherever the object goes, until it moves or leaves.
+  void pointerOverOn(int pointer, GameObject& target);
+  // The pointer leaves the picture (the mouse out of the window): it is over nothing.
+  void pointerLeave(int pointer);
 
   // The app lost focus or got it back (window, phone's background). Keys the devices held are
   // let go by their back end; this marks the moment for the recording.

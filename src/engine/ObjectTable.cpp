@@ -2,13 +2,9 @@
 // copies of templates and scene objects, end-of-frame destruction and unloading.
 #include <algorithm>
 
-#include "engine/Animator.h"
-#include "engine/Audio.h"
 #include "engine/Engine.h"
-#include "engine/Physics.h"
-#include "engine/Sprite.h"
+#include "engine/Parts.h"
 #include "engine/TypeRegistry.h"
-#include "engine/Ui.h"
 
 namespace ember {
 
@@ -132,37 +128,8 @@ void Engine::cloneInto(const GameObject& src, GameObject& dst, Remap& remap) {
   dst.transform.localPos_ = src.transform.localPos_;
   dst.transform.localRot_ = src.transform.localRot_;
   dst.transform.localScale_ = src.transform.localScale_;
-  if (src.sprite) dst.sprite = std::make_unique<Sprite>(*src.sprite);
-  if (src.body) {
-    dst.body = std::make_unique<Body>(*src.body);
-    dst.body->impl_ = nullptr;
-  }
-  if (src.collider) {
-    dst.collider = std::make_unique<BoxCollider>(*src.collider);
-    dst.collider->owner_ = &dst;
-  }
-  if (src.animator) {
-    dst.animator = std::make_unique<Animator>(*src.animator);
-    dst.animator->owner_ = &dst;
-  }
-  if (src.audio) {
-    dst.audio = std::make_unique<AudioSource>(*src.audio);
-    dst.audio->owner_ = &dst;
-    dst.audio->playing_ = dst.audio->paused_ = false;
-  }
-  if (src.canvas) dst.canvas = std::make_unique<Canvas>(*src.canvas);
-  if (src.rect) dst.rect = std::make_unique<RectBox>(*src.rect);
-  if (src.label) dst.label = std::make_unique<Label>(*src.label);
-  if (src.image) dst.image = std::make_unique<Image>(*src.image);
-  if (src.button) {
-    dst.button = std::make_unique<Button>(*src.button);
-    dst.button->listeners.clear();
-    dst.button->pressedLook = false;
-  }
-  if (src.slider) {
-    dst.slider = std::make_unique<Slider>(*src.slider);
-    dst.slider->listeners.clear();
-  }
+  for (const PartOps* part : builtInParts())
+    if (part->present(src)) part->copy(src, dst);
   for (auto& c : src.components_) {
     auto copy = c->type_->create();
     copy->type_ = c->type_;
@@ -185,16 +152,8 @@ void Engine::copyFields(const GameObject& src, GameObject& dst, const Remap& rem
     Component& d = *dst.components_[i];
     for (auto& f : s.type_->fields) f.copy(d, s, remap);
   }
-  auto remapBindings = [&](std::vector<Binding>& bs) {
-    for (auto& b : bs) b.target = ObjectRef(remap(b.target.get()));
-  };
-  if (dst.button) {
-    remapBindings(dst.button->onClick);
-    remapBindings(dst.button->onPress);
-    remapBindings(dst.button->onRelease);
-    remapBindings(dst.button->onRefused);
-  }
-  if (dst.slider) remapBindings(dst.slider->onValueChanged);
+  for (const PartOps* part : builtInParts())
+    if (part->remap && part->present(dst)) part->remap(dst, remap);
   for (size_t i = 0; i < src.children_.size(); ++i)
     copyFields(*src.children_[i], *dst.children_[i], remap);
 }
@@ -239,15 +198,21 @@ void Engine::destroy(GameObject& obj, double delay) {
 }
 
 void Engine::release(GameObject& obj) {
-  for (auto* c : obj.children_) {
-    c->parent_ = nullptr;
-    release(*c);
+  // Without recursion: a tree built by code may be deeper than scene data allows.
+  std::vector<GameObject*> stack{&obj};
+  while (!stack.empty()) {
+    GameObject* o = stack.back();
+    stack.pop_back();
+    for (auto* c : o->children_) {
+      c->parent_ = nullptr;
+      stack.push_back(c);
+    }
+    o->children_.clear();
+    Slot& s = slots_[o->id_.index];
+    if (++s.generation == 0) s.generation = 1;
+    freeSlots_.push_back(o->id_.index);
+    s.object.reset();
   }
-  obj.children_.clear();
-  Slot& s = slots_[obj.id_.index];
-  if (++s.generation == 0) s.generation = 1;
-  freeSlots_.push_back(obj.id_.index);
-  s.object.reset();
 }
 
 void Engine::destroyPending() {
@@ -292,10 +257,18 @@ void Engine::destroyPending() {
   delayedDestroy_.erase(std::remove_if(delayedDestroy_.begin(), delayedDestroy_.end(),
                                        [](GameObject* o) { return o->destroyPending_; }),
                         delayedDestroy_.end());
+  // Out of their sibling lists in one pass per list, so that unloading n roots is linear.
+  std::vector<std::vector<GameObject*>*> lists;
+  for (auto* root : pending)
+    if (!root->parent_ || !root->parent_->destroyPending_)
+      lists.push_back(root->parent_ ? &root->parent_->children_ : &roots_);
+  std::sort(lists.begin(), lists.end());
+  lists.erase(std::unique(lists.begin(), lists.end()), lists.end());
+  for (auto* l : lists)
+    l->erase(std::remove_if(l->begin(), l->end(), [](GameObject* o) { return o->destroyPending_; }),
+             l->end());
   for (auto* root : pending) {
     if (root->parent_ && root->parent_->destroyPending_) continue;
-    auto& siblings = root->parent_ ? root->parent_->children_ : roots_;
-    siblings.erase(std::remove(siblings.begin(), siblings.end(), root), siblings.end());
     root->parent_ = nullptr;
     release(*root);
   }

@@ -31,6 +31,7 @@
 #include <utility>
 
 #include "engine/Math.h"
+#include "engine/Parts.h"
 #include "engine/World.h"
 #include "engine/WorldListener.h"
 
@@ -90,6 +91,12 @@ struct BoxCollider {
   GameObject* owner_ = nullptr;
   PhysicsLink fixture_;  // the b2Fixture while the object is in the physics world
 };
+
+// Scene data "body": {"type": "dynamic"|"kinematic"|"static", "mass", "gravityScale", "simulated",
+// "fixedRotation", "velocity": [x, y]}, the dump shows "velocity"; "collider": {"size": [w, h],
+// "offset": [x, y], "trigger", "enabled"}.
+extern const PartOps kBodyPart;
+extern const PartOps kColliderPart;
 
 struct RayHit {
   GameObject* object = nullptr;

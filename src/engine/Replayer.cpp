@@ -67,6 +67,10 @@ void Replayer::apply(const RecordedEvent& e) {
         case PointerOp::UpOn:
           in.pointerUpOn(e.pointer, e.ahead);
           break;
+        case PointerOp::OverOn:  // recorded as the automation's commands, never as pointers
+        case PointerOp::Leave:
+          diverged("the recording has a pointer event this build does not know");
+          break;
       }
       break;
     case RecordKind::Command: {

@@ -1,27 +1,21 @@
 #include "engine/SceneCatalogue.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
+#include <unordered_set>
+
+#include "engine/JsonFile.h"
 
 namespace ember {
 
 bool SceneCatalogue::load(const std::string& contentDir, std::string& error) {
   dir_ = contentDir + "/scenes";
   const std::string file = dir_ + "/catalogue.json";
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return error = file + ": cannot open the scene catalogue", false;
-  std::stringstream ss;
-  ss << in.rdbuf();
   nlohmann::json j;
-  try {
-    j = nlohmann::json::parse(ss.str());
-  } catch (const nlohmann::json::parse_error& e) {
-    return error = file + ": not valid JSON (" + e.what() + ")", false;
-  }
+  if (!readJsonFile(file, j, error)) return false;
   if (!j.is_object() || !j.contains("scenes") || !j["scenes"].is_array())
     return error = file + ": expected {\"scenes\": [{\"name\": ..., \"file\": ...}, ...]}", false;
   entries_.clear();
+  std::unordered_set<std::string> seen;  // a long catalogue stays linear to read
   for (size_t i = 0; i < j["scenes"].size(); ++i) {
     const auto& e = j["scenes"][i];
     const std::string at = file + ": scenes[" + std::to_string(i) + "]: ";
@@ -30,9 +24,13 @@ bool SceneCatalogue::load(const std::string& contentDir, std::string& error) {
       return error = at + "expected {\"name\": NAME, \"file\": FILE}", false;
     const std::string name = e["name"], f = e["file"];
     // Files stay inside content/scenes: no absolute paths, no way up.
-    if (f.empty() || f[0] == '/' || f.find("..") != std::string::npos || f.find('\\') != std::string::npos)
-      return error = at + "file '" + f + "' must be a relative path inside content/scenes", false;
-    if (indexOf(name) >= 0) return error = at + "scene '" + name + "' is listed twice", false;
+    if (f.empty() || f[0] == '/' || f.find("..") != std::string::npos ||
+        f.find('\\') != std::string::npos)
+      return error = at + "file '" + limits::shortText(f) +
+                     "' must be a relative path inside content/scenes",
+             false;
+    if (!seen.insert(name).second)
+      return error = at + "scene '" + limits::shortText(name) + "' is listed twice", false;
     entries_.push_back({name, f});
   }
   start_.clear();

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <sstream>
 
+#include "engine/Recipes.h"
+
 namespace ember {
 
 namespace {
@@ -183,26 +185,13 @@ bool music(const json& m, int rate, std::vector<float>& out, std::string& error)
 }  // namespace
 
 bool parseNote(const std::string& name, int& midi) {
-  static const int base[] = {9, 11, 0, 2, 4, 5, 7};  // A B C D E F G
-  if (name.size() < 2 || name[0] < 'A' || name[0] > 'G') return false;
-  int n = base[name[0] - 'A'];
-  size_t i = 1;
-  if (name[i] == '#')
-    ++n, ++i;
-  else if (name[i] == 'b')
-    --n, ++i;
-  if (i >= name.size()) return false;
-  int octave = 0;
-  for (; i < name.size(); ++i) {
-    if (name[i] < '0' || name[i] > '9') return false;
-    octave = octave * 10 + (name[i] - '0');
-  }
-  midi = (octave + 1) * 12 + n;
-  return true;
+  return noteNumber(name, midi);
 }
 
 bool synthesise(const json& recipe, int rate, std::vector<float>& out, std::string& error) {
   out.clear();
+  // The catalogue was checked when it was read; a recipe from anywhere else is checked here.
+  if (!checkSoundRecipe(recipe, error)) return false;
   try {
     if (!recipe.is_object()) {
       error = "a clip must be an object";

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Recipes.h"
+
 namespace ember {
 
 namespace {
@@ -155,16 +157,26 @@ bool drawShape(Canvas& cv, const json& s, std::string& error) {
       return false;
     }
     const float x = v[0], y = v[1], w = v[2], h = v[3];
-    for (int py = static_cast<int>(y); py < static_cast<int>(y + h); ++py)
-      for (int px = static_cast<int>(x); px < static_cast<int>(x + w); ++px)
-        cv.put(px, py + static_cast<int>(cv.dy), lerpColor(a, b, h > 1 ? (py - y) / (h - 1) : 0));
+    const int dy = static_cast<int>(cv.dy);
+    // Only the rows and columns on the canvas (the recipe check keeps these within ints).
+    const int y0 = std::max(static_cast<int>(y), -dy),
+              y1 = std::min(static_cast<int>(y + h), cv.b.h - dy);
+    const int x0 = std::max(static_cast<int>(x), 0), x1 = std::min(static_cast<int>(x + w), cv.b.w);
+    for (int py = y0; py < y1; ++py)
+      for (int px = x0; px < x1; ++px)
+        cv.put(px, py + dy, lerpColor(a, b, h > 1 ? (py - y) / (h - 1) : 0));
   } else if (s.contains("noise")) {
     if (!need("noise", 4)) return false;
     const float density = s.value("density", 0.1f);
     const int seed = s.value("seed", 1);
     const uint32_t limit = static_cast<uint32_t>(std::clamp(density, 0.0f, 1.0f) * 65535);
-    for (int py = static_cast<int>(v[1]); py < static_cast<int>(v[1] + v[3]); ++py)
-      for (int px = static_cast<int>(v[0]); px < static_cast<int>(v[0] + v[2]); ++px) {
+    const int dy = static_cast<int>(cv.dy);
+    const int y0 = std::max(static_cast<int>(v[1]), -dy),
+              y1 = std::min(static_cast<int>(v[1] + v[3]), cv.b.h - dy);
+    const int x0 = std::max(static_cast<int>(v[0]), 0),
+              x1 = std::min(static_cast<int>(v[0] + v[2]), cv.b.w);
+    for (int py = y0; py < y1; ++py)
+      for (int px = x0; px < x1; ++px) {
         const int y = py + static_cast<int>(cv.dy);
         if (px < 0 || y < 0 || px >= cv.b.w || y >= cv.b.h) continue;
         if ((cv.b.at(px, y) & 0xff) == 0) continue;  // speckles only on what is drawn
@@ -196,26 +208,12 @@ void addOutline(Bitmap& b, uint32_t ink) {
 bool bakeChecked(const json& def, Bitmap& out, std::string& error);
 
 bool parseColor(const std::string& t, uint32_t& rgba) {
-  if ((t.size() != 7 && t.size() != 9) || t[0] != '#') return false;
-  uint32_t v = 0;
-  for (size_t i = 1; i < t.size(); ++i) {
-    const char ch = t[i];
-    int d;
-    if (ch >= '0' && ch <= '9')
-      d = ch - '0';
-    else if (ch >= 'a' && ch <= 'f')
-      d = ch - 'a' + 10;
-    else if (ch >= 'A' && ch <= 'F')
-      d = ch - 'A' + 10;
-    else
-      return false;
-    v = v * 16 + static_cast<uint32_t>(d);
-  }
-  rgba = t.size() == 7 ? (v << 8) | 0xff : v;
-  return true;
+  return recipeColor(t, rgba);
 }
 
 bool bakeSprite(const json& def, Bitmap& out, std::string& error) {
+  // The catalogue was checked when it was read; a recipe from anywhere else is checked here.
+  if (!checkSpriteRecipe(def, error)) return false;
   try {
     return bakeChecked(def, out, error);
   } catch (const nlohmann::json::exception& e) {

@@ -1,21 +1,23 @@
 #include "engine/StateDump.h"
 
+#include <cstdio>
 #include <fstream>
 
-#include "engine/Animator.h"
+#include "engine/Ads.h"
 #include "engine/Audio.h"
 #include "engine/Engine.h"
+#include "engine/Parts.h"
 #include "engine/Physics.h"
 #include "engine/Prefs.h"
-#include "engine/Sprite.h"
 #include "engine/TypeRegistry.h"
-#include "engine/Ui.h"
 #include "engine/UiSystem.h"
 
 namespace ember {
 
 namespace {
-Json vec3(Vec3 v) { return Json::array({v.x, v.y, v.z}); }
+Json vec3(Vec3 v) {
+  return Json::array({v.x, v.y, v.z});
+}
 
 // On-screen objects: where they are on the screen (anchors and all), in screen units.
 Vec3 dumpedPosition(Engine& w, const GameObject& o) {
@@ -37,27 +39,8 @@ Json objectDump(Engine& w, const GameObject& o) {
   j["localPosition"] = vec3(o.transform.localPosition());
   j["rotation"] = o.transform.rotation();
   j["localScale"] = vec3(o.transform.localScale());
-  if (o.sprite) {
-    const Color c = o.sprite->tint;
-    j["tint"] = Json::array({c.r, c.g, c.b, c.a});
-  }
-  if (o.label) j["text"] = o.label->text;
-  if (o.image && o.image->filled) j["fill"] = o.image->fill();
-  if (o.button) j["pressable"] = o.button->pressable;
-  if (o.slider) j["value"] = o.slider->value();
-  if (o.body) {
-    const Vec2 v = o.body->velocity();
-    j["velocity"] = Json::array({v.x, v.y});
-  }
-  if (o.animator) {
-    Json a;
-    a["state"] = o.animator->stateName();
-    a["bools"] = Json::object();
-    for (auto& [k, v] : o.animator->bools()) a["bools"][k] = v;
-    a["triggers"] = Json::array();
-    for (auto& t : o.animator->triggers()) a["triggers"].push_back(t);
-    j["animator"] = a;
-  }
+  for (const PartOps* part : builtInParts())
+    if (part->dump && part->present(o)) part->dump(o, j);
   Json comps = Json::array();
   for (auto& c : o.components()) {
     Json cj;
@@ -99,6 +82,7 @@ Json stateDump(Engine& w) {
     sounds.push_back(
         {{"frame", s.frame}, {"cue", s.cue}, {"action", s.action}, {"volume", s.volume}});
   j["sounds"] = sounds;
+  j["ads"] = adsDump(w);
   Json loads = Json::array();
   for (auto& l : w.loads()) loads.push_back({{"frame", l.frame}, {"scene", l.scene}});
   j["loads"] = loads;
@@ -106,12 +90,28 @@ Json stateDump(Engine& w) {
   return j;
 }
 
+std::string stateDumpText(Engine& w, int indent) {
+  return stateDump(w).dump(indent, ' ', false, Json::error_handler_t::replace);
+}
+
 bool writeStateDump(Engine& w, const std::string& file, std::string& error) {
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  if (!out) return error = "cannot write the state dump to '" + file + "'", false;
-  out << stateDump(w).dump(1) << "\n";
-  if (!out) return error = "writing the state dump to '" + file + "' failed", false;
-  return true;
+  try {
+    if (file == "-") {
+      const std::string text = stateDumpText(w, -1) + "\n";
+      if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() ||
+          std::fflush(stdout) != 0)
+        return error = "writing the state dump to standard output failed", false;
+      return true;
+    }
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    if (!out) return error = "cannot write the state dump to '" + file + "'", false;
+    out << stateDumpText(w, 1) << "\n";
+    out.flush();
+    if (!out) return error = "writing the state dump to '" + file + "' failed", false;
+    return true;
+  } catch (const std::exception& e) {
+    return error = std::string("the state dump could not be made: ") + e.what(), false;
+  }
 }
 
 }  // namespace ember

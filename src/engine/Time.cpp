@@ -25,4 +25,11 @@ uint64_t WallClock::systemNow() {
   return kEpochTicks + static_cast<uint64_t>(ticks);
 }
 
+void WallClock::advanceMs(int64_t ms) {
+  const uint64_t from = now();
+  const uint64_t size = ms < 0 ? 0 - static_cast<uint64_t>(ms) : static_cast<uint64_t>(ms);
+  const uint64_t step = size * 10000u;  // 100 ns ticks
+  set(ms >= 0 ? from + step : (step > from ? 0 : from - step));
+}
+
 }  // namespace ember

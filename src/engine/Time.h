@@ -10,6 +10,12 @@ namespace ember {
 struct Time {
   static constexpr double kFrame = 1.0 / 60.0;  // seconds of one logic frame at time scale 1
   static constexpr float kPhysicsStep = 0.02f;  // seconds of scaled time per physics step
+  // The time scale is kept within 0..kMaxTimeScale (not a number counts as 0). At the most, one
+  // frame is 1.67 s of game time and 84 physics steps.
+  static constexpr float kMaxTimeScale = 100;
+  // Physics steps one frame may run to catch up; scaled time beyond them is dropped (physics
+  // then runs slower than the game clock), so no time scale can make a frame run without end.
+  static constexpr int kMaxPhysicsSteps = 100;
 
   float timeScale = 1;
   Scheduler::Clock clock;  // scaled (game clock), real, frame number
@@ -33,7 +39,8 @@ class WallClock {
 
   uint64_t now() const;  // the injected value, or the system's local time
   void set(uint64_t ticks) { injected_ = true, base_ = ticks, frames_ = 0; }
-  void advanceMs(int64_t ms) { set(now() + static_cast<uint64_t>(ms) * 10000u); }
+  // Moves the clock by `ms` milliseconds (back for a negative count, never before year 1).
+  void advanceMs(int64_t ms);
   bool injected() const { return injected_; }
   // Reads `ticks` now and one logic frame's worth more after each frame.
   void followFrames(uint64_t ticks) { set(ticks), followsFrames_ = true; }

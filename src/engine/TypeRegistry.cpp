@@ -1,7 +1,11 @@
 #include "engine/TypeRegistry.h"
 
+#include <algorithm>
 #include <charconv>
+#include <climits>
 #include <nlohmann/json.hpp>
+
+#include "engine/JsonFile.h"
 
 namespace ember {
 
@@ -169,26 +173,38 @@ Value parseArgument(ArgKind kind, std::string_view text, bool& ok) {
 namespace detail {
 
 namespace {
-bool readFloats(const Json& v, float* out, size_t n, std::string& error, const char* what) {
-  if (!v.is_array() || v.size() != n) return error = std::string("expected ") + what, false;
-  for (size_t i = 0; i < n; ++i) {
-    if (!v[i].is_number()) return error = std::string("expected ") + what, false;
-    out[i] = v[i].get<float>();
-  }
+// Every number of a field is checked against its range before it is converted.
+constexpr limits::Range kAnyInt{INT_MIN, INT_MAX};
+constexpr limits::Range kMaskBits{0, 4294967295.0};
+
+bool readFloats(const Json& v, float* out, size_t n, limits::Range r, std::string& error,
+                const char* what) {
+  if (!v.is_array() || v.size() != n)
+    return error = std::string("expected ") + what + ", each " + limits::describe(r), false;
+  float tmp[4];
+  for (size_t i = 0; i < n; ++i)
+    if (!readNumber(v[i], r, tmp[i]))
+      return error = std::string("expected ") + what + ", each " + limits::describe(r), false;
+  std::copy(tmp, tmp + n, out);
   return true;
 }
 }  // namespace
 
 bool loadPlain(FieldKind k, void* field, const Json& v, std::string& error) {
   auto wrong = [&] { return error = std::string("expected ") + fieldKindName(k), false; };
+  auto outOfRange = [&](limits::Range r, const char* what) {
+    return error = "expected " + limits::describe(r, what), false;
+  };
   switch (k) {
     case FieldKind::Int:
       if (!v.is_number_integer()) return wrong();
-      *static_cast<int*>(field) = v.get<int>();
+      if (!readInteger(v, kAnyInt, *static_cast<int*>(field)))
+        return outOfRange(kAnyInt, "a whole number");
       return true;
     case FieldKind::Float:
       if (!v.is_number()) return wrong();
-      *static_cast<float*>(field) = v.get<float>();
+      if (!readNumber(v, limits::kFieldNumber, *static_cast<float*>(field)))
+        return outOfRange(limits::kFieldNumber, "a number");
       return true;
     case FieldKind::Bool:
       if (!v.is_boolean()) return wrong();
@@ -204,41 +220,46 @@ bool loadPlain(FieldKind k, void* field, const Json& v, std::string& error) {
       return true;
     case FieldKind::Layers: {
       auto* m = static_cast<LayerMask*>(field);
-      if (v.is_number_unsigned() || v.is_number_integer()) {
-        m->bits = v.get<uint32_t>();
+      if (v.is_number_integer()) {
+        const double bits = v.is_number_unsigned() ? static_cast<double>(v.get<uint64_t>())
+                                                   : static_cast<double>(v.get<int64_t>());
+        if (!limits::inRange(bits, kMaskBits)) return outOfRange(kMaskBits, "mask bits");
+        m->bits = static_cast<uint32_t>(bits);
         return true;
       }
       if (!v.is_array()) return wrong();
-      m->bits = 0;
+      uint32_t bits = 0;
       for (auto& e : v) {
-        if (!e.is_number_integer() || e.get<int>() < 0 || e.get<int>() > 31) return wrong();
-        m->bits |= 1u << e.get<int>();
+        int layer = 0;
+        if (!readInteger(e, {0, 31}, layer)) return wrong();
+        bits |= 1u << layer;
       }
+      m->bits = bits;
       return true;
     }
     case FieldKind::Vec2:
-      return readFloats(v, &static_cast<Vec2*>(field)->x, 2, error, "[x, y]");
+      return readFloats(v, &static_cast<Vec2*>(field)->x, 2, limits::kFieldNumber, error, "[x, y]");
     case FieldKind::Vec3:
-      return readFloats(v, &static_cast<Vec3*>(field)->x, 3, error, "[x, y, z]");
+      return readFloats(v, &static_cast<Vec3*>(field)->x, 3, limits::kFieldNumber, error,
+                        "[x, y, z]");
     case FieldKind::Color:
-      return readFloats(v, &static_cast<Color*>(field)->r, 4, error, "[r, g, b, a]");
+      return readFloats(v, &static_cast<Color*>(field)->r, 4, limits::kUnit, error, "[r, g, b, a]");
     case FieldKind::IntList: {
       if (!v.is_array()) return wrong();
-      std::vector<int> out;
-      for (auto& e : v) {
-        if (!e.is_number_integer()) return wrong();
-        out.push_back(e.get<int>());
-      }
+      std::vector<int> out(v.size());
+      for (size_t i = 0; i < v.size(); ++i)
+        if (!readInteger(v[i], kAnyInt, out[i])) return wrong();
       *static_cast<std::vector<int>*>(field) = std::move(out);
       return true;
     }
     case FieldKind::FloatList: {
       if (!v.is_array()) return wrong();
-      std::vector<float> out;
-      for (auto& e : v) {
-        if (!e.is_number()) return wrong();
-        out.push_back(e.get<float>());
-      }
+      std::vector<float> out(v.size());
+      for (size_t i = 0; i < v.size(); ++i)
+        if (!readNumber(v[i], limits::kFieldNumber, out[i]))
+          return error =
+                     "expected a list of numbers, each " + limits::describe(limits::kFieldNumber),
+                 false;
       *static_cast<std::vector<float>*>(field) = std::move(out);
       return true;
     }

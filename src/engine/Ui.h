@@ -11,6 +11,7 @@
 
 #include "engine/Keys.h"
 #include "engine/Math.h"
+#include "engine/Parts.h"
 #include "engine/Ref.h"
 #include "engine/ScreenLayout.h"
 #include "engine/Value.h"
@@ -95,5 +96,21 @@ struct Slider {
   float value() const { return value_; }
   float value_ = 0;  // written through Ui::setSliderValue so that the event is raised
 };
+
+// Scene data and the dump (UiParts.cpp):
+//   "canvas": {"referenceResolution": [w, h], "sortOrder"}   "rect": {"size": [w, h], "anchor"}
+//   "label": {"text", "fontSize", "color", "align": -1|0|1}, dump "text"
+//   "image": {"sprite", "color", "filled", "fill": 0..1}, dump "fill" (fill images)
+//   "button": {"pressable", "lockedSprite", "lockedIcon", "shortcut": KEY, "onClick",
+//              "onPress", "onRelease", "onRefused": [BINDING, ...]}, dump "pressable"
+//   "slider": {"min", "max", "value", "wholeNumbers", "onValueChanged": [BINDING, ...]},
+//             dump "value"
+// BINDING: {"target": PATH, "component": TYPE, "operation": NAME, "argument": VALUE}.
+extern const PartOps kCanvasPart;
+extern const PartOps kRectPart;
+extern const PartOps kLabelPart;
+extern const PartOps kImagePart;
+extern const PartOps kButtonPart;
+extern const PartOps kSliderPart;
 
 }  // namespace ember

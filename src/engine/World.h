@@ -36,7 +36,7 @@ class World {
   Time& time();
   const Time& time() const;
   float timeScale() const;
-  void setTimeScale(float s);  // below 0 reads as 0
+  void setTimeScale(float s);  // kept within 0..Time::kMaxTimeScale; not a number counts as 0
   WallClock& wallClock();
 
   // --- objects of the active scene

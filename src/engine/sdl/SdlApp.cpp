@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <optional>
@@ -13,8 +14,10 @@
 
 #include "engine/Audio.h"
 #include "engine/Engine.h"
+#include "engine/Focus.h"
 #include "engine/Input.h"
 #include "engine/Prefs.h"
+#include "engine/Stop.h"
 #include "engine/UiSystem.h"
 #include "engine/sdl/InputMap.h"
 #include "engine/sdl/Renderer.h"
@@ -101,13 +104,18 @@ class WindowLoop {
 void WindowLoop::hold(bool held) {
   if (held == !focused_) return;
   focused_ = !held;
-  if (!watchOnly_) world_.input().focusChanged(!held);
   if (held) {
     // Keys let go while away would otherwise stay down for the game.
     for (Key k : router_.releaseAll()) world_.input().keyEvent(k, false);
     axes_.clear();
-    world_.prefs().commit();
+    // A replay's game has its focus changes from the recording; the store is committed all the
+    // same.
+    if (watchOnly_)
+      world_.prefs().commit();
+    else
+      enterBackground(world_);  // the store committed, the moment recorded
   } else {
+    if (!watchOnly_) enterForeground(world_);
     pacer.reset();  // no catching up on the time away
   }
   soundHeld();
@@ -291,16 +299,47 @@ Insets safeAreaInsets() {
   return fromEnvironment;
 }
 
-bool displayAvailable(std::string& why) {
-  const char* driver = std::getenv("SDL_VIDEODRIVER");
-  if (!driver && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
-    why = "neither DISPLAY nor WAYLAND_DISPLAY is set";
-    return false;
+namespace {
+
+// Starts SDL's video for a window that shows. Left to itself, SDL falls back from a display
+// server that does not answer to drivers that draw nowhere ("offscreen"), and the game would run
+// invisibly: on a desktop Linux only the servers the environment names are tried, and a driver
+// that shows nothing is refused. False with a one-line reason.
+bool startVideo(Uint32 subsystems, std::string& why) {
+#if defined(__linux__) && !defined(__ANDROID__)
+  if (!std::getenv("SDL_VIDEODRIVER")) {
+    const bool wayland = std::getenv("WAYLAND_DISPLAY"), x11 = std::getenv("DISPLAY");
+    if (!wayland && !x11) return why = "neither DISPLAY nor WAYLAND_DISPLAY is set", false;
+    SDL_SetHint(SDL_HINT_VIDEODRIVER,
+                wayland && x11 ? "wayland,x11" : (wayland ? "wayland" : "x11"));
   }
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+#endif
+  // A display server that is busy refuses connections for a moment (X's socket backlog full:
+  // EAGAIN): try again for about a second and a half before giving up.
+  bool started = SDL_InitSubSystem(subsystems) == 0;
+  for (Uint32 wait = 50; !started && wait <= 800; wait *= 2) {
+    SDL_Delay(wait);
+    started = SDL_InitSubSystem(subsystems) == 0;
+  }
+  if (!started) {
     why = std::string("SDL video does not start: ") + SDL_GetError();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
+      if (const char* v = std::getenv(name)) why += std::string(", ") + name + "=" + v;
     return false;
   }
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver || !std::strcmp(driver, "offscreen") || !std::strcmp(driver, "dummy")) {
+    why = std::string("SDL's video driver '") + (driver ? driver : "none") + "' shows no window";
+    SDL_QuitSubSystem(subsystems);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool displayAvailable(std::string& why) {
+  if (!startVideo(SDL_INIT_VIDEO, why)) return false;
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
   return true;
 }
@@ -348,8 +387,9 @@ struct WindowSession::Impl {
 
 bool WindowSession::Impl::open() {
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");  // the mouse is pointer 0, not a finger
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
-    std::fprintf(stderr, "emberstone: SDL does not start: %s\n", SDL_GetError());
+  std::string failed;
+  if (!startVideo(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS, failed)) {
+    std::fprintf(stderr, "emberstone: cannot open the window: %s\n", failed.c_str());
     return false;
   }
   video = true;
@@ -408,7 +448,7 @@ bool WindowSession::step() {
   WindowLoop& loop = *m.loop;
   SDL_Event e;
   while (SDL_PollEvent(&e)) loop.handle(e);
-  if (loop.quit) return false;
+  if (loop.quit || stopRequested()) return false;
   loop.updateScreen();
   const Uint64 now = SDL_GetPerformanceCounter();
   const double dt = static_cast<double>(now - m.last) / m.freq;
