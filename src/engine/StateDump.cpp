@@ -7,7 +7,6 @@
 #include "engine/Audio.h"
 #include "engine/Engine.h"
 #include "engine/Parts.h"
-#include "engine/Physics.h"
 #include "engine/Prefs.h"
 #include "engine/TypeRegistry.h"
 #include "engine/UiSystem.h"
