@@ -17,12 +17,16 @@
 
 namespace {
 
+constexpr const char* kNoScene = "-";
+
 struct Game {
   ember::Engine w{{EMBER_CONTENT_DIR, "", 1}};
 
+  // kNoScene starts with nothing loaded, as a script's first `load` wants.
   explicit Game(const std::string& scene = "") {
     std::string err;
     EXPECT_TRUE(w.loadContent(err)) << err;
+    if (scene == kNoScene) return;
     EXPECT_TRUE(w.loadSceneNow(scene.empty() ? w.scenes().startScene() : scene, err)) << err;
   }
 
@@ -115,7 +119,7 @@ TEST(ContentMenus, EveryOtherNavigationButtonLoadsItsScene) {
 
 TEST(ContentMenus, TheFireWorldOpensOnceTheStoneBossStageIsUnlocked) {
   for (const bool unlocked : {false, true}) {
-    Game g("Empty");
+    Game g(kNoScene);
     if (unlocked) g.w.prefs().setInt("Level29", 1);
     g.run("load SelectWorld\nframes 2");
     EXPECT_EQ(g.active("Canvas/Worlds/Fire"), unlocked);
@@ -148,7 +152,7 @@ TEST(ContentMenus, OptionsBoardSlidersSetTheStoredVolumesAndCloseBringsTheMenuBa
 }
 
 TEST(ContentMenus, TheShopSellsChoosesAndOpensTheChest) {
-  Game g("Empty");
+  Game g(kNoScene);
   g.run("store set CoinsAmount int 250\nload Shop\nframes 3");
   EXPECT_EQ(g.text("Canvas/Coins/Text"), "250 G");
   EXPECT_TRUE(g.w.findPath("Canvas/Items/KunaiCard/Buy")->button->pressable);
@@ -181,7 +185,7 @@ TEST(ContentMenus, TheShopSellsChoosesAndOpensTheChest) {
 }
 
 TEST(ContentMenus, PauseFreezesLevel1AndResumeBringsBackTheChosenNinjasControls) {
-  Game g("Empty");
+  Game g(kNoScene);
   // The second ninja: its control set must stay the one shown across pause and resume.
   g.run("store set currentPlayer int 1\nload Level1\nframes 240");
   ASSERT_EQ(g.w.sceneName(), "Level1");

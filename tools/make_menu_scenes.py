@@ -2,7 +2,7 @@
 """Writes the scene data of the menu screens: the splash (content/scenes/menus/Splash.json and
 its timer content/anim/splash.json), the main menu (Main.json), the world selection
 (SelectWorld.json), the shop (Shop.json) and the two worlds' level lists (SelectLevelEarth.json,
-SelectLevelFire.json), and the empty scene that closes the build order (Empty.json).
+SelectLevelFire.json).
 
 Every screen is one canvas at the 1280x720 reference resolution: (0, 0) is the centre of the
 screen, y up, so the reference screen spans x -640..640 and y -360..360. Wider or taller screens
@@ -447,7 +447,6 @@ def main():
     lib.write_json(lib.scene_path("SelectLevelFire"), level_select(
         "Fire", "LevelManagerFire", "Firebutton", "FireList", "Fire", "FireText", "bg_fire",
         "music_fire"), 2)
-    lib.write_json(lib.scene_path("Empty"), {"objects": []}, 2)  # the last build index
 
 
 if __name__ == "__main__":

@@ -59,12 +59,11 @@ WORLD_PREFIX = {"earth": "Level", "fire": "Fire"}
 
 def scene_order():
     """Build order (the game relies on it): 0 Splash, 1 Main, 2 SelectWorld, 3 Shop,
-    4 SelectLevelEarth, 5 SelectLevelFire, 6..34 Level1..Level29, 35..63 Fire1..Fire29, 64 Empty.
+    4 SelectLevelEarth, 5 SelectLevelFire, 6..34 Level1..Level29, 35..63 Fire1..Fire29.
     A finished ordinary level loads build index + 1."""
     names = list(MENUS)
     names += ["Level%d" % n for n in range(1, LEVELS + 1)]
     names += ["Fire%d" % n for n in range(1, LEVELS + 1)]
-    names.append("Empty")
     return names
 
 

@@ -2,6 +2,8 @@
 //
 // - The query string is the command line: each `arg` parameter is one word, in order;
 //   `script=TEXT` is a script run as by --script (written to /page-script.txt).
+// - window.emberFiles, when a test sets it before the page loads ({path: base64}), is written
+//   into the file system before the run (a recording to replay, say).
 // - Standard output goes to console.log, standard error to console.error; standard input is
 //   empty (a script of `-` reads nothing, never a prompt).
 // - The store lives in /data, an IndexedDB file system: it is loaded before main() starts and
@@ -26,6 +28,13 @@
 
   Module.preRun = (Module.preRun || []).concat([function () {
     if (script !== null) FS.writeFile('/page-script.txt', script);
+    var files = window.emberFiles || {};
+    Object.keys(files).forEach(function (name) {
+      var bytes = atob(files[name]);
+      var data = new Uint8Array(bytes.length);
+      for (var i = 0; i < bytes.length; ++i) data[i] = bytes.charCodeAt(i);
+      FS.writeFile(name, data);
+    });
     FS.mkdir('/data');
     FS.mount(IDBFS, {}, '/data');
     // Hold the start until the saved store is in memory.

@@ -96,9 +96,15 @@ async function newPage(browser) {
   }
 }
 
-async function open(env, args, script, { until, timeout = 120000, touch = true } = {}) {
+// `files` ({path: Buffer}) are put into the page's file system before the run starts.
+async function open(env, args, script, { until, timeout = 120000, touch = true, files } = {}) {
   const page = await newPage(env.browser);
   await page.setViewport({ ...VIEW, hasTouch: touch, isMobile: false });
+  if (files) {
+    const encoded = {};
+    for (const name of Object.keys(files)) encoded[name] = Buffer.from(files[name]).toString('base64');
+    await page.evaluateOnNewDocument((f) => { window.emberFiles = f; }, encoded);
+  }
   const lines = [];
   let exitCode = null;
   let wake = () => {};

@@ -107,6 +107,31 @@ test('the bot finishes Level1 in the browser in the same frames as natively', as
   await run.page.close();
 });
 
+test('a recording made natively replays in the browser to the same final state', async (t) => {
+  if (!process.env.EMBER_NATIVE) return t.skip('no native build to record with (EMBER_NATIVE)');
+  const fs = require('node:fs');
+  const os = require('node:os');
+  const path = require('node:path');
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'emberstone-rec-'));
+  try {
+    for (const scene of ['Level1', 'Fire14']) {
+      const rec = path.join(dir, scene + '.rec');
+      const native = execFileSync(process.env.EMBER_NATIVE,
+                                  ['--headless', '--autoplay', '--scene', scene, '--data-dir',
+                                   path.join(dir, 'data-' + scene), '--record', rec]).toString().trim();
+      // The replay checks the recorded final state's digest itself: exit 0 means it matched.
+      const run = await h.open(env, ['--headless', '--replay', '/run.rec'], undefined,
+                               { files: { '/run.rec': fs.readFileSync(rec) } });
+      assert.strictEqual(await run.exit(), 0, run.lines.join('\n'));
+      assert.ok(run.lines.includes(native), native + ' in:\n' + run.lines.join('\n'));
+      noPageErrors(run);
+      await run.page.close();
+    }
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+});
+
 test('a run that ends prints its exit line last, with the script error code', async () => {
   const bad = await h.open(env, ['--headless'], 'frames 2\npress NoSuchObject\n');
   assert.strictEqual(await bad.exit(), 2);
