@@ -7,7 +7,7 @@
 #include <chrono>
 #include <string>
 
-#include "engine/World.h"
+#include "engine/Engine.h"
 
 // The bot lives with main() in the app folder, which the bench binary does not link.
 #include "app/Bot.cpp"  // NOLINT(bugprone-suspicious-include)
@@ -24,7 +24,7 @@ void BM_BotPlaysLevel(benchmark::State& state) {
   double gameSeconds = 0, wallSeconds = 0;
   uint64_t seed = 1;
   for (auto _ : state) {
-    ember::World w({EMBER_CONTENT_DIR, "", seed++});
+    ember::Engine w({EMBER_CONTENT_DIR, "", seed++});
     std::string err;
     if (!w.loadContent(err) || !w.loadSceneNow(scene, err)) {
       state.SkipWithError(err.c_str());
@@ -50,7 +50,7 @@ void BM_BotLookAhead(benchmark::State& state) {
   double botSeconds = 0;
   long frames = 0;
   for (auto _ : state) {
-    ember::World w({EMBER_CONTENT_DIR, "", 1});
+    ember::Engine w({EMBER_CONTENT_DIR, "", 1});
     std::string err;
     if (!w.loadContent(err) || !w.loadSceneNow(scene, err)) {
       state.SkipWithError(err.c_str());

@@ -7,9 +7,9 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Assets.h"
+#include "engine/Engine.h"
 #include "engine/SceneCatalogue.h"
 #include "engine/SceneLoader.h"
-#include "engine/World.h"
 #include "support/Probe.h"
 
 namespace {
@@ -32,7 +32,7 @@ class SceneErrors : public ::testing::TestWithParam<BadCase> {};
 
 TEST_P(SceneErrors, LoadFailsWithFileObjectPathAndField) {
   const BadCase& c = GetParam();
-  ember::World w({});
+  ember::Engine w({});
   w.assets().add("sprite", "ninja_idle_0");
   ember::SceneLoader loader(w);
   ember::SceneLoader::Built built;
@@ -80,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SceneData, TemplateInstancesMergeOverridesAndResolveRelativeReferences) {
-  ember::World w({});
+  ember::Engine w({});
   const Json scene = Json::parse(R"({
     "templates": {"Hazard": {"name": "Hazard", "tag": "enemy",
       "components": [{"type": "Probe", "fields": {"count": 1, "target": "./Tip", "label": "base"}}],
@@ -109,7 +109,7 @@ TEST(SceneData, TemplateInstancesMergeOverridesAndResolveRelativeReferences) {
 }
 
 TEST(SceneData, SceneNameNeverResolvesAsAPath) {
-  ember::World w({});
+  ember::Engine w({});
   w.scenes().add("Real", std::string(EMBER_TEST_DIR) + "/fixtures/engine/lifecycle.json");
   std::string err;
   for (const char* name : {"../tests/fixtures/engine/lifecycle", "/etc/passwd", "Real.json", "real"}) {
@@ -136,7 +136,7 @@ TEST(SceneData, LoadRequestTakesEffectAtTheEndOfTheFrameAndKeepsRunState) {
   struct Coins {
     int amount = 0;
   };
-  ember::World w({});
+  ember::Engine w({});
   w.scenes().add("One", std::string(EMBER_TEST_DIR) + "/fixtures/engine/lifecycle.json");
   w.scenes().add("Two", std::string(EMBER_TEST_DIR) + "/fixtures/engine/lifecycle.json");
   std::string err;

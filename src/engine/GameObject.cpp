@@ -5,6 +5,7 @@
 
 #include "engine/Animator.h"
 #include "engine/Audio.h"
+#include "engine/Engine.h"
 #include "engine/Physics.h"
 #include "engine/Sprite.h"
 #include "engine/TypeRegistry.h"
@@ -94,7 +95,7 @@ void GameObject::setActive(bool on) {
   if (!inScene_) return;
   const bool was = activeInHierarchy_;
   refreshActive(parent_ ? parent_->activeInHierarchy_ : true);
-  if (was != activeInHierarchy_) world_->activeChanged(*this, was);
+  if (was != activeInHierarchy_) engine(*world_).activeChanged(*this, was);
 }
 
 void GameObject::refreshActive(bool parentActive) {
@@ -106,22 +107,22 @@ void GameObject::setParent(GameObject* parent, bool keepWorldPosition) {
   if (parent == parent_ || parent == this) return;
   const Vec3 wp = transform.position();
   const float wr = transform.rotation();
-  auto& siblings = parent_ ? parent_->children_ : world_->roots_;
+  auto& siblings = parent_ ? parent_->children_ : engine(*world_).roots_;
   siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
   parent_ = parent;
   if (parent)
     parent->children_.push_back(this);
   else if (inScene_)
-    world_->roots_.push_back(this);
+    engine(*world_).roots_.push_back(this);
   if (keepWorldPosition) {
     transform.setPosition(wp);
     transform.setRotation(wr);
   }
-  world_->markOrderDirty();
+  engine(*world_).markOrderDirty();
   if (inScene_) {
     const bool was = activeInHierarchy_;
     refreshActive(parent_ ? parent_->activeInHierarchy_ : true);
-    if (was != activeInHierarchy_) world_->activeChanged(*this, was);
+    if (was != activeInHierarchy_) engine(*world_).activeChanged(*this, was);
   }
 }
 
@@ -157,7 +158,7 @@ Component& GameObject::addComponent(std::unique_ptr<Component> c) {
   c->object_ = this;
   Component& ref = *c;
   components_.push_back(std::move(c));
-  if (inScene_ && activeInHierarchy_) world_->createComponents(*this);
+  if (inScene_ && activeInHierarchy_) engine(*world_).createComponents(*this);
   return ref;
 }
 
@@ -182,20 +183,20 @@ World& Component::world() const {
 void Component::setEnabled(bool on) {
   if (enabled_ == on) return;
   enabled_ = on;
-  if (on) object_->world().componentEnabled(*this);
+  if (on) engine(object_->world()).componentEnabled(*this);
 }
 
 SequenceHandle Component::startSequence(std::string_view name, Task task, SequenceLife life) {
-  return world().scheduler().start(*this, name, std::move(task), life);
+  return engine(world()).scheduler().start(*this, name, std::move(task), life);
 }
 void Component::stopSequence(std::string_view name) {
-  world().scheduler().stop(*this, name);
+  engine(world()).scheduler().stop(*this, name);
 }
 void Component::stopSequence(SequenceHandle h) {
-  world().scheduler().stop(h);
+  engine(world()).scheduler().stop(h);
 }
 void Component::stopAllSequences() {
-  world().scheduler().stopAll(*this);
+  engine(world()).scheduler().stopAll(*this);
 }
 
 namespace {

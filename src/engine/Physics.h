@@ -33,6 +33,7 @@
 #include "engine/Math.h"
 #include "engine/Parts.h"
 #include "engine/World.h"
+#include "engine/WorldListener.h"
 
 namespace ember {
 
