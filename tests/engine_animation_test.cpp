@@ -61,8 +61,7 @@ fs::path testDir() {
   for (char& c : name)
     if (c == '/') c = '_';
   // Per process too: two builds' test runs may share the temporary directory.
-  fs::path d = fs::temp_directory_path() /
-               ("ember_anim_test_" + std::to_string(::getpid())) / name;
+  fs::path d = fs::temp_directory_path() / ("ember_anim_test_" + std::to_string(::getpid())) / name;
   fs::remove_all(d);
   fs::create_directories(d);
   return d;

@@ -95,16 +95,18 @@ TEST(CommandLine, DumpHasEveryListedField) {
 TEST(CommandLine, ScriptCommandsAndMidRunDump) {
   const std::string dir = ::testing::TempDir();
   RunResult r = run("--scene Small --dump " + dir + "/dump-end.json",
-              "# set the store, slow time, load the other scene\n"
-              "store set CoinsAmount int 3\n"
-              "store set Greeting text hello there\n"
-              "store set BgmVolume float 0.5\n"
-              "timescale 0.5\n"
-              "frames 10\n"
-              "slider Canvas/Volume 2\n"
-              "dump " + dir + "/dump-mid.json\n"
-              "load Other\n"
-              "frames 2\n");
+                    "# set the store, slow time, load the other scene\n"
+                    "store set CoinsAmount int 3\n"
+                    "store set Greeting text hello there\n"
+                    "store set BgmVolume float 0.5\n"
+                    "timescale 0.5\n"
+                    "frames 10\n"
+                    "slider Canvas/Volume 2\n"
+                    "dump " +
+                        dir +
+                        "/dump-mid.json\n"
+                        "load Other\n"
+                        "frames 2\n");
   ASSERT_EQ(r.code, 0) << r.out;
   const auto mid = readJson(dir + "/dump-mid.json");
   EXPECT_EQ(mid["frame"], 10);
@@ -128,8 +130,9 @@ struct ScriptError {
   const char* script;
   const char* expect;
 };
-void PrintTo(const ScriptError& c, std::ostream* os) { *os << c.script; }
-
+void PrintTo(const ScriptError& c, std::ostream* os) {
+  *os << c.script;
+}
 
 class ScriptErrors : public ::testing::TestWithParam<ScriptError> {};
 

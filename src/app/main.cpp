@@ -309,8 +309,8 @@ int finishStep(Run& run) {
 #ifdef EMBER_WINDOW
     std::string error;
     if (!run.opt.screenshot.empty() &&
-        !run.backEnd->screenshot(*run.world, run.opt.screenshot, 0, run.opt.width,
-                                 run.opt.height, run.perFrame, error)) {
+        !run.backEnd->screenshot(*run.world, run.opt.screenshot, 0, run.opt.width, run.opt.height,
+                                 run.perFrame, error)) {
       std::fprintf(stderr, "emberstone: %s\n", error.c_str());
       code = 1;
     }

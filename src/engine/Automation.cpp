@@ -160,8 +160,8 @@ bool checkArguments(const ScriptLine& l, bool& away, std::string& why) {
 // a recording keeps them as their line, and a replay runs them again. `hover` and `leave` are
 // input, but of the automation's own kind (the mouse held on an object, wherever it goes).
 bool recordedAsCommand(const std::string& cmd) {
-  for (const char* c : {"call", "slider", "timescale", "clock", "advance-clock", "store", "load",
-                        "hover", "leave"})
+  for (const char* c :
+       {"call", "slider", "timescale", "clock", "advance-clock", "store", "load", "hover", "leave"})
     if (cmd == c) return true;
   return false;
 }
