@@ -21,8 +21,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/Engine.h"
 #include "engine/SceneCatalogue.h"
-#include "engine/World.h"
 
 // The bot lives with main() in the app folder, which the bench binary does not link.
 #include "app/Bot.cpp"  // NOLINT(bugprone-suspicious-include)
@@ -61,7 +61,7 @@ struct Run {
 
 Run play(const std::string& scene, uint64_t seed) {
   Run r;
-  ember::World w({EMBER_CONTENT_DIR, "", seed});
+  ember::Engine w({EMBER_CONTENT_DIR, "", seed});
   if (!w.loadContent(r.error) || !w.loadSceneNow(scene, r.error)) return r;
   const auto t0 = Clock::now();
   const std::clock_t c0 = std::clock();
@@ -153,7 +153,7 @@ void BM_BotLookAhead(benchmark::State& state) {
   double botSeconds = 0;
   long frames = 0;
   for (auto _ : state) {
-    ember::World w({EMBER_CONTENT_DIR, "", 1});
+    ember::Engine w({EMBER_CONTENT_DIR, "", 1});
     std::string err;
     if (!w.loadContent(err) || !w.loadSceneNow(scene, err)) {
       state.SkipWithError(err.c_str());

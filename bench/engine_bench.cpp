@@ -5,9 +5,9 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Compat.h"
+#include "engine/Engine.h"
 #include "engine/SceneLoader.h"
 #include "engine/TypeRegistry.h"
-#include "engine/World.h"
 
 namespace {
 
@@ -62,7 +62,7 @@ const ember::Registrar<Counter> kCounter("BenchCounter", [](auto&) {});
 
 // Start + one scaled wait + finish, through the scheduler (one frame resumes the whole batch).
 void BM_TimedSequence(benchmark::State& state) {
-  ember::World w({});
+  ember::Engine w({});
   auto& o = w.createObject("o");
   auto& c =
       static_cast<Counter&>(o.addComponent(ember::TypeRegistry::global().create("BenchCounter")));
@@ -80,7 +80,7 @@ BENCHMARK(BM_TimedSequence);
 
 // A whole frame with 60 sequence starts, as the level countdown does every frame.
 void BM_FrameWith60SequenceStarts(benchmark::State& state) {
-  ember::World w({});
+  ember::Engine w({});
   auto& o = w.createObject("o");
   auto& c =
       static_cast<Counter&>(o.addComponent(ember::TypeRegistry::global().create("BenchCounter")));
@@ -92,7 +92,7 @@ void BM_FrameWith60SequenceStarts(benchmark::State& state) {
 BENCHMARK(BM_FrameWith60SequenceStarts);
 
 void BM_Frame500Objects(benchmark::State& state) {
-  ember::World w({});
+  ember::Engine w({});
   for (int i = 0; i < 500; ++i)
     w.createObject("o" + std::to_string(i))
         .addComponent(ember::TypeRegistry::global().create("BenchCounter"));
@@ -121,7 +121,7 @@ BENCHMARK(BM_ParseScene500Json)->Unit(benchmark::kMillisecond);
 void BM_LoadScene500(benchmark::State& state) {
   const std::string text = scene500();
   for (auto _ : state) {
-    ember::World w({});
+    ember::Engine w({});
     ember::SceneLoader loader(w);
     ember::SceneLoader::Built built;
     std::string err;

@@ -19,12 +19,12 @@
 
 #include "engine/Animator.h"
 #include "engine/Assets.h"
+#include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/Sprite.h"
+#include "engine/SpriteBaker.h"
 #include "engine/Ui.h"
-#include "engine/World.h"
 #include "engine/sdl/Renderer.h"
-#include "engine/sdl/SpriteBaker.h"
 
 namespace {
 
@@ -74,7 +74,7 @@ struct Shot {
 
 // The level's sprites where the Renderer puts them: world sprites through the camera (those on
 // the picture), then on-screen images and sprites (canvases at the origin, 1280x720 reference).
-std::vector<Shot> shotsOf(World& w) {
+std::vector<Shot> shotsOf(Engine& w) {
   std::vector<std::pair<std::pair<int, int>, Shot>> world;  // by (sorting layer, order)
   std::vector<Shot> screen;
   const Input& in = w.input();
@@ -131,7 +131,7 @@ struct Busiest {
 Busiest findBusiest(GlWindow& win) {
   Busiest best;
   for (const char* scene : {"Level1", "Level2", "Level3"}) {
-    World w({EMBER_CONTENT_DIR, "", 1});
+    Engine w({EMBER_CONTENT_DIR, "", 1});
     std::string err, warn;
     if (!w.loadContent(err) || !w.loadSceneNow(scene, err)) continue;
     sdl::Renderer renderer(win.r);
@@ -147,12 +147,12 @@ Busiest findBusiest(GlWindow& win) {
 }
 
 // The busiest level, loaded and run to its busiest frame.
-std::unique_ptr<World> busyLevel(GlWindow& win, Busiest& b, std::string& err) {
+std::unique_ptr<Engine> busyLevel(GlWindow& win, Busiest& b, std::string& err) {
   static Busiest found;  // the search draws too: done once for both benchmarks
   if (found.scene.empty()) found = findBusiest(win);
   b = found;
   if (b.scene.empty()) return err = "no level loads", nullptr;
-  auto w = std::make_unique<World>(WorldConfig{EMBER_CONTENT_DIR, "", 1});
+  auto w = std::make_unique<Engine>(WorldConfig{EMBER_CONTENT_DIR, "", 1});
   if (!w->loadContent(err) || !w->loadSceneNow(b.scene, err)) return nullptr;
   for (int f = 0; f < b.frames; ++f) w->frame();
   return w;
@@ -190,8 +190,8 @@ void BM_BareSdlLevelSprites(benchmark::State& state) {
   for (const Shot& s : shots) {
     if (tex.count(s.art)) continue;
     const nlohmann::json* def = w->assets().definition("sprite", s.art);
-    sdl::Bitmap bm;
-    if (!def || !sdl::bakeSprite(*def, bm, err)) return state.SkipWithError(s.art.c_str());
+    Bitmap bm;
+    if (!def || !bakeSprite(*def, bm, err)) return state.SkipWithError(s.art.c_str());
     SDL_Texture* t =
         SDL_CreateTexture(win.r, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_STATIC, bm.w, bm.h);
     SDL_UpdateTexture(t, nullptr, bm.px.data(), bm.w * 4);

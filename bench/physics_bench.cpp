@@ -13,8 +13,8 @@
 #include <chrono>
 #include <vector>
 
+#include "engine/Engine.h"
 #include "engine/Physics.h"
-#include "engine/World.h"
 
 using namespace ember;
 
@@ -59,7 +59,7 @@ struct Flyer : Component {
 };
 
 struct EngineLevel {
-  World w{{}};
+  Engine w{{}};
   long hits = 0;  // trigger begins heard by either side
 
   GameObject& add(const char* name, Vec2 pos, BodyType type, Vec2 size, bool trigger,

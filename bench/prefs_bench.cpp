@@ -15,8 +15,8 @@
 #include <thread>
 #include <vector>
 
+#include "engine/Engine.h"
 #include "engine/Prefs.h"
-#include "engine/World.h"
 
 namespace {
 
@@ -127,7 +127,7 @@ BENCHMARK(BM_PrefsCommitAfterChange)->UseRealTime();
 void BM_LevelLoadWithPendingCommit(benchmark::State& state) {
   const fs::path dir = benchDir("load");
   {
-    ember::World w({EMBER_CONTENT_DIR, dir.string(), 1});
+    ember::Engine w({EMBER_CONTENT_DIR, dir.string(), 1});
     std::string err;
     if (!w.loadContent(err) || !w.loadSceneNow("Level1", err)) {
       state.SkipWithError(err.c_str());

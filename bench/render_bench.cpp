@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "engine/Assets.h"
+#include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/Random.h"
 #include "engine/Sprite.h"
-#include "engine/World.h"
+#include "engine/SpriteBaker.h"
 #include "engine/sdl/Renderer.h"
-#include "engine/sdl/SpriteBaker.h"
 
 namespace {
 
@@ -68,7 +68,7 @@ std::vector<Placed> layout() {
 void BM_RendererSprites(benchmark::State& state) {
   Window w;
   if (!w.ok) return state.SkipWithError("no display (run under xvfb-run)");
-  ember::World world({EMBER_CONTENT_DIR, "", 1});
+  ember::Engine world({EMBER_CONTENT_DIR, "", 1});
   std::string err, warn;
   if (!world.assets().load(EMBER_CONTENT_DIR, err)) return state.SkipWithError(err.c_str());
   const float ppu = world.input().pixelsPerUnit;
@@ -101,8 +101,8 @@ void BM_BareSdlSprites(benchmark::State& state) {
   if (!assets.load(EMBER_CONTENT_DIR, err)) return state.SkipWithError(err.c_str());
   std::vector<SDL_Texture*> tex;
   for (const char* name : kArt) {
-    ember::sdl::Bitmap b;
-    ember::sdl::bakeSprite(*assets.definition("sprite", name), b, err);
+    ember::Bitmap b;
+    ember::bakeSprite(*assets.definition("sprite", name), b, err);
     SDL_Texture* t =
         SDL_CreateTexture(w.r, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_STATIC, b.w, b.h);
     SDL_UpdateTexture(t, nullptr, b.px.data(), b.w * 4);

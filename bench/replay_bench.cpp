@@ -9,9 +9,9 @@
 #include <memory>
 
 #include "engine/ContentHash.h"
+#include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/Recorder.h"
-#include "engine/World.h"
 
 namespace {
 
@@ -23,13 +23,13 @@ std::string benchFile() {
 }
 
 struct Session {
-  std::unique_ptr<ember::World> world;
+  std::unique_ptr<ember::Engine> world;
   std::unique_ptr<ember::Recorder> recorder;
 
   // Level1 at its start, recorded or not.
   bool begin(bool record, std::string& error) {
     recorder.reset();
-    world = std::make_unique<ember::World>(ember::WorldConfig{EMBER_CONTENT_DIR, "", 3});
+    world = std::make_unique<ember::Engine>(ember::WorldConfig{EMBER_CONTENT_DIR, "", 3});
     if (!world->loadContent(error)) return false;
     if (record) {
       ember::RecordingHeader h;
@@ -77,7 +77,7 @@ BENCHMARK(BM_Level1Frame)->Arg(0)->Arg(1)->ArgName("recording")->Unit(benchmark:
 
 // The recorder alone: one key event handed over and the frame's end, per iteration.
 void BM_RecordOneInputAndFrameEnd(benchmark::State& state) {
-  ember::World w({EMBER_CONTENT_DIR, "", 3});
+  ember::Engine w({EMBER_CONTENT_DIR, "", 3});
   std::string error;
   ember::RecordingHeader h;
   if (!w.loadContent(error) || !ember::Recorder::startOf(w, "Level1", 0, h, error))

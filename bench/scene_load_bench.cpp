@@ -15,9 +15,9 @@
 #include <sstream>
 #include <vector>
 
+#include "engine/Engine.h"
 #include "engine/SceneCatalogue.h"
 #include "engine/SceneLoader.h"
-#include "engine/World.h"
 
 namespace {
 
@@ -30,10 +30,10 @@ std::string readText(const std::string& file) {
   return ss.str();
 }
 
-std::unique_ptr<ember::World> contentWorld(std::string& err) {
+std::unique_ptr<ember::Engine> contentWorld(std::string& err) {
   ember::WorldConfig cfg;
   cfg.contentDir = EMBER_CONTENT_DIR;
-  auto w = std::make_unique<ember::World>(cfg);
+  auto w = std::make_unique<ember::Engine>(cfg);
   if (!w->loadContent(err)) return nullptr;
   return w;
 }
@@ -93,7 +93,7 @@ void BM_BuildFanOut(benchmark::State& state) {
   const auto scene = fanOutScene(10, static_cast<int>(state.range(0)));
   size_t made = 0;
   for (auto _ : state) {
-    ember::World w({});
+    ember::Engine w({});
     ember::SceneLoader loader(w);
     ember::SceneLoader::Built built;
     std::string err;
@@ -111,7 +111,7 @@ void BM_UnloadRoots(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   for (auto _ : state) {
     state.PauseTiming();
-    auto w = std::make_unique<ember::World>(ember::WorldConfig{});
+    auto w = std::make_unique<ember::Engine>(ember::WorldConfig{});
     for (int i = 0; i < n; ++i) w->createObject("o");
     state.ResumeTiming();
     w.reset();

@@ -9,10 +9,10 @@
 #include <string>
 
 #include "engine/Automation.h"
+#include "engine/Engine.h"
 #include "engine/JsonFile.h"
 #include "engine/PrefsFile.h"
 #include "engine/SceneLoader.h"
-#include "engine/World.h"
 
 namespace ember::fuzz {
 
@@ -34,11 +34,11 @@ bool sameValue(const Prefs::Value& a, const Prefs::Value& b) {
 
 // One world with the game's content for the whole run, as the game has: shared templates built
 // by one input stay built for the next, like scene after scene in a session.
-World& contentWorld() {
-  static std::unique_ptr<World> w = [] {
+Engine& contentWorld() {
+  static std::unique_ptr<Engine> w = [] {
     WorldConfig cfg;
     cfg.contentDir = EMBER_CONTENT_DIR;
-    auto world = std::make_unique<World>(cfg);
+    auto world = std::make_unique<Engine>(cfg);
     world->log().setEcho(false);
     std::string err;
     if (!world->loadContent(err)) broken(err.c_str());
@@ -75,7 +75,7 @@ void storeFile(std::string_view bytes) {
 }
 
 void sceneFile(std::string_view bytes) {
-  World& w = contentWorld();
+  Engine& w = contentWorld();
   SceneLoader loader(w);
   SceneLoader::Built built;
   std::string err;

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "support/CaseName.h"
 #include "support/RunCommand.h"
 
 namespace {
@@ -87,7 +88,8 @@ INSTANTIATE_TEST_SUITE_P(
                       AutoplayCase{"--scene SelectLevelEarth", 2, "--autoplay plays a level"},
                       // --frames is the bot's limit: a level not over by then is "unfinished".
                       AutoplayCase{"--scene Level1 --frames 120", 3,
-                                   "Level1 unfinished lives=3 frames=120\n"}));
+                                   "Level1 unfinished lives=3 frames=120\n"}),
+    [](const auto& i) { return testing_support::caseName(i.param.args); });
 
 TEST(Autoplay, ScreenshotIsThePictureAtTheLevelsEnd) {
   const std::string dir = scratch("autoplay-shot");
@@ -235,6 +237,7 @@ INSTANTIATE_TEST_SUITE_P(Table, NoWindow,
                              // No X server there: SDL would fall back to drawing nowhere.
                              NoWindowCase{"DISPLAY=:9731", "DISPLAY=:9731"},
                              NoWindowCase{"DISPLAY=:9731 SDL_VIDEODRIVER=offscreen",
-                                          "'offscreen' shows no window"}));
+                                          "'offscreen' shows no window"}),
+                         [](const auto& i) { return testing_support::caseName(i.param.env); });
 
 }  // namespace

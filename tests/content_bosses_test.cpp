@@ -12,11 +12,11 @@
 #include "bosses/StoneBossHealth.h"
 #include "bosses/bosswizardhealth.h"
 #include "engine/Automation.h"
+#include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/Prefs.h"
 #include "engine/SceneCatalogue.h"
 #include "engine/UiSystem.h"
-#include "engine/World.h"
 #include "player/Damage.h"
 
 namespace {
@@ -35,7 +35,7 @@ struct Boss {
   int* health = nullptr;
 };
 
-Boss bossOf(ember::World& w, const Stage& s) {
+Boss bossOf(ember::Engine& w, const Stage& s) {
   Boss b;
   ember::GameObject* o = w.find(s.boss);
   if (!o) return b;
@@ -51,20 +51,20 @@ Boss bossOf(ember::World& w, const Stage& s) {
   return b;
 }
 
-void load(ember::World& w, const Stage& s) {
+void load(ember::Engine& w, const Stage& s) {
   std::string err;
   ASSERT_TRUE(w.loadContent(err)) << err;
   ASSERT_TRUE(w.loadSceneNow(s.scene, err)) << s.scene << ": " << err;
 }
 
-void frames(ember::World& w, int n) {
+void frames(ember::Engine& w, int n) {
   for (int i = 0; i < n; ++i) w.frame();
 }
 
 TEST(BossStageScenes, WarningHandsOverToTheBossAndTheFightRunsWithoutMisses) {
   for (const Stage& s : kStages) {
     SCOPED_TRACE(s.scene);
-    ember::World w({EMBER_CONTENT_DIR, "", 3});
+    ember::Engine w({EMBER_CONTENT_DIR, "", 3});
     load(w, s);
     frames(w, 200);  // 3.33 s: still the warning
     Boss b = bossOf(w, s);
@@ -96,7 +96,7 @@ TEST(BossStageScenes, WarningHandsOverToTheBossAndTheFightRunsWithoutMisses) {
 TEST(BossStageScenes, KunaiThrownWithTheFKeyDefeatTheBossThenCoinsAndExitEndTheStage) {
   for (const Stage& s : kStages) {
     SCOPED_TRACE(s.scene);
-    ember::World w({EMBER_CONTENT_DIR, "", 5});
+    ember::Engine w({EMBER_CONTENT_DIR, "", 5});
     load(w, s);
     w.frame();
     ember::GameObject* ninja = w.find("Player");
@@ -163,7 +163,7 @@ TEST(BossStageScenes, KunaiThrownWithTheFKeyDefeatTheBossThenCoinsAndExitEndTheS
 // Pause, resume, retry and home work in the boss stages as in the ordinary levels, and the
 // second ninja plays them with her own control set.
 struct BossGame {
-  ember::World w;
+  ember::Engine w;
   explicit BossGame(const char* scene, int player = 0) : w({EMBER_CONTENT_DIR, "", 1}) {
     std::string err;
     EXPECT_TRUE(w.loadContent(err)) << err;
@@ -258,7 +258,7 @@ TEST(BossStageScenes, TheSecondNinjaPlaysWithHerOwnControls) {
 // In every level with a result screen (boss stages too), the stars come one after another:
 // 1 s, 1.5 s and 2 s after the screen first shows, one per life left, with no lookup miss.
 TEST(ResultScreens, StarsComeOneByOneForTheLivesLeft) {
-  ember::World probe({EMBER_CONTENT_DIR, "", 1});
+  ember::Engine probe({EMBER_CONTENT_DIR, "", 1});
   std::string err;
   ASSERT_TRUE(probe.loadContent(err)) << err;
   int checked = 0;
@@ -266,7 +266,7 @@ TEST(ResultScreens, StarsComeOneByOneForTheLivesLeft) {
     const std::string& name = entry.name;
     if (name.rfind("Level", 0) != 0 && name.rfind("Fire", 0) != 0) continue;
     SCOPED_TRACE(name);
-    ember::World w({EMBER_CONTENT_DIR, "", 1});
+    ember::Engine w({EMBER_CONTENT_DIR, "", 1});
     ASSERT_TRUE(w.loadContent(err)) << err;
     ASSERT_TRUE(w.loadSceneNow(name, err)) << err;
     ember::GameObject* screen = w.findPath("Canvas/ResultScreen");

@@ -9,18 +9,18 @@
 
 #include "engine/Audio.h"
 #include "engine/Automation.h"
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Prefs.h"
 #include "engine/SceneCatalogue.h"
 #include "engine/Ui.h"
-#include "engine/World.h"
 
 namespace {
 
 constexpr const char* kNoScene = "-";
 
 struct Game {
-  ember::World w{{EMBER_CONTENT_DIR, "", 1}};
+  ember::Engine w{{EMBER_CONTENT_DIR, "", 1}};
 
   // kNoScene starts with nothing loaded, as a script's first `load` wants.
   explicit Game(const std::string& scene = "") {

@@ -2,26 +2,25 @@
 // boolean and clip end, play(), clip events (timing, arguments, once per pass, unknown
 // operations), time scale 0, and objects that vanish or are copied while animating.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
-#include <unistd.h>
-
 #include "engine/AnimationController.h"
 #include "engine/Animator.h"
 #include "engine/Assets.h"
+#include "engine/Engine.h"
 #include "engine/TypeRegistry.h"
-#include "engine/World.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using ember::Animator;
+using ember::Engine;
 using ember::GameObject;
-using ember::World;
 
 // Every clip event of every probe as "object:op", also of probes already destroyed.
 std::vector<std::string>& allEvents() {
@@ -62,8 +61,7 @@ fs::path testDir() {
   for (char& c : name)
     if (c == '/') c = '_';
   // Per process too: two builds' test runs may share the temporary directory.
-  fs::path d = fs::temp_directory_path() /
-               ("ember_anim_test_" + std::to_string(::getpid())) / name;
+  fs::path d = fs::temp_directory_path() / ("ember_anim_test_" + std::to_string(::getpid())) / name;
   fs::remove_all(d);
   fs::create_directories(d);
   return d;
@@ -111,7 +109,7 @@ const char* kProbeController = R"({
 
 struct AnimationTest : ::testing::Test {
   fs::path dir = testDir();
-  World w{{}};
+  Engine w{{}};
   GameObject* obj = nullptr;
   AnimProbe* probe = nullptr;
 
@@ -458,7 +456,7 @@ TEST(AnimationLoad, ErrorsNameTheFileAndTheField) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    World w{{}};
+    Engine w{{}};
     fs::remove_all(dir);
     fs::create_directories(dir);
     writeFile(dir / "good.json", R"({"default": "a", "states": {"a": {"length": 1}}})");
@@ -478,11 +476,11 @@ TEST(AnimationLoad, FrameNamesAreCheckedOnceTheArtCatalogueHasSprites) {
   writeFile(dir / "c.json",
             R"({"default": "a", "states": {"a": {"frames": ["ok", "missing"], "fps": 2}}})");
   {
-    World w{{}};
+    Engine w{{}};
     std::string err;
     EXPECT_TRUE(w.animation().loadControllers(dir.string(), err)) << err;  // no art yet
   }
-  World w{{}};
+  Engine w{{}};
   w.assets().add("sprite", "ok");
   std::string err;
   EXPECT_FALSE(w.animation().loadControllers(dir.string(), err));
@@ -495,7 +493,7 @@ TEST(AnimationLoad, FrameNamesAreCheckedOnceTheArtCatalogueHasSprites) {
 // --- the game's controllers
 
 struct AnimationContent : ::testing::Test {
-  World w{{}};
+  Engine w{{}};
   void SetUp() override {
     // With the art catalogue, so that every frame name is checked against it.
     std::string err;

@@ -12,12 +12,13 @@
 #include <sstream>
 
 #include "engine/Automation.h"
+#include "engine/Engine.h"
 #include "engine/Focus.h"
 #include "engine/Input.h"
 #include "engine/Prefs.h"
 #include "engine/SceneCatalogue.h"
 #include "engine/Ui.h"
-#include "engine/World.h"
+#include "support/CaseName.h"
 #include "support/Probe.h"
 #include "support/RunCommand.h"
 
@@ -94,16 +95,18 @@ TEST(CommandLine, DumpHasEveryListedField) {
 TEST(CommandLine, ScriptCommandsAndMidRunDump) {
   const std::string dir = ::testing::TempDir();
   RunResult r = run("--scene Small --dump " + dir + "/dump-end.json",
-              "# set the store, slow time, load the other scene\n"
-              "store set CoinsAmount int 3\n"
-              "store set Greeting text hello there\n"
-              "store set BgmVolume float 0.5\n"
-              "timescale 0.5\n"
-              "frames 10\n"
-              "slider Canvas/Volume 2\n"
-              "dump " + dir + "/dump-mid.json\n"
-              "load Other\n"
-              "frames 2\n");
+                    "# set the store, slow time, load the other scene\n"
+                    "store set CoinsAmount int 3\n"
+                    "store set Greeting text hello there\n"
+                    "store set BgmVolume float 0.5\n"
+                    "timescale 0.5\n"
+                    "frames 10\n"
+                    "slider Canvas/Volume 2\n"
+                    "dump " +
+                        dir +
+                        "/dump-mid.json\n"
+                        "load Other\n"
+                        "frames 2\n");
   ASSERT_EQ(r.code, 0) << r.out;
   const auto mid = readJson(dir + "/dump-mid.json");
   EXPECT_EQ(mid["frame"], 10);
@@ -127,8 +130,9 @@ struct ScriptError {
   const char* script;
   const char* expect;
 };
-void PrintTo(const ScriptError& c, std::ostream* os) { *os << c.script; }
-
+void PrintTo(const ScriptError& c, std::ostream* os) {
+  *os << c.script;
+}
 
 class ScriptErrors : public ::testing::TestWithParam<ScriptError> {};
 
@@ -167,7 +171,8 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptError{"hover Canvas/Play#2\n", ":1: no object 'Canvas/Play#2'"},
         ScriptError{"background\nframes 1\n", ":2: the game runs no frames in the background"},
         ScriptError{"echo\nbackground\n\nforeground\nframes 1\nforeground x\n",
-                    ":6: 'foreground' takes 0 argument(s)"}));
+                    ":6: 'foreground' takes 0 argument(s)"}),
+    [](const auto& i) { return testing_support::caseName(i.param.script); });
 
 TEST(CommandLine, LongInputIsCutShortInMessages) {
   RunResult r = run("--scene Small", std::string(100000, 'x') + "\n");
@@ -298,7 +303,7 @@ TEST(CommandLine, WindowWithoutDisplaySaysHowToRunHeadless) {
 
 // In process: `call` reaches operations by name with a converted argument.
 TEST(Automation, CallConvertsTheArgumentForTheOperation) {
-  ember::World w({});
+  ember::Engine w({});
   auto& o = w.createObject("P");
   auto& probe = static_cast<testing_support::Probe&>(
       o.addComponent(ember::TypeRegistry::global().create("Probe")));
@@ -354,7 +359,7 @@ const ember::Registrar<PointerLog> kPointerLog("AutomationPointerLog", [](auto& 
 using Calls = std::vector<std::string>;
 
 struct Rig {
-  ember::World w;
+  ember::Engine w;
   ember::GameObject& canvas;
   explicit Rig(ember::WorldConfig cfg = {}) : w(std::move(cfg)), canvas(w.createObject("Canvas")) {
     canvas.canvas = std::make_unique<ember::Canvas>();
@@ -465,7 +470,7 @@ TEST(Automation, BackgroundLetsKeysGoAndCommitsTheStore) {
 
 // The frame loop bounds its own physics catch-up, whatever wrote the time scale.
 TEST(Automation, NoTimeScaleHangsTheFrameLoop) {
-  ember::World w({});
+  ember::Engine w({});
   for (float scale : {std::numeric_limits<float>::infinity(), 1e15f,
                       std::numeric_limits<float>::quiet_NaN(), 250.0f}) {
     w.time().timeScale = scale;  // past the setter

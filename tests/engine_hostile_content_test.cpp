@@ -11,8 +11,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Assets.h"
+#include "engine/Engine.h"
 #include "engine/SceneLoader.h"
-#include "engine/World.h"
 #include "support/Probe.h"
 
 namespace {
@@ -54,7 +54,7 @@ class HostileScene : public ::testing::TestWithParam<BadScene> {};
 
 TEST_P(HostileScene, FailsWithOneLineNamingFileObjectAndField) {
   const BadScene& c = GetParam();
-  ember::World w({});
+  ember::Engine w({});
   ember::SceneLoader loader(w);
   ember::SceneLoader::Built built;
   std::string err;
@@ -134,7 +134,7 @@ TEST(HostileScene, TemplatesInsideTemplatesStayWithinTheNestingBound) {
   for (int l = 1; l <= 40; ++l)
     templates["T" + std::to_string(l)] = {
         {"name", "N"}, {"children", {{{"name", "c"}, {"template", "T" + std::to_string(l - 1)}}}}};
-  ember::World w({});
+  ember::Engine w({});
   ember::SceneLoader loader(w);
   ember::SceneLoader::Built built;
   std::string err;
@@ -173,7 +173,7 @@ TEST(HostileTemplate, AnErrorInsideATemplateFileNamesThatFile) {
                                 {"target": {"template": "Arrow"}}}]})"}) {
     SCOPED_TRACE(use);
     c.write("scenes/s.json", std::string(R"({"objects": [)") + use + "]}");
-    ember::World w({c.dir.string(), "", 1});
+    ember::Engine w({c.dir.string(), "", 1});
     std::string err;
     ASSERT_TRUE(w.loadContent(err)) << err;
     EXPECT_FALSE(w.loadSceneNow("S", err));
@@ -189,7 +189,7 @@ TEST(HostileTemplate, AnOverrideErrorNamesTheSceneFile) {
   ContentDir c("override");
   c.write("templates/hazards/Arrow.json", R"({"name": "Arrow"})");
   c.write("scenes/s.json", R"({"objects": [{"name": "A", "template": "Arrow", "layer": 40}]})");
-  ember::World w({c.dir.string(), "", 1});
+  ember::Engine w({c.dir.string(), "", 1});
   std::string err;
   ASSERT_TRUE(w.loadContent(err)) << err;
   EXPECT_FALSE(w.loadSceneNow("S", err));
@@ -212,7 +212,7 @@ TEST_P(HostileRecipe, ContentLoadNamesTheFileTheEntryAndTheField) {
   const BadRecipe& c = GetParam();
   ContentDir dir(c.name);
   dir.write(c.file, c.text);
-  ember::World w({dir.dir.string(), "", 1});
+  ember::Engine w({dir.dir.string(), "", 1});
   std::string err;
   EXPECT_FALSE(w.loadContent(err));
   EXPECT_EQ(err.rfind(dir.path(c.file) + ": ", 0), 0u) << err;

@@ -7,13 +7,13 @@
 #include <tuple>
 #include <vector>
 
+#include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/Physics.h"
 #include "engine/Sprite.h"
 #include "engine/TypeRegistry.h"
 #include "engine/Ui.h"
 #include "engine/UiSystem.h"
-#include "engine/World.h"
 
 using namespace ember;
 
@@ -54,7 +54,7 @@ using Calls = std::vector<std::string>;
 
 // A world with helpers to make controls and bodies with a probe on them.
 struct Rig {
-  World w{{}};
+  Engine w{{}};
   GameObject* canvas = nullptr;
   Rig() { calls().clear(); }
   Input& in() { return w.input(); }
@@ -133,7 +133,7 @@ TEST_F(InputTest, KeysHeldAndEdgesFromEverySource) {
   };
   for (const auto& [name, steps] : cases) {
     SCOPED_TRACE(name);
-    World fresh{{}};
+    Engine fresh{{}};
     for (size_t i = 0; i < steps.size(); ++i) {
       SCOPED_TRACE("frame " + std::to_string(i + 1));
       for (auto [k, d, s] : steps[i].events) fresh.input().keyEvent(k, d, s);

@@ -1,8 +1,8 @@
 // Lifecycle order, activation, copies and destruction through the scene model.
 #include <gtest/gtest.h>
 
+#include "engine/Engine.h"
 #include "engine/SceneCatalogue.h"
-#include "engine/World.h"
 #include "support/Probe.h"
 
 using testing_support::Probe;
@@ -11,7 +11,7 @@ using testing_support::probeCalls;
 namespace {
 
 struct LifecycleTest : ::testing::Test {
-  ember::World w{{"", "", 1}};
+  ember::Engine w{{"", "", 1}};
   void SetUp() override {
     probeCalls().clear();
     w.scenes().add("Fixture", std::string(EMBER_TEST_DIR) + "/fixtures/engine/lifecycle.json");
@@ -122,7 +122,7 @@ const ember::Registrar<Saboteur> kSaboteur("Saboteur", [](auto& t) {
 
 TEST(Lifecycle, ObjectDeactivatedEarlierInTheFrameIsNotUpdated) {
   probeCalls().clear();
-  ember::World w({});
+  ember::Engine w({});
   auto& sab = w.createObject("Sab");
   auto& vic = w.createObject("Vic");
   auto& s = static_cast<Saboteur&>(

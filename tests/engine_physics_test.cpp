@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/Engine.h"
 #include "engine/Physics.h"
 #include "engine/PhysicsImpl.h"
 #include "engine/TypeRegistry.h"
 #include "engine/Ui.h"
-#include "engine/World.h"
 
 using namespace ember;
 
@@ -61,7 +61,7 @@ b2Body* b2Of(const GameObject& o) {
 }
 
 struct PhysicsTest : ::testing::Test {
-  World w{{}};
+  Engine w{{}};
 
   void SetUp() override {
     ASSERT_TRUE(kRegistered);

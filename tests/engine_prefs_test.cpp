@@ -15,12 +15,12 @@
 #include <sstream>
 #include <thread>
 
+#include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Notices.h"
 #include "engine/Prefs.h"
 #include "engine/PrefsFile.h"
 #include "engine/PrefsWriter.h"
-#include "engine/World.h"
 
 namespace ember {
 namespace {
@@ -628,7 +628,7 @@ TEST_F(PrefsTest, SceneLoadsAndFramesHandTheStoreOverWithoutWaiting) {
   {
     WorldConfig cfg{std::string(EMBER_TEST_DIR) + "/fixtures/content", dir_, 1,
                     [&](int) { return std::make_unique<CountingWriter>(counts); }};
-    World w(cfg);
+    Engine w(cfg);
     std::string err;
     ASSERT_TRUE(w.loadContent(err)) << err;
     ASSERT_TRUE(w.loadSceneNow("Small", err)) << err;

@@ -7,9 +7,9 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Assets.h"
+#include "engine/Engine.h"
 #include "engine/SceneCatalogue.h"
 #include "engine/SceneLoader.h"
-#include "engine/World.h"
 #include "support/Probe.h"
 
 namespace {
@@ -25,14 +25,15 @@ struct BadCase {
   const char* scene;
   const char* expect;  // a part of the error text
 };
-void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
-
+void PrintTo(const BadCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class SceneErrors : public ::testing::TestWithParam<BadCase> {};
 
 TEST_P(SceneErrors, LoadFailsWithFileObjectPathAndField) {
   const BadCase& c = GetParam();
-  ember::World w({});
+  ember::Engine w({});
   w.assets().add("sprite", "ninja_idle_0");
   ember::SceneLoader loader(w);
   ember::SceneLoader::Built built;
@@ -64,7 +65,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "no template named 'Ghost'"},
         BadCase{"missing_instance_template", R"({"objects":[{"name":"A","template":"Ghost"}]})",
                 "field 'template': no template named 'Ghost'"},
-        BadCase{"missing_sprite", R"({"objects":[{"name":"A","sprite":{"sprite":"ninja_idel_0"}}]})",
+        BadCase{"missing_sprite",
+                R"({"objects":[{"name":"A","sprite":{"sprite":"ninja_idel_0"}}]})",
                 "field 'sprite.sprite': no sprite named 'ninja_idel_0'"},
         BadCase{"unknown_part_setting", R"({"objects":[{"name":"A","body":{"typ":"static"}}]})",
                 "field 'body.typ': unknown setting"},
@@ -76,11 +78,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"bad_binding", R"({"objects":[{"name":"A","rect":{},"button":{"onClick":[
           {"target":"A","operation":"fly"}]}, "components":[{"type":"Probe"}]}]})",
                 "field 'button.onClick[0].operation'"},
-        BadCase{"no_name", R"({"objects":[{"tag":"enemy"}]})", "every object needs a non-empty name"}),
+        BadCase{"no_name", R"({"objects":[{"tag":"enemy"}]})",
+                "every object needs a non-empty name"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SceneData, TemplateInstancesMergeOverridesAndResolveRelativeReferences) {
-  ember::World w({});
+  ember::Engine w({});
   const Json scene = Json::parse(R"({
     "templates": {"Hazard": {"name": "Hazard", "tag": "enemy",
       "components": [{"type": "Probe", "fields": {"count": 1, "target": "./Tip", "label": "base"}}],
@@ -100,8 +103,8 @@ TEST(SceneData, TemplateInstancesMergeOverridesAndResolveRelativeReferences) {
   ASSERT_NE(h1, nullptr);
   Probe* p = h1->get<Probe>();
   EXPECT_EQ(h1->tag(), "enemy");
-  EXPECT_EQ(p->count, 7);          // overridden
-  EXPECT_EQ(p->label, "base");     // kept from the template
+  EXPECT_EQ(p->count, 7);                            // overridden
+  EXPECT_EQ(p->label, "base");                       // kept from the template
   EXPECT_EQ(p->target.get(), w.findPath("H1/Tip"));  // "./Tip" is inside this instance
   EXPECT_FLOAT_EQ(w.findPath("H1/Tip")->transform.localPosition().x, 2);
   EXPECT_EQ(w.findPath("H2")->get<Probe>()->target.get(), w.findPath("H2/Tip"));
@@ -109,10 +112,11 @@ TEST(SceneData, TemplateInstancesMergeOverridesAndResolveRelativeReferences) {
 }
 
 TEST(SceneData, SceneNameNeverResolvesAsAPath) {
-  ember::World w({});
+  ember::Engine w({});
   w.scenes().add("Real", std::string(EMBER_TEST_DIR) + "/fixtures/engine/lifecycle.json");
   std::string err;
-  for (const char* name : {"../tests/fixtures/engine/lifecycle", "/etc/passwd", "Real.json", "real"}) {
+  for (const char* name :
+       {"../tests/fixtures/engine/lifecycle", "/etc/passwd", "Real.json", "real"}) {
     EXPECT_FALSE(w.loadSceneNow(name, err)) << name;
     EXPECT_FALSE(w.loadScene(name)) << name;
   }
@@ -136,7 +140,7 @@ TEST(SceneData, LoadRequestTakesEffectAtTheEndOfTheFrameAndKeepsRunState) {
   struct Coins {
     int amount = 0;
   };
-  ember::World w({});
+  ember::Engine w({});
   w.scenes().add("One", std::string(EMBER_TEST_DIR) + "/fixtures/engine/lifecycle.json");
   w.scenes().add("Two", std::string(EMBER_TEST_DIR) + "/fixtures/engine/lifecycle.json");
   std::string err;

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/SceneLoader.h"
 #include "engine/ScreenLayout.h"
 #include "engine/TypeRegistry.h"
 #include "engine/Ui.h"
 #include "engine/UiSystem.h"
-#include "engine/World.h"
 
 using namespace ember;
 using json = nlohmann::json;
@@ -129,7 +129,7 @@ TEST(ScreenLayout, AnchorNames) {
 // --- placement on screen
 
 struct AnchorTest : ::testing::Test {
-  World w{{}};
+  Engine w{{}};
   GameObject* canvas = nullptr;
   void SetUp() override {
     heard().clear();
@@ -229,7 +229,7 @@ TEST_F(AnchorTest, TouchControlsGrowFromTheirCornerAndTakeNearbyTouches) {
 // --- scene data
 
 struct SceneAnchors : ::testing::Test {
-  World w{{}};
+  Engine w{{}};
   std::string load(const json& scene) {
     SceneLoader::Built built;
     std::string err;
@@ -273,7 +273,7 @@ TEST_F(SceneAnchors, ReadValidatedAndCopied) {
        "field 'button.shortcut': expected a key"},
   };
   for (auto& c : bad) {
-    World fresh{{}};
+    Engine fresh{{}};
     SceneLoader::Built built;
     std::string err;
     EXPECT_FALSE(SceneLoader(fresh).buildJson(json::parse(c.scene), "test.json", built, err));

@@ -2,8 +2,8 @@
 // rule that deactivation ends them while disabling does not.
 #include <gtest/gtest.h>
 
+#include "engine/Engine.h"
 #include "engine/TypeRegistry.h"
-#include "engine/World.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ class Seq : public ember::Component {
 const ember::Registrar<Seq> kSeq("SeqProbe", [](auto& t) { t.op("ping", &Seq::ping); });
 
 struct SequenceTest : ::testing::Test {
-  ember::World w{{}};
+  ember::Engine w{{}};
   ember::GameObject* obj = nullptr;
   Seq* seq = nullptr;
   void SetUp() override {

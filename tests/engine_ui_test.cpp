@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/TypeRegistry.h"
 #include "engine/Ui.h"
 #include "engine/UiSystem.h"
-#include "engine/World.h"
 
 using namespace ember;
 
@@ -40,7 +40,7 @@ const Registrar<UiProbe> kUiProbe("UiProbe", [](TypeBuilder<UiProbe>& t) {
 using Calls = std::vector<std::string>;
 
 struct UiTest : ::testing::Test {
-  World w{{}};
+  Engine w{{}};
   GameObject* canvas = nullptr;
   void SetUp() override { uiCalls().clear(); }
   Ui& ui() { return w.ui(); }
@@ -128,7 +128,7 @@ TEST_F(UiTest, SliderClampsRoundsAndRaisesValueChangedOnEveryChange) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.start) + " -> " + std::to_string(c.set));
-    World fresh{{}};
+    Engine fresh{{}};
     GameObject& canvasObj = fresh.createObject("Canvas");
     canvasObj.canvas = std::make_unique<Canvas>();
     GameObject& s = fresh.createObject("S", &canvasObj);

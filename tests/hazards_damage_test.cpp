@@ -8,9 +8,9 @@
 
 #include "engine/Animator.h"
 #include "engine/Audio.h"
+#include "engine/Engine.h"
 #include "engine/SceneCatalogue.h"
 #include "engine/Sprite.h"
-#include "engine/World.h"
 #include "hazards/Hazards.h"
 
 namespace {
@@ -48,7 +48,7 @@ class Hazards : public ::testing::Test {
   void frames(int n) {
     for (int i = 0; i < n; ++i) w.frame();
   }
-  ember::World w{{"", "", 1}};
+  ember::Engine w{{"", "", 1}};
 };
 
 struct Member {

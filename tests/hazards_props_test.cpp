@@ -6,9 +6,9 @@
 
 #include "engine/Animator.h"
 #include "engine/Audio.h"
+#include "engine/Engine.h"
 #include "engine/SceneCatalogue.h"
 #include "engine/Sprite.h"
-#include "engine/World.h"
 #include "hazards/CleanupTriggers.h"
 #include "hazards/LevelProps.h"
 
@@ -16,7 +16,7 @@ namespace {
 
 const std::string kDir = std::string(EMBER_TEST_DIR) + "/fixtures/hazards";
 
-void load(ember::World& w, const std::string& file) {
+void load(ember::Engine& w, const std::string& file) {
   std::string err;
   ASSERT_TRUE(w.animation().loadControllers(kDir + "/anim", err)) << err;
   w.scenes().add("Fixture", kDir + "/" + file);
@@ -33,7 +33,7 @@ class Cleanup : public ::testing::Test {
     w.createObject(child, &root);
     return root;
   }
-  ember::World w{{"", "", 1}};
+  ember::Engine w{{"", "", 1}};
 };
 
 TEST_F(Cleanup, DestroyMatchesTheEightChildNamesExactly) {
@@ -104,7 +104,7 @@ class Props : public ::testing::Test {
   void seconds(double s) {
     for (int i = 0, n = static_cast<int>(s * 60 + 0.5); i < n; ++i) w.frame();
   }
-  ember::World w{{"", "", 1}};
+  ember::Engine w{{"", "", 1}};
 };
 
 TEST_F(Props, BackdropOffsetFollowsTheGameClockAndStandsStillInAPause) {

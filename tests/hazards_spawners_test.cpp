@@ -5,10 +5,10 @@
 
 #include "engine/Animator.h"
 #include "engine/Audio.h"
+#include "engine/Engine.h"
 #include "engine/Physics.h"
 #include "engine/SceneCatalogue.h"
 #include "engine/TypeRegistry.h"
-#include "engine/World.h"
 #include "hazards/Spawners.h"
 
 namespace {
@@ -42,7 +42,7 @@ class Spawners : public ::testing::Test {
     ASSERT_NE(s, nullptr) << spawner;
     ASSERT_EQ(ember::TypeRegistry::callOnObject(*s, op), 1) << spawner << "." << op;
   }
-  ember::World w{{"", "", 42}};
+  ember::Engine w{{"", "", 42}};
 };
 
 TEST_F(Spawners, PlacingSpawnersCopyWhereTheyStandWithTheirRotationAndCue) {

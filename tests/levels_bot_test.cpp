@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/Physics.h"
 #include "engine/Prefs.h"
-#include "engine/World.h"
 
 // The bot lives with main() in the app folder, which the test binary does not link.
 #include "app/Bot.cpp"  // NOLINT(bugprone-suspicious-include)
@@ -42,10 +42,13 @@ struct Case {
   std::string scene;
   uint64_t seed;
 };
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << c.scene << " seed " << c.seed;
+}
 
 Played play(const Case& c, int player = 0) {
   Played out;
-  ember::World w({EMBER_CONTENT_DIR, "", c.seed});
+  ember::Engine w({EMBER_CONTENT_DIR, "", c.seed});
   if (!w.loadContent(out.error)) return out;
   if (player) w.prefs().setInt("currentPlayer", player);
   if (!w.loadSceneNow(c.scene, out.error)) return out;
@@ -121,7 +124,7 @@ TEST(BotPlaysSecondNinja, FinishesEarthAndFireLevels) {
 // (0.1 s) allow.
 TEST(BotReacts, ToAHazardInViewAfterAPersonsReactionTime) {
   for (uint64_t seed = 1; seed <= 5; ++seed) {
-    ember::World w({EMBER_CONTENT_DIR, "", seed});
+    ember::Engine w({EMBER_CONTENT_DIR, "", seed});
     std::string err;
     ASSERT_TRUE(w.loadContent(err)) << err;
     ASSERT_TRUE(w.loadSceneNow("Fire6", err)) << err;
@@ -155,7 +158,7 @@ TEST(BotReacts, ToAHazardInViewAfterAPersonsReactionTime) {
 // the same game frame by frame.
 TEST(BotReplays, TheSameGameForTheSameSeed) {
   auto track = [](uint64_t seed) {
-    ember::World w({EMBER_CONTENT_DIR, "", seed});
+    ember::Engine w({EMBER_CONTENT_DIR, "", seed});
     std::string err;
     std::vector<float> xs;
     if (!w.loadContent(err) || !w.loadSceneNow("Level6", err)) return xs;

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/Engine.h"
 #include "engine/Input.h"
-#include "engine/World.h"
 #include "player/Damage.h"
 
 namespace {
@@ -26,11 +26,11 @@ json readJson(const std::string& file) {
   return json::parse(in);
 }
 
-class LevelPlays : public ::testing::TestWithParam<const char*> {};
+class LevelPlays : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(LevelPlays, WithoutMisses) {
   const std::string scene = GetParam();
-  ember::World w({EMBER_CONTENT_DIR, "", 7});
+  ember::Engine w({EMBER_CONTENT_DIR, "", 7});
   std::string err;
   ASSERT_TRUE(w.loadContent(err)) << err;
   ASSERT_TRUE(w.loadSceneNow(scene, err)) << scene << ": " << err;
@@ -46,7 +46,7 @@ TEST_P(LevelPlays, WithoutMisses) {
 INSTANTIATE_TEST_SUITE_P(EachThird, LevelPlays,
                          ::testing::Values("Level1", "Level14", "Level28", "Fire1", "Fire14",
                                            "Fire28"),
-                         [](const auto& info) { return std::string(info.param); });
+                         [](const auto& info) { return info.param; });
 
 // What one level asks of the player, read from its scene data and its spawners' rhythms.
 struct Demand {
@@ -90,10 +90,18 @@ std::vector<Demand> world(const std::string& folder, const std::string& prefix) 
   return out;
 }
 
-class WorldCurve : public ::testing::TestWithParam<std::pair<const char*, const char*>> {};
+struct WorldCase {
+  const char* world;   // "earth", "fire"
+  const char* prefix;  // its levels' scene names: "Level", "Fire"
+};
+void PrintTo(const WorldCase& c, std::ostream* os) {
+  *os << c.world;
+}
+
+class WorldCurve : public ::testing::TestWithParam<WorldCase> {};
 
 TEST_P(WorldCurve, GetsHarderAndNoTwoNeighboursAlike) {
-  const std::vector<Demand> levels = world(GetParam().first, GetParam().second);
+  const std::vector<Demand> levels = world(GetParam().world, GetParam().prefix);
   // By thirds (1-9, 10-19, 20-28): more hazards a minute, longer levels, faster hazards.
   auto mean = [&](int from, int to, double Demand::*what) {
     double sum = 0;
@@ -123,9 +131,8 @@ TEST_P(WorldCurve, GetsHarderAndNoTwoNeighboursAlike) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Worlds, WorldCurve,
-                         ::testing::Values(std::make_pair("earth", "Level"),
-                                           std::make_pair("fire", "Fire")),
-                         [](const auto& info) { return std::string(info.param.second); });
+                         ::testing::Values(WorldCase{"earth", "Level"}, WorldCase{"fire", "Fire"}),
+                         [](const auto& info) { return std::string(info.param.prefix); });
 
 TEST(EarthLevelScenes, BringHazardsInOneAtATime) {
   const std::vector<Demand> levels = world("earth", "Level");
@@ -152,7 +159,7 @@ TEST(FireLevelScenes, UseTheFireHazards) {
 }
 
 TEST(EarthLevelScenes, GameOverThenRetryReloadsTheLevel) {
-  ember::World w({EMBER_CONTENT_DIR, "", 1});
+  ember::Engine w({EMBER_CONTENT_DIR, "", 1});
   std::string err;
   ASSERT_TRUE(w.loadContent(err)) << err;
   ASSERT_TRUE(w.loadSceneNow("Level28", err)) << err;

@@ -9,12 +9,12 @@
 
 #include "engine/Animator.h"
 #include "engine/Audio.h"
+#include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/Physics.h"
 #include "engine/SceneCatalogue.h"
 #include "engine/SceneLoader.h"
 #include "engine/TypeRegistry.h"
-#include "engine/World.h"
 #include "player/Damage.h"
 #include "player/player.h"
 #include "player/playerfinalstage.h"
@@ -28,7 +28,7 @@ constexpr float kScaleX = 2;        // the fixture ninja's start scale
 
 class NinjaScene : public ::testing::Test {
  protected:
-  ember::World w{{"", "", 1}};
+  ember::Engine w{{"", "", 1}};
 
   void load(const char* file) {
     std::string err;
@@ -81,6 +81,9 @@ struct MoveCase {
   bool key, held, pushButton;
   int steps;
 };
+void PrintTo(const MoveCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class PlayerMoves : public PlayerScene, public ::testing::WithParamInterface<MoveCase> {};
 
@@ -437,7 +440,7 @@ TEST_F(FinalStage, EnemyContactsCostALife) {
 // --- lookups scene data left out
 
 TEST(NinjaWithoutParts, ControllersLogAndSkipWhatIsMissing) {
-  ember::World w({"", "", 1});
+  ember::Engine w({"", "", 1});
   for (const char* type : {"player", "playerfinalstage"}) {
     ember::GameObject& o = w.createObject(std::string("Bare_") + type);
     auto& c = o.addComponent(ember::TypeRegistry::global().create(type));
@@ -467,7 +470,7 @@ TEST(NinjaWithoutParts, ControllersLogAndSkipWhatIsMissing) {
 }
 
 TEST(PushButtonWithoutNinja, PressLogsAndDoesNothing) {
-  ember::World w({"", "", 1});
+  ember::Engine w({"", "", 1});
   ember::GameObject& b = w.createObject("tombollompat");
   b.addComponent(ember::TypeRegistry::global().create("tombol"));
   w.frame();
@@ -481,11 +484,14 @@ struct NeedCase {
   const char* type;
   const char* object;
 };
+void PrintTo(const NeedCase& c, std::ostream* os) {
+  *os << c.type << " needs " << c.object;
+}
 
 class SceneNeeds : public ::testing::TestWithParam<NeedCase> {};
 
 TEST_P(SceneNeeds, LoadNamesTheMissingObject) {
-  ember::World w({"", "", 1});
+  ember::Engine w({"", "", 1});
   ember::SceneLoader loader(w);
   ember::SceneLoader::Built built;
   const nlohmann::json scene = {
@@ -500,6 +506,7 @@ TEST_P(SceneNeeds, LoadNamesTheMissingObject) {
 INSTANTIATE_TEST_SUITE_P(Table, SceneNeeds,
                          ::testing::Values(NeedCase{"player", "jump sound"},
                                            NeedCase{"playerfinalstage", "jump sound"},
-                                           NeedCase{"Damage", "LifeText"}));
+                                           NeedCase{"Damage", "LifeText"}),
+                         [](const auto& i) { return std::string(i.param.type); });
 
 }  // namespace

@@ -7,11 +7,11 @@
 
 #include "engine/Animator.h"
 #include "engine/Audio.h"
+#include "engine/Engine.h"
 #include "engine/SceneCatalogue.h"
 #include "engine/Sprite.h"
 #include "engine/TypeRegistry.h"
 #include "engine/Ui.h"
-#include "engine/World.h"
 #include "player/Damage.h"
 #include "player/player.h"
 
@@ -21,7 +21,7 @@ constexpr int kPerSecond = 60;  // logic frames per second
 
 class Lives : public ::testing::Test {
  protected:
-  ember::World w{{"", "", 1}};
+  ember::Engine w{{"", "", 1}};
 
   void SetUp() override {
     std::string err;
@@ -237,7 +237,7 @@ TEST_F(GameOverTest, HitAfterZeroFlashesButChangesNothingShown) {
 // --- lookups scene data left out
 
 TEST(LivesWithoutScene, MissingLabelAndObjectsAreLoggedNotFatal) {
-  ember::World w({"", "", 1});
+  ember::Engine w({"", "", 1});
   ember::GameObject& o = w.createObject("Ninja");
   auto& c = static_cast<emberstone::Damage&>(
       o.addComponent(ember::TypeRegistry::global().create("Damage")));

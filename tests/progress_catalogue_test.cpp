@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/Engine.h"
 #include "engine/SceneCatalogue.h"
-#include "engine/World.h"
 
 TEST(SceneCatalogue, BuildOrderPutsEveryLevelsSuccessorRightAfterIt) {
-  ember::World w({EMBER_CONTENT_DIR, "", 1});
+  ember::Engine w({EMBER_CONTENT_DIR, "", 1});
   std::string err;
   ASSERT_TRUE(w.loadContent(err)) << err;
   std::vector<std::string> expected = {"Splash",           "Main",           "SelectWorld", "Shop",
@@ -32,7 +32,7 @@ TEST(SceneCatalogue, BuildOrderPutsEveryLevelsSuccessorRightAfterIt) {
 }
 
 TEST(SceneCatalogue, EverySceneInTheCatalogueLoads) {
-  ember::World w({EMBER_CONTENT_DIR, "", 1});
+  ember::Engine w({EMBER_CONTENT_DIR, "", 1});
   std::string err;
   ASSERT_TRUE(w.loadContent(err)) << err;
   for (auto& e : w.scenes().entries()) {

@@ -148,7 +148,7 @@ TEST(LevelSelect, DeleteAllWipesTheStore) {
 
 TEST(LevelSelect, TheRealScreensLayTheirButtonsOutInRowsInsideTheContainer) {
   for (const char* scene : {"SelectLevelEarth", "SelectLevelFire"}) {
-    ember::World w({EMBER_CONTENT_DIR, "", 1});
+    ember::Engine w({EMBER_CONTENT_DIR, "", 1});
     std::string err;
     ASSERT_TRUE(w.loadContent(err)) << err;
     ASSERT_TRUE(w.loadSceneNow(scene, err)) << err;

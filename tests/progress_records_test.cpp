@@ -159,7 +159,7 @@ TEST(StarRecords, ANewBestIsCommittedToTheStoreFileAtOnce) {
   fs::remove_all(dir);
   fs::create_directories(dir);
   {
-    ember::World w({"", dir.string(), 1});
+    ember::Engine w({"", dir.string(), 1});
     if (w.prefs().path().empty()) GTEST_SKIP() << "the store has no file here";
     w.scenes().add("Level5", progress_test::fixture("star_record.json"));
     std::string err;

@@ -109,9 +109,11 @@ TEST_P(BotReplay, ToTheSameFinalState) {
 // An earth level, the stone boss stage and a fire level. The bot is slow under the sanitizers:
 // there a sample (tools/replay_check.sh replays the rest across the builds).
 #if defined(__SANITIZE_ADDRESS__)
-INSTANTIATE_TEST_SUITE_P(Levels, BotReplay, ::testing::Values("Level1", "Level29"));
+INSTANTIATE_TEST_SUITE_P(Levels, BotReplay, ::testing::Values("Level1", "Level29"),
+                         [](const auto& i) { return std::string(i.param); });
 #else
-INSTANTIATE_TEST_SUITE_P(Levels, BotReplay, ::testing::Values("Level1", "Level29", "Fire14"));
+INSTANTIATE_TEST_SUITE_P(Levels, BotReplay, ::testing::Values("Level1", "Level29", "Fire14"),
+                         [](const auto& i) { return std::string(i.param); });
 #endif
 
 TEST_F(Replay, ASessionOnOtherContentReplaysWithItAndIsRefusedWithoutIt) {

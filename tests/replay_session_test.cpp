@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "engine/Automation.h"
+#include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/Prefs.h"
 #include "engine/Recorder.h"
@@ -23,15 +24,14 @@
 #include "engine/StateDump.h"
 #include "engine/TypeRegistry.h"
 #include "engine/UiSystem.h"
-#include "engine/World.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using ember::Engine;
 using ember::Key;
 using ember::KeySource;
 using ember::Vec2;
-using ember::World;
 
 // Feeds the on-screen key source from inside the frame, as an on-screen control would: the game's
 // own doing, which a replay does again by itself.
@@ -56,7 +56,7 @@ void runLine(ember::Automation& a, const std::string& text) {
   ASSERT_TRUE(a.execute(s.lines()[0], error)) << error;
 }
 
-Vec2 screenOf(World& w, const char* name) {
+Vec2 screenOf(Engine& w, const char* name) {
   Vec2 c{}, h{};
   ember::GameObject* o = ember::findForAutomation(w, name);
   EXPECT_TRUE(o && w.ui().screenRect(*o, c, h)) << name;
@@ -64,7 +64,7 @@ Vec2 screenOf(World& w, const char* name) {
 }
 
 // Every outside input this test gives, by the frame before which it comes.
-void inputsAt(World& w, ember::Automation& a, uint64_t f) {
+void inputsAt(Engine& w, ember::Automation& a, uint64_t f) {
   ember::Input& in = w.input();
   switch (f) {
     case 0:
@@ -154,7 +154,7 @@ struct Recorded {
 // Records the session into `file`; stops after `frames` frames, finishing the file or not.
 Recorded record(const std::string& file, uint64_t frames = kFrames, bool finish = true) {
   Recorded out;
-  World w({EMBER_CONTENT_DIR, "", 7});
+  Engine w({EMBER_CONTENT_DIR, "", 7});
   std::string error;
   EXPECT_TRUE(w.loadContent(error)) << error;
   w.prefs().setInt("CoinsAmount", 5);
@@ -200,7 +200,7 @@ struct Replayed {
 
 Replayed replay(const ember::Recording& rec, bool addFeeder = true) {
   Replayed out;
-  World w({EMBER_CONTENT_DIR, "", rec.header.seed});
+  Engine w({EMBER_CONTENT_DIR, "", rec.header.seed});
   std::string error;
   EXPECT_TRUE(w.loadContent(error)) << error;
   ember::Replayer r(w, rec);
@@ -275,7 +275,7 @@ TEST(ReplaySession, AReplayOfOtherInputsSaysWhereItWentItsOwnWay) {
   ASSERT_EQ(ember::readRecordingFile(file, rec, version, why), ember::ReadStatus::Ok) << why;
   // The click at frame 310 pressed an object by its id; in a world with one object more before
   // the scene, that id names nothing.
-  World w({EMBER_CONTENT_DIR, "", rec.header.seed});
+  Engine w({EMBER_CONTENT_DIR, "", rec.header.seed});
   ASSERT_TRUE(w.loadContent(why)) << why;
   w.createObject("Extra");
   ember::Replayer r(w, rec);

@@ -4,11 +4,11 @@
 
 #include <string>
 
+#include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/SceneCatalogue.h"
 #include "engine/Ui.h"
 #include "engine/UiSystem.h"
-#include "engine/World.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ ember::ScreenMetrics screen(float w, float h, ember::Insets safe = {}) {
 }
 
 TEST(ContentScreens, AnchoredObjectsStayInsideTheSafeAreaOfEveryScreen) {
-  ember::World w{{EMBER_CONTENT_DIR, "", 1}};
+  ember::Engine w{{EMBER_CONTENT_DIR, "", 1}};
   std::string err;
   ASSERT_TRUE(w.loadContent(err)) << err;
   const ember::ScreenMetrics screens[] = {
@@ -65,7 +65,7 @@ TEST(ContentScreens, AnchoredObjectsStayInsideTheSafeAreaOfEveryScreen) {
 }
 
 TEST(ContentScreens, PPausesALevelAndPResumesIt) {
-  ember::World w{{EMBER_CONTENT_DIR, "", 1}};
+  ember::Engine w{{EMBER_CONTENT_DIR, "", 1}};
   std::string err;
   ASSERT_TRUE(w.loadContent(err)) << err;
   ASSERT_TRUE(w.loadSceneNow("Level1", err)) << err;

@@ -5,12 +5,12 @@
 #include <string>
 
 #include "engine/Animator.h"
+#include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/Physics.h"
 #include "engine/SceneCatalogue.h"
 #include "engine/Ui.h"
 #include "engine/UiSystem.h"
-#include "engine/World.h"
 #include "support/WorldHarness.h"
 
 namespace {

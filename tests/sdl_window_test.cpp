@@ -106,13 +106,19 @@ TEST_F(WindowedGame, HeldRightArrowRunsAndAClickOnTheJumpControlJumps) {
   xdo({"mousemove", "--window", window, std::to_string(std::lround(at.x)),
        std::to_string(std::lround(at.y))});
   xdo({"mousedown", "1"});
-  std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  // Held until a dump begun after the press shows that the game took it (the jump's cue).
+  int pressed = 0;
+  for (int n = ticks() + 1; !pressed && !pastDeadline(); ++n) {
+    const json d = readTick(n);
+    if (d.is_discarded()) break;
+    if (!plays(d, "jump sound").empty()) pressed = n;
+  }
   xdo({"mouseup", "1"});
-  const int clicked = waitTicks(1);
+  ASSERT_NE(pressed, 0) << "the press on the jump control never reached the game";
 
-  // Airborne for most of a second: the highest point among the next few dumps.
+  // Airborne for most of a second: the highest point among the dumps from the press on.
   float top = y0;
-  for (int n = clicked; n < clicked + 4; ++n) {
+  for (int n = pressed; n < pressed + 4; ++n) {
     const json d = readTick(n);
     if (d.is_discarded()) break;
     top = std::max(top, object(d, "Player")->at("position")[1].get<float>());

@@ -5,10 +5,10 @@
 
 #include "engine/Animator.h"
 #include "engine/Audio.h"
+#include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/SceneCatalogue.h"
 #include "engine/TypeRegistry.h"
-#include "engine/World.h"
 #include "weapons/playershoot.h"
 
 namespace {
@@ -17,7 +17,7 @@ using emberstone::playershoot;
 
 const std::string kDir = std::string(EMBER_TEST_DIR) + "/fixtures/weapons";
 
-void load(ember::World& w, const std::string& file) {
+void load(ember::Engine& w, const std::string& file) {
   std::string err;
   ASSERT_TRUE(w.animation().loadControllers(kDir + "/anim", err)) << err;
   w.scenes().add("Fixture", kDir + "/" + file);
@@ -25,16 +25,16 @@ void load(ember::World& w, const std::string& file) {
   w.frame();
 }
 
-int countRoots(const ember::World& w, const std::string& name) {
+int countRoots(const ember::Engine& w, const std::string& name) {
   int n = 0;
   for (auto* o : w.roots())
     if (o->name() == name) ++n;
   return n;
 }
 
-int plays(const ember::World& w, const std::string& cue) {
+int plays(const ember::Engine& w, const std::string& cue) {
   int n = 0;
-  for (auto& r : const_cast<ember::World&>(w).audio().records())
+  for (auto& r : const_cast<ember::Engine&>(w).audio().records())
     if (r.cue == cue && r.action == "play") ++n;
   return n;
 }
@@ -54,7 +54,7 @@ class Shooting : public ::testing::Test {
     shoot = ninja->get<playershoot>();
     ASSERT_NE(shoot, nullptr);
   }
-  ember::World w{{"", "", 1}};
+  ember::Engine w{{"", "", 1}};
   ember::GameObject* ninja = nullptr;
   playershoot* shoot = nullptr;
 };

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <string>
 
+#include "engine/Engine.h"
 #include "engine/Physics.h"
 #include "engine/SceneCatalogue.h"
-#include "engine/World.h"
 #include "hazards/Hazards.h"
 #include "weapons/ThrownWeapon.h"
 
@@ -14,7 +14,7 @@ namespace {
 
 const std::string kDir = std::string(EMBER_TEST_DIR) + "/fixtures/weapons";
 
-void load(ember::World& w, const std::string& file) {
+void load(ember::Engine& w, const std::string& file) {
   std::string err;
   w.scenes().add("Fixture", kDir + "/" + file);
   ASSERT_TRUE(w.loadSceneNow("Fixture", err)) << err;
@@ -33,7 +33,7 @@ class Thrown : public ::testing::Test {
   void frames(int n) {
     for (int i = 0; i < n; ++i) w.frame();
   }
-  ember::World w{{"", "", 1}};
+  ember::Engine w{{"", "", 1}};
 };
 
 struct Variant {
@@ -171,7 +171,7 @@ TEST_F(Thrown, AMissingThrowerIsLoggedOnceAndTheProjectileStandsStill) {
 }
 
 TEST(ThrownContact, AKunaiFliesIntoAStoneAndBothReact) {
-  ember::World w({"", "", 1});
+  ember::Engine w({"", "", 1});
   load(w, "contact.json");
   if (::testing::Test::HasFatalFailure()) return;
   ember::GameObject& k = w.instantiate(*w.findTemplate("KunaiShot"), {0, 0, 0}, 0);

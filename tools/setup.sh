@@ -19,6 +19,18 @@ done
 [ ${#missing[@]} -eq 0 ] && exit 0
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
-echo "setup: installing ${missing[*]}"
-$sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+echo "setup: installing ${#missing[@]} packages with apt-get"
+# apt's and dpkg's progress goes to a log, shown only when they fail: CI's log gets one line a
+# package.
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+if ! { $sudo apt-get update -qq &&
+       DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends \
+         "${missing[@]}"; } >"$log" 2>&1; then
+  cat "$log"
+  echo "setup: apt-get failed (its output above)"
+  exit 1
+fi
+for p in "${missing[@]}"; do
+  echo "setup: $p $(dpkg-query -W -f='${Version}' "$p" 2>/dev/null)"
+done

@@ -57,7 +57,7 @@ bool knownVelocity(const ember::GameObject& o, float& vx, float& vy) {
 
 }  // namespace
 
-Bot::Bot(ember::World& world, long maxFrames)
+Bot::Bot(ember::Engine& world, long maxFrames)
     : world_(world),
       maxFrames_(maxFrames),
       // Its own stream, apart from the game's, but from the same seed.

@@ -33,10 +33,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/Random.h"
 #include "engine/Ref.h"
-#include "engine/World.h"
 
 namespace emberstone::app {
 
@@ -51,7 +51,7 @@ class Bot {
  public:
   static constexpr long kMaxFrames = 60L * 240;  // 4 minutes of play, then "unfinished"
 
-  explicit Bot(ember::World& world, long maxFrames = kMaxFrames);
+  explicit Bot(ember::Engine& world, long maxFrames = kMaxFrames);
   // Whether the active scene is a level the bot can play: it has a ninja with lives (`Damage`),
   // active or not yet.
   static bool isLevel(const ember::World& world);
@@ -82,7 +82,7 @@ class Bot {
     long noticed = -1;  // frame from which the bot knows it; -1 while never in view
   };
 
-  ember::World& world_;
+  ember::Engine& world_;
   long maxFrames_;
   BotResult result_;
   bool over_ = false;

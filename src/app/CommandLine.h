@@ -10,20 +10,20 @@ struct Options {
   bool headless = false;
   bool listScenes = false;
   bool help = false;
-  std::string scene;       // first scene; empty: the first in build order
-  long frames = -1;        // run this many frames, then exit; <0: no limit (autoplay: the bot's)
-  std::string script;      // automation commands; "-" reads standard input
-  std::string dataDir;     // where the store lives; empty: the user's data directory
+  std::string scene;    // first scene; empty: the first in build order
+  long frames = -1;     // run this many frames, then exit; <0: no limit (autoplay: the bot's)
+  std::string script;   // automation commands; "-" reads standard input
+  std::string dataDir;  // where the store lives; empty: the user's data directory
   bool dataDirGiven = false;
   uint64_t seed = 1;
   std::string dump;        // state dump written at exit
   std::string contentDir;  // content/ (default: the source tree's)
   std::string screenshot;  // PNG of frame `frames`, drawn off-screen
   int width = 1280, height = 720;
-  bool autoplay = false;   // the bot plays the level(s)
-  bool realtime = false;   // headless: 60 logic frames a second of real time, as a window
-  std::string record;      // record the session into this file
-  std::string replay;      // play this recording back
+  bool autoplay = false;       // the bot plays the level(s)
+  bool realtime = false;       // headless: 60 logic frames a second of real time, as a window
+  std::string record;          // record the session into this file
+  std::string replay;          // play this recording back
   bool replayPartial = false;  // a recording cut short plays up to its last whole frame
   double speed = 1;            // a replay in a window: logic frames this many times as fast
 };

@@ -15,10 +15,10 @@
 #define EMBER_BOT 1
 #endif
 #include "engine/Automation.h"
+#include "engine/Engine.h"
 #include "engine/Recorder.h"
 #include "engine/Recording.h"
 #include "engine/Replayer.h"
-#include "engine/World.h"
 #if defined(EMBER_HAVE_SDL) && __has_include("engine/sdl/SdlApp.h")
 #include "app/WindowBackEnd.h"
 #define EMBER_WINDOW 1
@@ -32,10 +32,10 @@ struct Run {
   enum class Mode { Headless, Window, Screenshot, Bot };
   Mode mode = Mode::Headless;
   Options opt;
-  std::unique_ptr<ember::World> world;
+  std::unique_ptr<ember::Engine> world;
   std::unique_ptr<ember::Script> script;
   std::unique_ptr<ember::Automation> automation;
-  std::function<bool(ember::World&)> perFrame;  // the automation step before each logic frame
+  std::function<bool(ember::Engine&)> perFrame;  // the automation step before each logic frame
 #ifdef EMBER_BOT
   std::unique_ptr<Bot> bot;
 #endif

@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "engine/ContentHash.h"
+#include "engine/Engine.h"
 #include "engine/SessionArchive.h"
-#include "engine/World.h"
 
 namespace emberstone::app {
 
@@ -16,7 +16,7 @@ std::string hex(uint64_t v) {
 }
 }  // namespace
 
-std::unique_ptr<ember::Recorder> startRecording(ember::World& world, const std::string& file,
+std::unique_ptr<ember::Recorder> startRecording(ember::Engine& world, const std::string& file,
                                                 const std::string& firstScene, bool adsFromContent,
                                                 std::string& error) {
   ember::RecordingHeader h;
@@ -63,7 +63,7 @@ bool checkReplayContent(const ember::Recording& rec, const std::string& file,
   return false;
 }
 
-int finishReplay(ember::World& world, const ember::Replayer& replayer, const ember::Recording& rec,
+int finishReplay(ember::Engine& world, const ember::Replayer& replayer, const ember::Recording& rec,
                  const std::string& file) {
   const uint64_t frame = world.time().frame();
   if (!replayer.divergence().empty()) {

@@ -13,7 +13,7 @@ namespace emberstone::app {
 
 // Starts recording `world` into `file` right before its first scene loads: the header takes the
 // store and log lines as they are now and the system's wall clock. Null with `error`.
-std::unique_ptr<ember::Recorder> startRecording(ember::World& world, const std::string& file,
+std::unique_ptr<ember::Recorder> startRecording(ember::Engine& world, const std::string& file,
                                                 const std::string& firstScene, bool adsFromContent,
                                                 std::string& error);
 // The file for a player's window session (the oldest kept ones dropped); empty with `error`.
@@ -27,7 +27,7 @@ bool checkReplayContent(const ember::Recording& rec, const std::string& file,
                         const std::string& contentDir, std::string& error);
 // After the last replayed frame: says how the replay went and returns the exit code (the recorded
 // run's when the replay ended in the same state; 1 when it went its own way).
-int finishReplay(ember::World& world, const ember::Replayer& replayer, const ember::Recording& rec,
+int finishReplay(ember::Engine& world, const ember::Replayer& replayer, const ember::Recording& rec,
                  const std::string& file);
 
 }  // namespace emberstone::app

@@ -15,6 +15,7 @@
 #include "app/Run.h"
 #include "app/Session.h"
 #include "engine/Audio.h"
+#include "engine/Engine.h"
 #include "engine/Prefs.h"
 #include "engine/SceneCatalogue.h"
 #include "engine/SessionArchive.h"
@@ -89,8 +90,8 @@ int setUp(Run& run, int argc, char** argv) {
     cfg.seed = run.replay.header.seed;
     cfg.dataDir.clear();
   }
-  run.world = std::make_unique<ember::World>(cfg);
-  ember::World& world = *run.world;
+  run.world = std::make_unique<ember::Engine>(cfg);
+  ember::Engine& world = *run.world;
   world.log().setEcho(false);
   // Bad content or a scene that cannot load is bad input, like a bad option: exit 2.
   if (!world.loadContent(error)) {
@@ -206,7 +207,7 @@ int setUp(Run& run, int argc, char** argv) {
 #endif
 
   run.automation = std::make_unique<ember::Automation>(world, run.script.get(), opt.frames);
-  run.perFrame = [&run](ember::World&) {
+  run.perFrame = [&run](ember::Engine&) {
     if (run.replayer) return run.replayer->beforeFrame();
     std::string err;
     switch (run.automation->beforeFrame(err)) {
@@ -308,8 +309,8 @@ int finishStep(Run& run) {
 #ifdef EMBER_WINDOW
     std::string error;
     if (!run.opt.screenshot.empty() &&
-        !run.backEnd->screenshot(*run.world, run.opt.screenshot, 0, run.opt.width,
-                                 run.opt.height, run.perFrame, error)) {
+        !run.backEnd->screenshot(*run.world, run.opt.screenshot, 0, run.opt.width, run.opt.height,
+                                 run.perFrame, error)) {
       std::fprintf(stderr, "emberstone: %s\n", error.c_str());
       code = 1;
     }

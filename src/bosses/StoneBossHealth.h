@@ -1,45 +1,28 @@
-// The stone boss's health, on the object named "StoneBoss": weapon hits by tag with a 2.5 s
-// cool-down, the hurt flash, the damage bar (1 - health / 15) and the death: 5 s after the
-// killing hit the cage and the boss vanish and the coin holder appears.
-//
-// Contacts arrive also while the component is still disabled during the intro; only the bar
-// waits for the intro to enable it.
+// The stone boss's health, on the object named "StoneBoss": the shared boss health rules with
+// 15 health, a 2.5 s cool-down, the "BossStoneHurt" cue and the "StoneDead" state on its own
+// object; the killing hit stops the `BossStone` driver beside it.
 #pragma once
 
-#include "engine/Component.h"
+#include "bosses/BossHealth.h"
+#include "core/Cues.h"
 #include "engine/Ref.h"
 #include "engine/TypeRegistry.h"
 
-namespace ember {
-class Animator;
-}
-
 namespace emberstone {
 
-class StoneBossHealth : public ember::Component {
+class StoneBossHealth : public BossHealth {
  public:
-  static constexpr float kFullHealth = 15;  // the bar's scale; does not follow `health`
+  static constexpr Rules kRules{15, 2.5, cues::kBossStoneHurt, {}, "StoneDead", "StoneBoss"};
 
   ember::ObjectRef StoneBoss;  // hidden at the end of the death
-  ember::ObjectRef cage;       // hidden at the end of the death
-  ember::ObjectRef coinboss;   // shown at the end of the death
-  int health = 15;
 
-  void onCreate() override;
-  void onUpdate() override;
-  void onTriggerEnter(ember::GameObject& other) override;
-
-  bool acceptsHits() const { return canDamage; }
+  StoneBossHealth() : BossHealth(kRules) {}
   static void describe(ember::TypeBuilder<StoneBossHealth>& t);
 
  private:
-  ember::Animator* anim = nullptr;
-  bool canDamage = false;     // false during the cool-down after a hit
-  ember::ObjectRef lifefill;  // the damage bar: an image with a fill amount
-
-  void die();
-  ember::Task WaitForDamage();
-  ember::Task BossDie();
+  const ember::ObjectRef& bossObject() const override { return StoneBoss; }
+  ember::GameObject* animatedBoss() override { return &gameObject(); }
+  void stopAttacks() override;
 };
 
 }  // namespace emberstone

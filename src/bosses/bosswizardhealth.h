@@ -1,41 +1,30 @@
-// The wizard boss's health, on the object named "BossWizard": weapon hits by tag with a 3 s
-// cool-down, the hurt animation and flash, the damage bar (1 - health / 25) and the death: 5 s
-// after the killing hit the cage and the boss vanish and the coin holder appears.
-//
-// Contacts arrive also while the component is still disabled during the intro; only the bar
-// waits for the intro to enable it.
+// The wizard boss's health, on the object named "BossWizard": the shared boss health rules with
+// 25 health, a 3 s cool-down, the "bosswizardhurt" cue and the "WizardHurt" and "WizardDie"
+// states on the object named "BossWizard"; the killing hit stops the `BossWizard` driver beside
+// it.
 #pragma once
 
-#include "engine/Component.h"
+#include "bosses/BossHealth.h"
+#include "core/Cues.h"
 #include "engine/Ref.h"
 #include "engine/TypeRegistry.h"
 
 namespace emberstone {
 
-class bosswizardhealth : public ember::Component {
+class bosswizardhealth : public BossHealth {
  public:
-  static constexpr float kFullHealth = 25;  // the bar's scale; does not follow `health`
+  static constexpr Rules kRules{25,           3.0,         cues::kBossWizardHurt,
+                                "WizardHurt", "WizardDie", "BossWizard"};
 
   ember::ObjectRef BossWizard;  // hidden at the end of the death
-  ember::ObjectRef cage;        // hidden at the end of the death
-  ember::ObjectRef coinboss;    // shown at the end of the death
-  int health = 25;
 
-  void onCreate() override;
-  void onUpdate() override;
-  void onTriggerEnter(ember::GameObject& other) override;
-
-  bool acceptsHits() const { return canDamage; }
+  bosswizardhealth() : BossHealth(kRules) {}
   static void describe(ember::TypeBuilder<bosswizardhealth>& t);
 
  private:
-  bool canDamage = false;     // false during the cool-down after a hit
-  ember::ObjectRef lifefill;  // the damage bar: an image with a fill amount
-
-  void die();
-  void playOnBoss(const char* state);
-  ember::Task WaitForDamage();
-  ember::Task BossDie();
+  const ember::ObjectRef& bossObject() const override { return BossWizard; }
+  ember::GameObject* animatedBoss() override;
+  void stopAttacks() override;
 };
 
 }  // namespace emberstone

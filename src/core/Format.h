@@ -11,7 +11,9 @@
 namespace emberstone {
 
 // Plain decimal, sign only when negative: 3 -> "3", -2 -> "-2".
-inline std::string decimal(int v) { return std::to_string(v); }
+inline std::string decimal(int v) {
+  return std::to_string(v);
+}
 
 // A whole number with at least two digits: 5 -> "05", 123 -> "123", -5 -> "-05".
 inline std::string twoDigits(long long v) {

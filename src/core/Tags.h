@@ -5,7 +5,8 @@
 
 namespace emberstone::tags {
 
-inline constexpr std::string_view kEnemy = "enemy";  // costs the ninja a life; stops a thrown weapon
+inline constexpr std::string_view kEnemy =
+    "enemy";  // costs the ninja a life; stops a thrown weapon
 inline constexpr std::string_view kShoot = "shoot";  // kunai-class weapon: 1 damage
 inline constexpr std::string_view kShoot2 = "shoot2";
 inline constexpr std::string_view kShoot3 = "shoot3";

@@ -6,6 +6,8 @@
 
 namespace emberstone {
 
-inline bool timeRunning(const ember::World& w) { return w.timeScale() == 1.0f; }
+inline bool timeRunning(const ember::World& w) {
+  return w.timeScale() == 1.0f;
+}
 
 }  // namespace emberstone

@@ -4,6 +4,7 @@
 #include "core/Damage.h"
 #include "core/Format.h"
 #include "core/HurtFlash.h"
+#include "core/Lives.h"
 #include "core/Names.h"
 #include "core/SceneNames.h"
 #include "core/Tags.h"

@@ -9,6 +9,7 @@
 
 #include "engine/AnimationController.h"
 #include "engine/Assets.h"
+#include "engine/Engine.h"
 #include "engine/PartReader.h"
 #include "engine/TypeRegistry.h"
 
@@ -131,7 +132,7 @@ bool AnimationSystem::loadControllers(const std::string& dir, std::string& error
   std::sort(files.begin(), files.end());
   std::vector<std::unique_ptr<ControllerAsset>> loaded;
   for (auto& f : files) {
-    auto c = loadControllerFile(f.string(), f.stem().string(), world_.assets(), error);
+    auto c = loadControllerFile(f.string(), f.stem().string(), engine(world_).assets(), error);
     if (!c) return false;
     loaded.push_back(std::make_unique<ControllerAsset>(std::move(*c)));
   }

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Assets.h"
+#include "engine/Engine.h"
 #include "engine/PartReader.h"
 
 namespace ember {

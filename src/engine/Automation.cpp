@@ -9,6 +9,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "engine/Engine.h"
 #include "engine/Focus.h"
 #include "engine/Input.h"
 #include "engine/Prefs.h"
@@ -19,7 +20,6 @@
 #include "engine/TypeRegistry.h"
 #include "engine/Ui.h"
 #include "engine/UiSystem.h"
-#include "engine/World.h"
 
 namespace ember {
 
@@ -160,8 +160,8 @@ bool checkArguments(const ScriptLine& l, bool& away, std::string& why) {
 // a recording keeps them as their line, and a replay runs them again. `hover` and `leave` are
 // input, but of the automation's own kind (the mouse held on an object, wherever it goes).
 bool recordedAsCommand(const std::string& cmd) {
-  for (const char* c : {"call", "slider", "timescale", "clock", "advance-clock", "store", "load",
-                        "hover", "leave"})
+  for (const char* c :
+       {"call", "slider", "timescale", "clock", "advance-clock", "store", "load", "hover", "leave"})
     if (cmd == c) return true;
   return false;
 }
@@ -234,7 +234,7 @@ bool Script::load(const std::string& path, Script& out, std::string& error) {
   return parse(in, path, out, error);
 }
 
-GameObject* findForAutomation(World& world, const std::string& ref) {
+GameObject* findForAutomation(Engine& world, const std::string& ref) {
   auto matches = [&](const GameObject* o, std::string_view r) {
     return r.find('/') != std::string_view::npos ? o->path() == r : o->name() == r;
   };
@@ -262,7 +262,7 @@ GameObject* findForAutomation(World& world, const std::string& ref) {
   return inactive;
 }
 
-Automation::Automation(World& world, const Script* script, long frameLimit)
+Automation::Automation(Engine& world, const Script* script, long frameLimit)
     : print([](std::string_view line) {
         std::fwrite(line.data(), 1, line.size(), stdout);
         std::fputc('\n', stdout);

@@ -29,7 +29,7 @@
 
 namespace ember {
 
-class World;
+class Engine;
 class GameObject;
 
 // Limits of the script's numbers: beyond them a run would hang or its numbers stop meaning
@@ -65,7 +65,7 @@ class Automation {
   enum class Step { Frame, Stop, Error };
 
   // `frameLimit` < 0: no limit (the script, or a quit request, ends the run).
-  Automation(World& world, const Script* script, long frameLimit);
+  Automation(Engine& world, const Script* script, long frameLimit);
   // Runs the commands due before the next logic frame. Frame: run one frame; Stop: the run is
   // over; Error: `error` says which line failed and why.
   Step beforeFrame(std::string& error);
@@ -76,7 +76,7 @@ class Automation {
 
  private:
   GameObject* object(const std::string& ref) const;
-  World& world_;
+  Engine& world_;
   const Script* script_;
   long frameLimit_;
   size_t next_ = 0;
@@ -88,7 +88,7 @@ class Automation {
 
 // Finds an object for automation: a path or a name, the first active match, else the first;
 // "REF#N" is the N-th match in scene order. Null when there is none.
-GameObject* findForAutomation(World& world, const std::string& ref);
+GameObject* findForAutomation(Engine& world, const std::string& ref);
 
 // Input text for a message: quoted, and cut short when long (a script may hold anything).
 std::string quoteInput(std::string_view text);

@@ -64,10 +64,9 @@ class Component {
   void cancelInvoke(std::string_view op) { stopSequence(op); }
 
  private:
-  friend class World;
+  friend class Engine;
   friend class GameObject;
   friend class TypeRegistry;
-  friend class SceneBuilder;
   GameObject* object_ = nullptr;
   const TypeInfo* type_ = nullptr;
   bool enabled_ = true;

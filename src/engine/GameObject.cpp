@@ -5,6 +5,7 @@
 
 #include "engine/Animator.h"
 #include "engine/Audio.h"
+#include "engine/Engine.h"
 #include "engine/Physics.h"
 #include "engine/Sprite.h"
 #include "engine/TypeRegistry.h"
@@ -89,9 +90,9 @@ GameObject::GameObject(World& world, std::string name) : world_(&world), name_(s
 GameObject::~GameObject() = default;
 
 void GameObject::setName(std::string n) {
-  world_->unfile(*this);
+  engine(*world_).unfile(*this);
   name_ = std::move(n);
-  world_->file(*this);
+  engine(*world_).file(*this);
 }
 
 void GameObject::setActive(bool on) {
@@ -100,7 +101,7 @@ void GameObject::setActive(bool on) {
   if (!inScene_) return;
   const bool was = activeInHierarchy_;
   refreshActive(parent_ ? parent_->activeInHierarchy_ : true);
-  if (was != activeInHierarchy_) world_->activeChanged(*this, was);
+  if (was != activeInHierarchy_) engine(*world_).activeChanged(*this, was);
 }
 
 void GameObject::refreshActive(bool parentActive) {
@@ -112,22 +113,22 @@ void GameObject::setParent(GameObject* parent, bool keepWorldPosition) {
   if (parent == parent_ || parent == this) return;
   const Vec3 wp = transform.position();
   const float wr = transform.rotation();
-  auto& siblings = parent_ ? parent_->children_ : world_->roots_;
+  auto& siblings = parent_ ? parent_->children_ : engine(*world_).roots_;
   siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
   parent_ = parent;
   if (parent)
     parent->children_.push_back(this);
   else if (inScene_)
-    world_->roots_.push_back(this);
+    engine(*world_).roots_.push_back(this);
   if (keepWorldPosition) {
     transform.setPosition(wp);
     transform.setRotation(wr);
   }
-  world_->markOrderDirty();
+  engine(*world_).markOrderDirty();
   if (inScene_) {
     const bool was = activeInHierarchy_;
     refreshActive(parent_ ? parent_->activeInHierarchy_ : true);
-    if (was != activeInHierarchy_) world_->activeChanged(*this, was);
+    if (was != activeInHierarchy_) engine(*world_).activeChanged(*this, was);
   }
 }
 
@@ -163,7 +164,7 @@ Component& GameObject::addComponent(std::unique_ptr<Component> c) {
   c->object_ = this;
   Component& ref = *c;
   components_.push_back(std::move(c));
-  if (inScene_ && activeInHierarchy_) world_->createComponents(*this);
+  if (inScene_ && activeInHierarchy_) engine(*world_).createComponents(*this);
   return ref;
 }
 
@@ -188,20 +189,20 @@ World& Component::world() const {
 void Component::setEnabled(bool on) {
   if (enabled_ == on) return;
   enabled_ = on;
-  if (on) object_->world().componentEnabled(*this);
+  if (on) engine(object_->world()).componentEnabled(*this);
 }
 
 SequenceHandle Component::startSequence(std::string_view name, Task task, SequenceLife life) {
-  return world().scheduler().start(*this, name, std::move(task), life);
+  return engine(world()).scheduler().start(*this, name, std::move(task), life);
 }
 void Component::stopSequence(std::string_view name) {
-  world().scheduler().stop(*this, name);
+  engine(world()).scheduler().stop(*this, name);
 }
 void Component::stopSequence(SequenceHandle h) {
-  world().scheduler().stop(h);
+  engine(world()).scheduler().stop(h);
 }
 void Component::stopAllSequences() {
-  world().scheduler().stopAll(*this);
+  engine(world()).scheduler().stopAll(*this);
 }
 
 namespace {

@@ -55,8 +55,7 @@ class Transform {
 
  private:
   friend class GameObject;
-  friend class World;
-  friend class SceneBuilder;
+  friend class Engine;
   GameObject* owner_ = nullptr;
   Vec3 localPos_{};
   float localRot_ = 0;
@@ -139,9 +138,8 @@ class GameObject {
   bool onScreen() const;
 
  private:
-  friend class World;
+  friend class Engine;
   friend class Transform;
-  friend class SceneBuilder;
   void refreshActive(bool parentActive);
 
   World* world_;

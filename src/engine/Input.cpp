@@ -4,6 +4,7 @@
 #include <iterator>
 #include <map>
 
+#include "engine/Engine.h"
 #include "engine/Physics.h"
 #include "engine/Recorder.h"
 #include "engine/Sprite.h"
@@ -85,18 +86,18 @@ bool Input::wentUp(Key k) const {
 void Input::keyEvent(Key k, bool down, KeySource source) {
   if (k >= Key::Count || source >= KeySource::Count) return;
   impl_->keyQueue.push_back({k, down, source});
-  if (Recorder* r = world_.recorder()) r->key(k, down, source);
+  if (Recorder* r = engine(world_).recorder()) r->key(k, down, source);
 }
 
 void Input::releaseKeys(KeySource source) {
   if (source >= KeySource::Count) return;
   impl_->keyQueue.push_back({Key::Count, false, source});
-  if (Recorder* r = world_.recorder()) r->key(Key::Count, false, source);
+  if (Recorder* r = engine(world_).recorder()) r->key(Key::Count, false, source);
 }
 
 void Input::focusChanged(bool focused) {
   focused_ = focused;
-  if (Recorder* r = world_.recorder()) r->focus(focused);
+  if (Recorder* r = engine(world_).recorder()) r->focus(focused);
 }
 
 // --- pointer feeding
@@ -113,7 +114,7 @@ void Input::enqueue(PointerOp op, int p, Vec2 s, ObjectId target, unsigned ahead
   if (op <= PointerOp::Up) s = {snap(s.x), snap(s.y)};
   impl_->queue.push_back({op, p, s, target, impl_->phase + ahead});
   // Hover and leave come only from automation, which records them as its own commands.
-  if (Recorder* r = world_.recorder(); r && op <= PointerOp::UpOn)
+  if (Recorder* r = engine(world_).recorder(); r && op <= PointerOp::UpOn)
     r->pointer(op, p, s, target, ahead);
 }
 
@@ -383,16 +384,14 @@ class PointerPhase {
     s.press = t ? t->id() : ObjectId{};
     if (!t) return;
     const ObjectId id = t->id();
-    if (t->button && t->button->pressable) t->button->pressedLook = true;
-    if (t->slider && !s.attached) w_.ui().setSliderValue(*t, w_.ui().sliderValueAt(*t, s.pos.x));
+    w_.ui().pointerPressing(*t, s.pos.x, !s.attached);
     if (GameObject* o = w_.get(id); live(o))
       send(*o, &Component::onPointerDown, eventOf(pointer, s));
-    if (GameObject* o = w_.get(id); live(o) && o->button) w_.ui().invokeAll(o->button->onPress);
+    if (GameObject* o = w_.get(id)) w_.ui().pointerPressed(*o);
   }
 
   void drag(PointerState& s) {
-    GameObject* t = w_.get(s.press);
-    if (live(t) && t->slider) w_.ui().setSliderValue(*t, w_.ui().sliderValueAt(*t, s.pos.x));
+    if (GameObject* t = w_.get(s.press)) w_.ui().pointerDragged(*t, s.pos.x);
   }
 
   void release(int pointer, PointerState& s, bool isOver) {
@@ -404,19 +403,15 @@ class PointerPhase {
     if (!live(t)) return;
     const ObjectId id = t->id();
     send(*t, &Component::onPointerUp, eventOf(pointer, s));
-    if (GameObject* o = w_.get(id); live(o) && o->button) {
-      w_.ui().invokeAll(o->button->onRelease);
-      if (isOver && live(o)) w_.ui().click(*o);
-    }
+    if (GameObject* o = w_.get(id)) w_.ui().pointerReleased(*o, isOver);
   }
 
-  // The pressed look stays while another pointer still holds the button.
+  // This pointer's press on `t` ended; the controls hear whether another pointer still holds it.
   void letGo(GameObject& t, const PointerState& self) {
-    if (!t.button) return;
     bool other = false;
     for (auto& [id, s] : impl_.pointers)
       if (&s != &self && s.down && s.press == t.id()) other = true;
-    t.button->pressedLook = other && live(&t) && t.button->pressable;
+    w_.ui().pointerLetGo(t, other);
   }
 
   void lift(int pointer, PointerState& s) {
@@ -499,7 +494,7 @@ void Input::objectDeactivated(GameObject& o) {
   for (auto& [id, s] : impl_->pointers) {
     if (s.press == o.id()) {
       s.press = {};
-      if (o.button) o.button->pressedLook = false;
+      world_.ui().pointerLetGo(o, false);
     }
     if (s.hover == o.id()) s.hover = {};
     if (s.attachedTo == o.id()) s.attachedTo = {};

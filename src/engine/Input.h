@@ -25,6 +25,10 @@
 //
 // The mouse keeps hovering after a release; a touch exists only while down.
 //
+// Input only says where the fingers are and what they press; what a press does to an on-screen
+// control (its pressed look, a slider's value, its bindings, the click) is the UI system's
+// (UiSystem.h, "pointers on controls"), told at the points of the order above.
+//
 // Everything fed from outside the frame loop is also handed to the world's recorder, when the
 // session is recorded; a replay feeds the recorded events back through the same calls.
 #pragma once
@@ -37,6 +41,7 @@
 #include "engine/Keys.h"
 #include "engine/Math.h"
 #include "engine/World.h"
+#include "engine/WorldListener.h"
 
 namespace ember {
 

@@ -29,8 +29,12 @@ struct Color {
 };
 
 constexpr float kPi = 3.14159265358979323846f;
-inline float degToRad(float d) { return d * (kPi / 180.0f); }
-inline float radToDeg(float r) { return r * (180.0f / kPi); }
+inline float degToRad(float d) {
+  return d * (kPi / 180.0f);
+}
+inline float radToDeg(float r) {
+  return r * (180.0f / kPi);
+}
 
 // Rotates v by deg degrees counter-clockwise.
 inline Vec2 rotate(Vec2 v, float deg) {

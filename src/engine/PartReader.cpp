@@ -3,9 +3,9 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Assets.h"
+#include "engine/Engine.h"
 #include "engine/TypeRegistry.h"
 #include "engine/Ui.h"
-#include "engine/World.h"
 
 namespace ember {
 

@@ -16,7 +16,7 @@
 
 namespace ember {
 
-class World;
+class Engine;
 class GameObject;
 class FieldContext;
 struct Binding;
@@ -28,8 +28,9 @@ class PartReader {
  public:
   // `settings` is the JSON under `key` of object `obj`; `file` names the file it was written in
   // (`inTemplate`: the object belongs to a template, so its path reads "template NAME/...").
-  PartReader(World& world, FieldContext& refs, const nlohmann::json& settings, std::string_view key,
-             const std::string& file, const GameObject& obj, bool inTemplate, std::string& error)
+  PartReader(Engine& world, FieldContext& refs, const nlohmann::json& settings,
+             std::string_view key, const std::string& file, const GameObject& obj, bool inTemplate,
+             std::string& error)
       : world_(world),
         refs_(refs),
         j_(settings),
@@ -39,7 +40,7 @@ class PartReader {
         inTemplate_(inTemplate),
         error_(error) {}
 
-  World& world() const { return world_; }
+  Engine& world() const { return world_; }
   const nlohmann::json& settings() const { return j_; }
   bool has(std::string_view f) const;
 
@@ -63,7 +64,7 @@ class PartReader {
   const nlohmann::json* find(std::string_view f) const;
   bool floats(const nlohmann::json& v, float* out, size_t n, limits::Range r);
 
-  World& world_;
+  Engine& world_;
   FieldContext& refs_;
   const nlohmann::json& j_;
   std::string_view key_;

@@ -38,6 +38,7 @@
 #include "engine/Math.h"
 #include "engine/Parts.h"
 #include "engine/World.h"
+#include "engine/WorldListener.h"
 
 namespace ember {
 

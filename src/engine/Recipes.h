@@ -2,7 +2,7 @@
 // checked when the content is read (Assets::load) and again by a back end before it bakes or
 // renders one. Every value has its type and range (SceneLimits.h): baking a sprite and rendering a
 // clip stay bounded in time and memory, and no number outside a float's or an int's range is ever
-// converted. The formats are described in engine/sdl/SpriteBaker.h and engine/sdl/SoundSynth.h.
+// converted. The formats are described in engine/SpriteBaker.h and engine/SoundSynth.h.
 #pragma once
 
 #include <cstddef>

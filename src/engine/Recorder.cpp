@@ -9,9 +9,9 @@
 
 #include "engine/Audio.h"
 #include "engine/ContentHash.h"
+#include "engine/Engine.h"
 #include "engine/Prefs.h"
 #include "engine/UiSystem.h"
-#include "engine/World.h"
 
 // A browser build without threads writes on the frame thread, into its in-memory files.
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
@@ -38,9 +38,9 @@ bool writeAll(int fd, const std::string& bytes, std::string& error) {
 }
 }  // namespace
 
-Recorder::Recorder(World& world) : world_(world) {}
+Recorder::Recorder(Engine& world) : world_(world) {}
 
-bool Recorder::startOf(World& world, const std::string& firstScene, uint32_t flags,
+bool Recorder::startOf(Engine& world, const std::string& firstScene, uint32_t flags,
                        RecordingHeader& h, std::string& error) {
   h = RecordingHeader{};
   if (!contentHash(world.config().contentDir, h.contentHash, error)) return false;

@@ -19,6 +19,7 @@
 #include <string>
 #include <thread>
 
+#include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/Recording.h"
 
@@ -26,7 +27,7 @@ namespace ember {
 
 class Recorder {
  public:
-  explicit Recorder(World& world);
+  explicit Recorder(Engine& world);
   ~Recorder();
   Recorder(const Recorder&) = delete;
   Recorder& operator=(const Recorder&) = delete;
@@ -34,7 +35,7 @@ class Recorder {
   // The start of a run about to load `firstScene`: the content's hash, the seed, the store and
   // the log lines as they are now, the wall clock's reading; `flags` as in the header (the
   // sound-cue record's is added from the world). False with `error` when the content is unreadable.
-  static bool startOf(World& world, const std::string& firstScene, uint32_t flags,
+  static bool startOf(Engine& world, const std::string& firstScene, uint32_t flags,
                       RecordingHeader& out, std::string& error);
   // Creates `file`, writes the header, sets the wall clock to follow the frames from
   // header.wallClock and becomes the world's recorder. False with `error`.
@@ -71,7 +72,7 @@ class Recorder {
   void resyncClock(bool force);
   void close();
 
-  World& world_;
+  Engine& world_;
   RecordWriter writer_;  // frame thread only
   std::string file_;
   int fd_ = -1;

@@ -18,7 +18,7 @@ uint64_t fnv1a(std::string_view data, uint64_t h) {
   return h;
 }
 
-uint64_t stateDigest(World& world) {
+uint64_t stateDigest(Engine& world) {
   nlohmann::json j = stateDump(world);
   j.erase("realtime");  // the one field that may differ: it counts the run's own frames twice
   return fnv1a(j.dump());

@@ -51,7 +51,7 @@
 
 namespace ember {
 
-class World;
+class Engine;
 
 constexpr uint32_t kRecordingVersion = 1;
 constexpr uint8_t kEveryKey = 7;  // a Key record's key: every key of the source let go
@@ -161,6 +161,6 @@ ReadStatus readRecordingFile(const std::string& file, Recording& out, uint32_t& 
 // FNV-1a 64 of `data`, continuing from `h`.
 uint64_t fnv1a(std::string_view data, uint64_t h = 0xcbf29ce484222325ull);
 // The world's state as the dump shows it, without real time: equal digests, equal final states.
-uint64_t stateDigest(World& world);
+uint64_t stateDigest(Engine& world);
 
 }  // namespace ember

@@ -2,15 +2,15 @@
 
 #include <sstream>
 
+#include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
 #include "engine/UiSystem.h"
-#include "engine/World.h"
 
 namespace ember {
 
-Replayer::Replayer(World& world, const Recording& recording)
+Replayer::Replayer(Engine& world, const Recording& recording)
     : world_(world), rec_(recording), automation_(world, nullptr, -1) {}
 
 void Replayer::restoreStart() {

@@ -14,15 +14,16 @@
 #include <string>
 
 #include "engine/Automation.h"
+#include "engine/Engine.h"
 #include "engine/Recording.h"
 
 namespace ember {
 
-class World;
+class Engine;
 
 class Replayer {
  public:
-  Replayer(World& world, const Recording& recording);
+  Replayer(Engine& world, const Recording& recording);
 
   // The store, the log lines (in place of the replay's own), the wall clock and the screen as the
   // recorded run had them at its start.
@@ -39,7 +40,7 @@ class Replayer {
   void apply(const RecordedEvent& e);
   void diverged(std::string why);
 
-  World& world_;
+  Engine& world_;
   const Recording& rec_;
   Automation automation_;
   size_t next_ = 0;

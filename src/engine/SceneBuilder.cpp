@@ -10,13 +10,13 @@
 
 #include "engine/Animator.h"
 #include "engine/Assets.h"
+#include "engine/Engine.h"
 #include "engine/PartReader.h"
 #include "engine/Parts.h"
 #include "engine/SceneLimits.h"
 #include "engine/SceneMerge.h"
 #include "engine/TypeRegistry.h"
 #include "engine/Ui.h"
-#include "engine/World.h"
 
 namespace ember {
 
@@ -60,7 +60,7 @@ float maxAbs(Vec3 v) {
 
 class SceneBuilder : public FieldContext {
  public:
-  SceneBuilder(World& w, const std::string& file, const Json* sceneTemplates)
+  SceneBuilder(Engine& w, const std::string& file, const Json* sceneTemplates)
       : w_(w), file_(file), sceneTemplates_(sceneTemplates) {}
 
   bool buildRoots(const Json& objects, std::string& error) {
@@ -95,7 +95,7 @@ class SceneBuilder : public FieldContext {
   }
 
   void handOver(SceneLoader::Built& out) {
-    for (auto* t : sharedBuilt_) w_.templates_.push_back(t);
+    w_.keepTemplates(sharedBuilt_);
     out.roots = std::move(roots_);
     out.templates = std::move(sceneTemplateObjs_);
     sharedBuilt_.clear();
@@ -125,7 +125,7 @@ class SceneBuilder : public FieldContext {
       out = p == "." ? base : base->findPath(std::string_view(p).substr(2));
       if (!out)
         return error = "no object '" + limits::shortText(p.substr(2)) + "' inside '" +
-                       limits::shortText(base->name_) + "'",
+                       limits::shortText(base->name()) + "'",
                false;
       return true;
     }
@@ -134,7 +134,7 @@ class SceneBuilder : public FieldContext {
     const size_t slash = p.find('/');
     const std::string_view head = std::string_view(p).substr(0, slash);
     for (auto* r : roots_)
-      if (r->name_ == head) {
+      if (r->name() == head) {
         out = slash == std::string::npos ? r : r->findPath(std::string_view(p).substr(slash + 1));
         if (out) return true;
       }
@@ -196,8 +196,8 @@ class SceneBuilder : public FieldContext {
 
   // A shared template built by an earlier load (kept by the world for the run).
   GameObject* sharedTemplate(std::string_view name) const {
-    for (auto* t : w_.templates_)
-      if (t->name_ == name) return t;
+    for (auto* t : w_.sharedTemplates())
+      if (t->name() == name) return t;
     return nullptr;
   }
 
@@ -320,15 +320,10 @@ class SceneBuilder : public FieldContext {
       return bad("name", "an object name cannot contain '/'");
 
     // A template is found by the name it is filed under.
-    GameObject& o =
-        w_.allocate(at.parent || at.templateName.empty() ? jsonName : std::string(at.templateName));
-    o.template_ = at.inTemplate;
-    if (at.parent) {
-      o.parent_ = at.parent;
-      at.parent->children_.push_back(&o);
-    } else {
-      at.roots->push_back(&o);  // owned from here on: freed with the rest on error
-    }
+    GameObject& o = w_.buildObject(
+        at.parent || at.templateName.empty() ? jsonName : std::string(at.templateName), at.parent,
+        at.inTemplate);
+    if (!at.parent) at.roots->push_back(&o);  // owned from here on: freed with the rest on error
     GameObject* base = !at.base || data != &in ? &o : at.base;
     auto fail1 = [&](std::string_view field, std::string_view what) -> GameObject* {
       fail(error, *at.file, pathOf(o, at.inTemplate), field, what);
@@ -343,17 +338,19 @@ class SceneBuilder : public FieldContext {
       if (k == "name" || k == "template" || k == "comment") continue;
       if (k == "tag") {
         if (!v.is_string()) return fail1(k, "expected a text");
-        o.tag_ = v.get<std::string>();
+        o.setTag(v.get<std::string>());
         continue;
       }
       if (k == "layer") {
-        if (!readInteger(v, {0, 31}, o.layer_))
+        int layer = o.layer();
+        if (!readInteger(v, {0, 31}, layer))
           return fail1(k, "expected a layer number from 0 to 31");
+        o.setLayer(layer);
         continue;
       }
       if (k == "active") {
         if (!v.is_boolean()) return fail1(k, "expected true or false");
-        o.activeSelf_ = v.get<bool>();
+        o.setActive(v.get<bool>());  // not in the scene yet: no calls
         continue;
       }
       if (k == "position" || k == "scale") {
@@ -362,12 +359,17 @@ class SceneBuilder : public FieldContext {
         Vec3 xyz = scale ? Vec3{1, 1, 1} : Vec3{};
         if (!readVec3(v, xyz, r))
           return fail1(k, "expected [x, y] or [x, y, z], each " + limits::describe(r));
-        (scale ? o.transform.localScale_ : o.transform.localPos_) = xyz;
+        if (scale)
+          o.transform.setLocalScale(xyz);
+        else
+          o.transform.setLocalPosition(xyz);
         continue;
       }
       if (k == "rotation") {
-        if (!readNumber(v, limits::kRotation, o.transform.localRot_))
+        float deg = o.transform.localRotation();
+        if (!readNumber(v, limits::kRotation, deg))
           return fail1(k, "expected degrees, " + limits::describe(limits::kRotation));
+        o.transform.setLocalRotation(deg);
         continue;
       }
       if (k == "components" || k == "children") {
@@ -390,8 +392,8 @@ class SceneBuilder : public FieldContext {
     below.base = base;
     below.templateName = {};
     below.depth = at.depth + 1;
-    below.scale = at.scale * maxAbs(o.transform.localScale_);
-    below.reach = at.reach + at.scale * maxAbs(o.transform.localPos_);
+    below.scale = at.scale * maxAbs(o.transform.localScale());
+    below.reach = at.reach + at.scale * maxAbs(o.transform.localPosition());
     if (below.scale > limits::kMaxWorldScale)
       return fail1("scale", "with the scales of its parents this object is scaled more than " +
                                 std::to_string(static_cast<int>(limits::kMaxWorldScale)) +
@@ -420,20 +422,22 @@ class SceneBuilder : public FieldContext {
           return fail1(at_("type"), "unknown component type '" +
                                         limits::shortText(type->get_ref<const std::string&>()) +
                                         "'");
+        const Json* enabled = nullptr;
         for (auto kv = c.begin(); kv != c.end(); ++kv) {
           const std::string& k = kv.key();
           if (k == "type" || k == "comment") continue;
           if (k == "enabled") {
             if (!kv->is_boolean()) return fail1(at_("enabled"), "expected true or false");
-            comp->enabled_ = kv->get<bool>();
+            enabled = &*kv;
           } else if (k == "fields") {
             if (!kv->is_object()) return fail1(at_("fields"), "expected an object of field values");
           } else {
             return fail1(at_(k), "unknown key (a component has: type, enabled, fields)");
           }
         }
-        comp->object_ = &o;
-        o.components_.push_back(std::move(comp));
+        // Not in the scene yet: adding and enabling make no calls.
+        Component& added = o.addComponent(std::move(comp));
+        if (enabled) added.setEnabled(enabled->get<bool>());
       }
     }
     nodes_.push_back({&o, &j, base, at.file, at.inTemplate});
@@ -463,17 +467,17 @@ class SceneBuilder : public FieldContext {
         for (size_t i = 0; i < cs->size(); ++i) {
           auto fields = (*cs)[i].find("fields");
           if (fields == (*cs)[i].end()) continue;
-          Component& comp = *node.obj->components_[i];
+          Component& comp = *node.obj->components()[i];
           for (auto kv = fields->begin(); kv != fields->end(); ++kv) {
             const std::string& k = kv.key();
-            const FieldInfo* fi = comp.type_->field(k);
+            const FieldInfo* fi = comp.type().field(k);
             auto f = [&] { return "components[" + std::to_string(i) + "]." + k; };
             if (!fi)
-              return problem(f(), "component '" + comp.type_->name + "' has no field '" +
+              return problem(f(), "component '" + comp.type().name + "' has no field '" +
                                       limits::shortText(k) + "'");
             std::string e;
             if (!fi->load(comp, *kv, *this, e))
-              return problem(f(), "(" + comp.type_->name + ") " + e);
+              return problem(f(), "(" + comp.type().name + ") " + e);
           }
         }
       }
@@ -501,15 +505,15 @@ class SceneBuilder : public FieldContext {
     while (!stack.empty()) {
       GameObject* o = stack.back();
       stack.pop_back();
-      names.insert(o->name_);
-      for (auto* c : o->children_) stack.push_back(c);
+      names.insert(o->name());
+      for (auto* c : o->children()) stack.push_back(c);
     }
     auto check = [&](GameObject& o, bool inTemplate) {
-      for (auto& c : o.components_)
-        for (auto& need : c->type_->requiredObjects)
+      for (auto& c : o.components())
+        for (auto& need : c->type().requiredObjects)
           if (!names.count(need))
             return fail(error, file_, pathOf(o, inTemplate), "components",
-                        "component '" + c->type_->name + "' needs an object named \"" + need +
+                        "component '" + c->type().name + "' needs an object named \"" + need +
                             "\" in the scene; add it");
       return true;
     };
@@ -525,7 +529,7 @@ class SceneBuilder : public FieldContext {
         GameObject* o = stack.back();
         stack.pop_back();
         if (!check(*o, true)) return false;
-        for (auto* c : o->children_) stack.push_back(c);
+        for (auto* c : o->children()) stack.push_back(c);
       }
     }
     return true;
@@ -538,7 +542,7 @@ class SceneBuilder : public FieldContext {
       if (!o.animator) continue;
       for (auto& op : w_.animation().eventOperations(o.animator->controller)) {
         bool found = false;
-        for (auto& c : o.components_) found = found || c->type_->op(op) != nullptr;
+        for (auto& c : o.components()) found = found || c->type().op(op) != nullptr;
         if (!found)
           return fail(error, *node.file, pathOf(o, node.inTemplate), "animator",
                       "controller '" + o.animator->controller + "' has clip events calling '" + op +
@@ -555,7 +559,7 @@ class SceneBuilder : public FieldContext {
       const GameObject& o = *node.obj;
       if (!o.rect || o.rect->anchor == Anchor::None) continue;
       bool below = false;
-      for (const GameObject* p = o.parent_; p && !below; p = p->parent_)
+      for (const GameObject* p = o.parent(); p && !below; p = p->parent())
         below = p->canvas != nullptr;
       if (!below)
         return fail(error, *node.file, pathOf(o, node.inTemplate), "rect.anchor",
@@ -565,7 +569,7 @@ class SceneBuilder : public FieldContext {
     return true;
   }
 
-  World& w_;
+  Engine& w_;
   const std::string& file_;
   const Json* sceneTemplates_;
   std::deque<Json> merged_;  // the data of template copies, kept while building
@@ -582,7 +586,7 @@ class SceneBuilder : public FieldContext {
   const Node* current_ = nullptr;
 };
 
-bool buildScene(World& world, const Json& scene, const std::string& file, SceneLoader::Built& out,
+bool buildScene(Engine& world, const Json& scene, const std::string& file, SceneLoader::Built& out,
                 std::string& error) {
   error.clear();
   auto objects = scene.is_object() ? scene.find("objects") : scene.end();

@@ -18,7 +18,7 @@ namespace ember {
 
 // `scene` is a scene file's JSON ({"templates", "objects"}); `file` names it in errors. On
 // error nothing built stays and `error` says what is wrong.
-bool buildScene(World& world, const nlohmann::json& scene, const std::string& file,
+bool buildScene(Engine& world, const nlohmann::json& scene, const std::string& file,
                 SceneLoader::Built& out, std::string& error);
 
 }  // namespace ember

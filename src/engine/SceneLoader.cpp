@@ -4,9 +4,9 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Assets.h"
+#include "engine/Engine.h"
 #include "engine/JsonFile.h"
 #include "engine/SceneBuilder.h"
-#include "engine/World.h"
 
 namespace ember {
 
@@ -34,7 +34,7 @@ void SceneLoader::discard(Built& built) {
   built = {};
 }
 
-bool SceneLoader::loadTemplateDir(World& world, const std::string& dir, std::string& error) {
+bool SceneLoader::loadTemplateDir(Engine& world, const std::string& dir, std::string& error) {
   namespace fs = std::filesystem;
   std::error_code ec;
   if (!fs::is_directory(dir, ec)) return true;

@@ -42,17 +42,17 @@
 
 namespace ember {
 
-class World;
+class Engine;
 class GameObject;
 
 class SceneLoader {
  public:
   struct Built {
-    std::vector<GameObject*> roots;      // detached: World::attachAll puts them in the scene
+    std::vector<GameObject*> roots;      // detached: Engine::attachAll puts them in the scene
     std::vector<GameObject*> templates;  // the scene's own templates
   };
 
-  explicit SceneLoader(World& world) : world_(world) {}
+  explicit SceneLoader(Engine& world) : world_(world) {}
   // Builds a scene file; on error everything built is freed and `error` says what is wrong.
   bool build(const std::string& file, Built& out, std::string& error);
   // The same for a scene file's text (read already) and for its parsed JSON.
@@ -63,10 +63,10 @@ class SceneLoader {
   void discard(Built& built);
   // Reads every template under dir (its name: the file's path below dir without ".json") and
   // files them as the world's shared templates, built when a scene first uses them.
-  static bool loadTemplateDir(World& world, const std::string& dir, std::string& error);
+  static bool loadTemplateDir(Engine& world, const std::string& dir, std::string& error);
 
  private:
-  World& world_;
+  Engine& world_;
 };
 
 }  // namespace ember

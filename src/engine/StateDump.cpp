@@ -5,11 +5,11 @@
 
 #include "engine/Ads.h"
 #include "engine/Audio.h"
+#include "engine/Engine.h"
 #include "engine/Parts.h"
 #include "engine/Prefs.h"
 #include "engine/TypeRegistry.h"
 #include "engine/UiSystem.h"
-#include "engine/World.h"
 
 namespace ember {
 
@@ -19,14 +19,14 @@ Json vec3(Vec3 v) {
 }
 
 // On-screen objects: where they are on the screen (anchors and all), in screen units.
-Vec3 dumpedPosition(World& w, const GameObject& o) {
+Vec3 dumpedPosition(Engine& w, const GameObject& o) {
   Vec3 p = o.transform.position();
   Ui::Placement pl;
   if (o.onScreen() && w.ui().placement(o, pl)) p.x = pl.position.x, p.y = pl.position.y;
   return p;
 }
 
-Json objectDump(World& w, const GameObject& o) {
+Json objectDump(Engine& w, const GameObject& o) {
   Json j;
   j["path"] = o.path();
   j["name"] = o.name();
@@ -55,7 +55,7 @@ Json objectDump(World& w, const GameObject& o) {
 }
 }  // namespace
 
-Json stateDump(World& w) {
+Json stateDump(Engine& w) {
   Json j;
   j["frame"] = w.time().frame();
   j["time"] = w.time().time();
@@ -89,11 +89,11 @@ Json stateDump(World& w) {
   return j;
 }
 
-std::string stateDumpText(World& w, int indent) {
+std::string stateDumpText(Engine& w, int indent) {
   return stateDump(w).dump(indent, ' ', false, Json::error_handler_t::replace);
 }
 
-bool writeStateDump(World& w, const std::string& file, std::string& error) {
+bool writeStateDump(Engine& w, const std::string& file, std::string& error) {
   try {
     if (file == "-") {
       const std::string text = stateDumpText(w, -1) + "\n";

@@ -9,14 +9,14 @@
 
 namespace ember {
 
-class World;
+class Engine;
 
-nlohmann::json stateDump(World& world);
+nlohmann::json stateDump(Engine& world);
 // The dump as text: on one line (`indent` < 0) or indented. Text in the state that is not valid
 // UTF-8 (a store value, a log line quoting a file's raw bytes) comes out with U+FFFD in place of
 // the bad bytes, so the dump is always written.
-std::string stateDumpText(World& world, int indent);
+std::string stateDumpText(Engine& world, int indent);
 // Writes the dump to `file`, or on one line to standard output for "-"; false with `error`.
-bool writeStateDump(World& world, const std::string& file, std::string& error);
+bool writeStateDump(Engine& world, const std::string& file, std::string& error);
 
 }  // namespace ember

@@ -353,6 +353,14 @@ class TypeBuilder {
     return *this;
   }
 
+  // A field declared in a base class that several component types share (T's own members take
+  // the overload above, the more specialised one).
+  template <class F, class B>
+  TypeBuilder& field(std::string name, F B::*member, std::string refType = {}) {
+    static_assert(std::is_base_of_v<B, T>, "a field of T or of a base class of T");
+    return field(std::move(name), static_cast<F T::*>(member), std::move(refType));
+  }
+
   // Names an object that must exist in every scene that holds this component.
   TypeBuilder& needs(std::string objectName) {
     info_.requiredObjects.push_back(std::move(objectName));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Engine.h"
 #include "engine/Physics.h"
 #include "engine/Recorder.h"
 #include "engine/TypeRegistry.h"
@@ -10,6 +11,37 @@
 namespace ember {
 
 Ui::Ui(World& world) : world_(world) {}
+
+// --- pointers on controls
+
+namespace {
+bool live(const GameObject& o) {
+  return o.activeInHierarchy() && !o.destroyed();
+}
+}  // namespace
+
+void Ui::pointerPressing(GameObject& o, float screenX, bool atPointer) {
+  if (o.button && o.button->pressable) o.button->pressedLook = true;
+  if (o.slider && atPointer) setSliderValue(o, sliderValueAt(o, screenX));
+}
+
+void Ui::pointerPressed(GameObject& o) {
+  if (live(o) && o.button) invokeAll(o.button->onPress);
+}
+
+void Ui::pointerDragged(GameObject& o, float screenX) {
+  if (live(o) && o.slider) setSliderValue(o, sliderValueAt(o, screenX));
+}
+
+void Ui::pointerLetGo(GameObject& o, bool heldByAnother) {
+  if (o.button) o.button->pressedLook = heldByAnother && live(o) && o.button->pressable;
+}
+
+void Ui::pointerReleased(GameObject& o, bool over) {
+  if (!live(o) || !o.button) return;
+  invokeAll(o.button->onRelease);
+  if (over && live(o)) click(o);
+}
 
 // --- bindings
 
@@ -44,7 +76,7 @@ void Ui::setScreen(const ScreenMetrics& metrics) {
   if (metrics == screen_.metrics()) return;
   screen_ = ScreenLayout(metrics);
   // Where on-screen objects are (and so what a finger hits) follows the screen: a replay needs it.
-  if (Recorder* r = world_.recorder()) r->screen(metrics);
+  if (Recorder* r = engine(world_).recorder()) r->screen(metrics);
 }
 
 void Ui::click(GameObject& o) {

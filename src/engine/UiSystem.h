@@ -37,6 +37,22 @@ class Ui {
   // The value a press at `screenX` gives the slider: its minimum at the left edge of its box,
   // its maximum at the right edge (before rounding).
   float sliderValueAt(const GameObject& sliderObject, float screenX) const;
+  // --- pointers on controls. Input says where the fingers are and on which object a press went
+  // down; the controls' state (the pressed look, a slider's value, press and release bindings,
+  // the click) changes here, in the input phase, in this order around the object's own calls:
+  //   pressing (look, slider) -> the components' press -> pressed (press bindings);
+  //   dragged (slider) while down;
+  //   let go (look) -> the components' release -> released (release bindings, then the click
+  //   when the pointer is still over the control).
+  // `screenX` is the pointer's screen position; a press that automation attached to the object
+  // (`atPointer` false) leaves a slider's value alone.
+  void pointerPressing(GameObject& control, float screenX, bool atPointer);
+  void pointerPressed(GameObject& control);
+  void pointerDragged(GameObject& control, float screenX);
+  // The pressed look stays while another pointer still holds a pressable control.
+  void pointerLetGo(GameObject& control, bool heldByAnother);
+  void pointerReleased(GameObject& control, bool over);
+
   // Calls one binding (argument: its own, or `dynamicArg` when it has none). A target that is
   // gone or lost the operation is logged once and skipped.
   void invoke(const Binding& b, const Value& dynamicArg = {});

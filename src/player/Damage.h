@@ -3,12 +3,13 @@
 // at the last life, the game over (panel, death animation, ninja hidden, game frozen).
 #pragma once
 
+#include "core/Lives.h"
 #include "engine/Component.h"
 #include "engine/TypeRegistry.h"
 
 namespace emberstone {
 
-class Damage final : public ember::Component {
+class Damage final : public ember::Component, public LivesCounter {
  public:
   ember::ObjectRef player;            // hidden 0.5 s (real time) after the losing hit
   ember::ObjectRef gameover;          // game-over panel, shown on the losing hit
@@ -26,6 +27,7 @@ class Damage final : public ember::Component {
 
   void onCreate() override;
   void onStart() override;
+  int livesLeft() const override { return lifeScoreCount; }
 
   static void describe(ember::TypeBuilder<Damage>& t);
 

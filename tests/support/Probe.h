@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/TypeRegistry.h"
-#include "engine/World.h"
 
 namespace testing_support {
 

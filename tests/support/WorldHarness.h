@@ -10,15 +10,15 @@
 #include <string_view>
 
 #include "engine/Audio.h"
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Prefs.h"
 #include "engine/SceneCatalogue.h"
-#include "engine/World.h"
 
 namespace testing_support {
 
 struct WorldHarness {
-  ember::World w{{"", "", 1}};
+  ember::Engine w{{"", "", 1}};
 
   WorldHarness() = default;
   WorldHarness(const WorldHarness&) = delete;

@@ -4,12 +4,12 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/Engine.h"
 #include "engine/Time.h"
-#include "engine/World.h"
 
 namespace ember::headless {
 
-long run(World& world, const std::function<bool(World&)>& perFrame, bool realtime) {
+long run(Engine& world, const std::function<bool(Engine&)>& perFrame, bool realtime) {
   using Clock = std::chrono::steady_clock;
   const auto frame =
       std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(Time::kFrame));

@@ -6,7 +6,7 @@
 #include <functional>
 
 namespace ember {
-class World;
+class Engine;
 }
 
 namespace ember::headless {
@@ -14,6 +14,6 @@ namespace ember::headless {
 // Runs frames while `perFrame` (the automation step) says so; returns the number of frames run.
 // `realtime`: frame N starts N/60 s after the first, as in a window (outside checks that time
 // what the game does, such as the store's kill test).
-long run(World& world, const std::function<bool(World&)>& perFrame, bool realtime = false);
+long run(Engine& world, const std::function<bool(Engine&)>& perFrame, bool realtime = false);
 
 }  // namespace ember::headless

@@ -6,14 +6,14 @@
 
 #include "engine/Animator.h"
 #include "engine/Assets.h"
+#include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/Notices.h"
 #include "engine/Physics.h"
 #include "engine/Sprite.h"
+#include "engine/SpriteBaker.h"
 #include "engine/Ui.h"
 #include "engine/UiSystem.h"
-#include "engine/World.h"
-#include "engine/sdl/SpriteBaker.h"
 
 namespace ember::sdl {
 
@@ -94,7 +94,7 @@ SDL_FRect Renderer::toOutput(Vec2 c, Vec2 size) const {
   return {px.x - w / 2, px.y - h / 2, w, h};
 }
 
-void Renderer::draw(World& world, int outW, int outH) {
+void Renderer::draw(Engine& world, int outW, int outH) {
   ++frame_;
   spritesDrawn_ = 0;
   ScreenMetrics m = world.ui().screen().metrics();
@@ -161,7 +161,7 @@ void Renderer::drawTurnScreen(int outW, int outH) {
 
 // --- world
 
-void Renderer::drawWorld(World& world) {
+void Renderer::drawWorld(Engine& world) {
   const auto& order = world.sceneOrder();
   items_.clear();
   for (size_t i = 0; i < order.size(); ++i) {
@@ -306,7 +306,7 @@ bool Renderer::place(const Ui& ui, const GameObject& o, Vec2 size, Placed& out) 
   return true;
 }
 
-void Renderer::drawScreen(World& world) {
+void Renderer::drawScreen(Engine& world) {
   const auto& order = world.sceneOrder();
   screenItems_.clear();
   for (size_t i = 0; i < order.size(); ++i) {
@@ -485,7 +485,7 @@ void Renderer::evictText() {
 
 // --- debug outlines
 
-void Renderer::drawColliders(World& world) {
+void Renderer::drawColliders(Engine& world) {
   const Input& in = world.input();
   for (GameObject* o : world.sceneOrder()) {
     if (!o->collider || !o->activeInHierarchy() || o->destroyed()) continue;

@@ -32,7 +32,7 @@
 #include "engine/sdl/NoticeOverlay.h"
 
 namespace ember {
-class World;
+class Engine;
 class GameObject;
 class Assets;
 class Ui;
@@ -54,7 +54,7 @@ class Renderer {
   // Clears and draws the whole picture into an output of w x h pixels (does not present). The
   // world's screen (Ui::setScreen) takes that size, keeping its safe area and density, so that
   // the pointers meet the controls where they are drawn.
-  void draw(World& world, int outW, int outH);
+  void draw(Engine& world, int outW, int outH);
 
   bool debugColliders = false;     // F3: outlines of colliders (triggers in another colour)
   bool hideTouchControls = false;  // while a keyboard or gamepad is in use
@@ -88,9 +88,9 @@ class Renderer {
   };
 
   const Tex* texture(const std::string& name);
-  void drawWorld(World& world);
-  void drawScreen(World& world);
-  void drawColliders(World& world);
+  void drawWorld(Engine& world);
+  void drawScreen(Engine& world);
+  void drawColliders(Engine& world);
   void drawTexture(const Tex& t, const SDL_FRect& dst, Color c, float angle, bool flipX,
                    bool flipY);
   void drawTiled(const Tex& t, const SDL_FRect& dst, Vec2 offset, Color c);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/Audio.h"
+#include "engine/Engine.h"
 #include "engine/Focus.h"
 #include "engine/Input.h"
 #include "engine/Prefs.h"
@@ -42,7 +43,7 @@ Insets insetsFromEnvironment() {
 // The window's event handling: devices to game input, focus to holding still.
 class WindowLoop {
  public:
-  WindowLoop(World& w, SDL_Window* win, SDL_Renderer* r, SdlAudio& audio, bool watchOnly)
+  WindowLoop(Engine& w, SDL_Window* win, SDL_Renderer* r, SdlAudio& audio, bool watchOnly)
       : world_(w), window_(win), audio_(audio), watchOnly_(watchOnly), renderer(r) {}
   ~WindowLoop() {
     for (auto& [_, pad] : pads_) SDL_GameControllerClose(pad);
@@ -82,7 +83,7 @@ class WindowLoop {
     SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   }
 
-  World& world_;
+  Engine& world_;
   SDL_Window* window_;
   SdlAudio& audio_;
   bool watchOnly_;
@@ -346,7 +347,7 @@ bool displayAvailable(std::string& why) {
 // The window session: Impl holds the window, renderer, audio and event loop.
 class WindowSession final : public Session {
  public:
-  WindowSession(World& world, const Options& options, std::function<bool(World&)> perFrame);
+  WindowSession(Engine& world, const Options& options, std::function<bool(Engine&)> perFrame);
   ~WindowSession() override;
   bool open();
   bool step() override;
@@ -359,9 +360,9 @@ class WindowSession final : public Session {
 };
 
 struct WindowSession::Impl {
-  World& world;
+  Engine& world;
   Options opt;
-  std::function<bool(World&)> perFrame;
+  std::function<bool(Engine&)> perFrame;
   bool ttf = false, video = false, vsynced = false;
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
@@ -370,7 +371,7 @@ struct WindowSession::Impl {
   double freq = 1;
   Uint64 last = 0;
 
-  Impl(World& w, const Options& o, std::function<bool(World&)> f)
+  Impl(Engine& w, const Options& o, std::function<bool(Engine&)> f)
       : world(w), opt(o), perFrame(std::move(f)) {}
   ~Impl() {
     loop.reset();
@@ -433,8 +434,8 @@ bool WindowSession::Impl::open() {
   return true;
 }
 
-WindowSession::WindowSession(World& world, const Options& options,
-                             std::function<bool(World&)> perFrame)
+WindowSession::WindowSession(Engine& world, const Options& options,
+                             std::function<bool(Engine&)> perFrame)
     : impl_(std::make_unique<Impl>(world, options, std::move(perFrame))) {}
 WindowSession::~WindowSession() = default;
 
@@ -489,14 +490,14 @@ double WindowSession::seconds() const {
   return static_cast<double>(SDL_GetPerformanceCounter()) / impl_->freq;
 }
 
-std::unique_ptr<Session> openSession(World& world, const Options& options,
-                                     std::function<bool(World&)> perFrame) {
+std::unique_ptr<Session> openSession(Engine& world, const Options& options,
+                                     std::function<bool(Engine&)> perFrame) {
   auto session = std::make_unique<WindowSession>(world, options, std::move(perFrame));
   if (!session->open()) return nullptr;
   return session;
 }
 
-int run(World& world, const Options& opt, std::function<bool(World&)> perFrame) {
+int run(Engine& world, const Options& opt, std::function<bool(Engine&)> perFrame) {
   auto session = openSession(world, opt, std::move(perFrame));
   if (!session) return 1;
   for (;;) {
@@ -507,8 +508,8 @@ int run(World& world, const Options& opt, std::function<bool(World&)> perFrame) 
   return 0;
 }
 
-bool screenshot(World& world, const std::string& png, int frames, int w, int h,
-                std::function<bool(World&)> perFrame, std::string& error) {
+bool screenshot(Engine& world, const std::string& png, int frames, int w, int h,
+                std::function<bool(Engine&)> perFrame, std::string& error) {
   if (w <= 0 || h <= 0 || w > 8192 || h > 8192) {
     error = "screenshot size must be 1..8192 pixels a side";
     return false;

@@ -36,8 +36,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/Engine.h"
 #include "engine/ScreenLayout.h"
-#include "engine/World.h"
 
 namespace ember::sdl {
 
@@ -79,17 +79,17 @@ class Session {
 };
 
 // Opens the window, audio and renderer; null with the reason on stderr.
-std::unique_ptr<Session> openSession(World& world, const Options& options,
-                                     std::function<bool(World&)> perFrame);
+std::unique_ptr<Session> openSession(Engine& world, const Options& options,
+                                     std::function<bool(Engine&)> perFrame);
 
 // Opens the window and plays until the window closes, the game quits or perFrame says stop.
 // Returns 0, or 1 when the window or renderer cannot be made (the reason on stderr).
-int run(World& world, const Options& options, std::function<bool(World&)> perFrame);
+int run(Engine& world, const Options& options, std::function<bool(Engine&)> perFrame);
 // Runs `frames` logic frames (perFrame before each; it may stop earlier) off-screen on a w x h
 // screen (the layout is that size from the first frame on), then draws the picture at w x h
 // pixels with the software renderer and writes it as a PNG. False with `error` when the art is
 // bad or the file cannot be written.
-bool screenshot(World& world, const std::string& png, int frames, int w, int h,
-                std::function<bool(World&)> perFrame, std::string& error);
+bool screenshot(Engine& world, const std::string& png, int frames, int w, int h,
+                std::function<bool(Engine&)> perFrame, std::string& error);
 
 }  // namespace ember::sdl

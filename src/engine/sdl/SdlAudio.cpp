@@ -7,8 +7,8 @@
 #include <cstring>
 
 #include "engine/Assets.h"
-#include "engine/World.h"
-#include "engine/sdl/SoundSynth.h"
+#include "engine/Engine.h"
+#include "engine/SoundSynth.h"
 
 namespace ember::sdl {
 

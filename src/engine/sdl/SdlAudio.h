@@ -17,7 +17,7 @@ namespace ember::sdl {
 
 class SdlAudio : public AudioBackend {
  public:
-  explicit SdlAudio(World& world) : world_(world) {}
+  explicit SdlAudio(Engine& world) : world_(world) {}
   ~SdlAudio() override;
   bool open(std::string& why);  // the device; false: run silent
   bool isOpen() const { return open_; }
@@ -37,7 +37,7 @@ class SdlAudio : public AudioBackend {
   int channelOf(const AudioSource& src) const;
   bool alive(const Playing& p) const;
 
-  World& world_;
+  Engine& world_;
   bool open_ = false;
   bool allPaused_ = false;
   int rate_ = 44100;

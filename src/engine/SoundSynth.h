@@ -1,4 +1,5 @@
-// Renders the sound catalogue's recipes (content/sound/clips.json) to mono PCM. Pure: no SDL.
+// Renders the sound catalogue's recipes (content/sound/clips.json) to mono PCM. Pure: no SDL, so
+// every build can render and test the sound; a back end only hands the samples to its mixer.
 //
 // An effect: {"wave": sine|square|triangle|saw|noise, "freq": [start, end] Hz (exponential
 // sweep), "duration" s, "attack"/"release" s (linear), "volume" 0..1, "duty" 0..1 (square),
@@ -14,7 +15,7 @@
 #include <string>
 #include <vector>
 
-namespace ember::sdl {
+namespace ember {
 
 // Samples in -1..1 at `rate` Hz; false with `error` when the recipe is malformed.
 bool synthesise(const nlohmann::json& recipe, int rate, std::vector<float>& out,
@@ -22,4 +23,4 @@ bool synthesise(const nlohmann::json& recipe, int rate, std::vector<float>& out,
 // MIDI note number of "C4", "F#3", "Bb5" (C4 = 60); false if it is not a note name.
 bool parseNote(const std::string& name, int& midi);
 
-}  // namespace ember::sdl
+}  // namespace ember

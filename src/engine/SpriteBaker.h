@@ -1,5 +1,6 @@
 // Turns the art catalogue's drawing recipes (content/art/sprites.json) into pixels. Pure: no SDL,
-// so the art can be checked in tests without a window.
+// so every build (headless, window, browser) can bake and test the art; a back end only uploads
+// the pixels to its textures.
 //
 // A recipe: {"size": [w, h], "shapes": [...], "outline": "#rrggbb", "slice": px, "wrap": bool,
 // "y_offset": px}. Shapes are drawn in order on a transparent w x h canvas (y down), each pixel
@@ -16,7 +17,7 @@
 #include <string>
 #include <vector>
 
-namespace ember::sdl {
+namespace ember {
 
 struct Bitmap {
   int w = 0, h = 0;
@@ -31,4 +32,4 @@ bool bakeSprite(const nlohmann::json& def, Bitmap& out, std::string& error);
 // "#rrggbb" / "#rrggbbaa" to 0xRRGGBBAA; false when it is not such a colour.
 bool parseColor(const std::string& text, uint32_t& rgba);
 
-}  // namespace ember::sdl
+}  // namespace ember

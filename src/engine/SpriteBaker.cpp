@@ -1,11 +1,11 @@
-#include "engine/sdl/SpriteBaker.h"
+#include "engine/SpriteBaker.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "engine/Recipes.h"
 
-namespace ember::sdl {
+namespace ember {
 
 namespace {
 
@@ -264,4 +264,4 @@ bool bakeChecked(const json& def, Bitmap& out, std::string& error) {
   return true;
 }
 
-}  // namespace ember::sdl
+}  // namespace ember

@@ -1,4 +1,4 @@
-#include "engine/sdl/SoundSynth.h"
+#include "engine/SoundSynth.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +7,7 @@
 
 #include "engine/Recipes.h"
 
-namespace ember::sdl {
+namespace ember {
 
 namespace {
 
@@ -212,4 +212,4 @@ bool synthesise(const json& recipe, int rate, std::vector<float>& out, std::stri
   return true;
 }
 
-}  // namespace ember::sdl
+}  // namespace ember
