@@ -138,7 +138,7 @@ TEST(Lifecycle, ObjectDeactivatedEarlierInTheFrameIsNotUpdated) {
 // A lookup by name finds the first active object of that name in scene order, whichever was
 // made first, through renames, moves, copies and destruction; templates are never found.
 TEST(Lifecycle, FindByNameIsTheFirstActiveInSceneOrder) {
-  ember::World w({});
+  ember::Engine w({});
   ember::GameObject& a = w.createObject("A");
   ember::GameObject& b = w.createObject("B");
   ember::GameObject& late = w.createObject("Twin", &b);  // made first, but under B
