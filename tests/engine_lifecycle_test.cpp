@@ -135,4 +135,32 @@ TEST(Lifecycle, ObjectDeactivatedEarlierInTheFrameIsNotUpdated) {
   EXPECT_EQ(w.find("Sab"), nullptr);
 }
 
+// A lookup by name finds the first active object of that name in scene order, whichever was
+// made first, through renames, moves, copies and destruction; templates are never found.
+TEST(Lifecycle, FindByNameIsTheFirstActiveInSceneOrder) {
+  ember::Engine w({});
+  ember::GameObject& a = w.createObject("A");
+  ember::GameObject& b = w.createObject("B");
+  ember::GameObject& late = w.createObject("Twin", &b);  // made first, but under B
+  ember::GameObject& early = w.createObject("Twin", &a);
+  ember::GameObject& tmpl = w.createTemplate("Twin");
+  EXPECT_EQ(w.find("Twin"), &early);
+  early.setActive(false);
+  EXPECT_EQ(w.find("Twin"), &late);
+  early.setActive(true);
+  early.setParent(&b);  // now after `late` among B's children
+  EXPECT_EQ(w.find("Twin"), &late);
+  late.setName("Other");
+  EXPECT_EQ(w.find("Twin"), &early);
+  EXPECT_EQ(w.find("Other"), &late);
+  ember::GameObject& copy = w.instantiate(tmpl, {0, 0, 0}, 0);  // a new root, after A and B
+  w.destroy(early);
+  w.frame();
+  EXPECT_EQ(w.find("Twin"), &copy);
+  w.destroy(copy);
+  w.frame();
+  EXPECT_EQ(w.find("Twin"), nullptr);
+  EXPECT_EQ(w.find("B/Other"), &late);  // paths as before
+}
+
 }  // namespace

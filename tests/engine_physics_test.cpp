@@ -7,11 +7,13 @@
 #include <cmath>
 #include <functional>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "engine/Engine.h"
 #include "engine/Physics.h"
+#include "engine/PhysicsImpl.h"
 #include "engine/TypeRegistry.h"
 #include "engine/Ui.h"
 
@@ -42,8 +44,15 @@ struct ContactProbe : Component {
   void onCollisionExit(GameObject& o) override { note("collision-", o); }
 };
 
+// The same, taking contacts only from objects tagged "enemy" (as a thrown weapon does).
+struct EnemyProbe : ContactProbe {};
+// Handles no contact at all.
+struct Bystander : Component {};
+
 const bool kRegistered = [] {
   TypeRegistry::global().add<ContactProbe>("PhysicsContactProbe");
+  TypeRegistry::global().add<EnemyProbe>("PhysicsEnemyProbe").contactsOnlyFrom({"enemy"});
+  TypeRegistry::global().add<Bystander>("PhysicsBystander");
   return true;
 }();
 
@@ -87,9 +96,8 @@ struct PhysicsTest : ::testing::Test {
     return o;
   }
 
-  ContactProbe& probe(GameObject& o) {
-    return static_cast<ContactProbe&>(
-        o.addComponent(TypeRegistry::global().create("PhysicsContactProbe")));
+  ContactProbe& probe(GameObject& o, const char* type = "PhysicsContactProbe") {
+    return static_cast<ContactProbe&>(o.addComponent(TypeRegistry::global().create(type)));
   }
 
   // Runs frames until `n` more physics steps have run.
@@ -377,6 +385,52 @@ TEST_F(PhysicsTest, CodeMovedKinematicBodyCarriesWhatStandsOnIt) {
   EXPECT_LT(std::abs(box.body->velocity().x), 2.0f);  // not flung by the jump
 }
 
+// Triggers are tested for overlap mostly without Box2D's distance test: the answer must be
+// Box2D's for boxes of every size, turn and distance, above all near the touching distance.
+TEST(PhysicsOverlap, BoxesOverlapAsBox2DDecides) {
+  std::mt19937 rng(7);
+  auto uni = [&rng](float lo, float hi) {
+    return std::uniform_real_distribution<float>(lo, hi)(rng);
+  };
+  int cases = 0, touching = 0;
+  for (int i = 0; i < 4000; ++i) {
+    const b2Vec2 ha(uni(0.05f, 3), uni(0.05f, 3)), hb(uni(0.05f, 3), uni(0.05f, 3));
+    const b2Vec2 ca(uni(-0.5f, 0.5f), uni(-0.5f, 0.5f));
+    b2PolygonShape a, b;
+    a.SetAsBox(ha.x, ha.y, ca, 0);
+    b.SetAsBox(hb.x, hb.y);
+    auto ours = [&](const b2Transform& xa, const b2Transform& xb) {
+      return boxesOverlap(WorldBox::of(a, ha, ca, xa), WorldBox::of(b, hb, {0, 0}, xb));
+    };
+    // Unturned, a quarter turn, or any turn; far from the origin, where floats are coarser.
+    const float turns[] = {0, b2_pi / 2, uni(-b2_pi, b2_pi)};
+    const b2Transform xa({uni(-30, 30), uni(-8, 8)}, b2Rot(turns[i % 3]));
+    const b2Rot qb(turns[(i / 3) % 3]);
+    // B walks towards A along a random line in steps of 1e-4 across the touching distance:
+    // the first step that touches, found by Box2D, is bracketed by the ones around it.
+    const b2Vec2 dir(std::cos(uni(-b2_pi, b2_pi)), 0);
+    b2Vec2 d(dir.x, std::sqrt(1 - dir.x * dir.x) * (i % 2 ? 1.0f : -1.0f));
+    float lo = 0, hi = 12;  // distance along d from A's centre: touching at lo, not at hi
+    for (int k = 0; k < 30; ++k) {
+      const float mid = 0.5f * (lo + hi);
+      const b2Transform xb(xa.p + mid * d, qb);
+      (b2TestOverlap(&a, 0, &b, 0, xa, xb) ? lo : hi) = mid;
+    }
+    for (int k = -30; k <= 30; ++k) {
+      const b2Transform xb(xa.p + (lo + 1e-4f * static_cast<float>(k)) * d, qb);
+      const bool box2d = b2TestOverlap(&a, 0, &b, 0, xa, xb);
+      ASSERT_EQ(ours(xa, xb), box2d) << "case " << i << " step " << k;
+      ++cases;
+      touching += box2d;
+    }
+    // And anywhere around.
+    const b2Transform xb(xa.p + b2Vec2(uni(-6, 6), uni(-6, 6)), qb);
+    ASSERT_EQ(ours(xa, xb), b2TestOverlap(&a, 0, &b, 0, xa, xb)) << "case " << i;
+  }
+  EXPECT_GT(touching, cases / 4);  // both answers well represented
+  EXPECT_LT(touching, 3 * cases / 4);
+}
+
 // Box2D's per-island profiling clock is not paid for: the step profile reads 0.
 TEST(PhysicsClock, Box2DStepsWithoutReadingTheClock) {
   b2World world({0, -9.81f});
@@ -467,6 +521,62 @@ TEST_F(PhysicsTest, ContactsOfObjectsPutAwayDuringDeliveryAreSkipped) {
   t2.setActive(true);
   steps(1);
   EXPECT_EQ(take(), (Events{"Hero trigger+ T2", "T2 trigger+ Hero"}));
+}
+
+// Contacts that begin in the same step go out by entry into the physics world: pair by pair,
+// the earlier object of each pair hearing first, whatever order Box2D found them in (a hazard
+// struck by two weapons in one step counts the older weapon's hit).
+TEST_F(PhysicsTest, ContactsOfOneStepGoOutInEntryOrder) {
+  GameObject& a = make("A", {-2, 0}, {.body = BodyType::Dynamic, .size = {0.5f, 0.5f}});
+  GameObject& b = make("B", {0, 0}, {.body = BodyType::Dynamic, .size = {0.5f, 0.5f}});
+  GameObject& c = make("C", {2, 0}, {.body = BodyType::Dynamic, .size = {0.5f, 0.5f}});
+  GameObject& zone = make("Zone", {0, 10}, {.size = {6, 1}, .trigger = true});
+  for (GameObject* o : {&a, &b, &c, &zone}) probe(*o);
+  auto sweep = [&] {
+    events().clear();
+    zone.transform.setPosition({0, 0, 0});
+    steps(1);
+    Events got = events();
+    zone.transform.setPosition({0, 10, 0});
+    steps(1);
+    events().clear();
+    return got;
+  };
+  EXPECT_EQ(sweep(), (Events{"A trigger+ Zone", "Zone trigger+ A", "B trigger+ Zone",
+                             "Zone trigger+ B", "C trigger+ Zone", "Zone trigger+ C"}));
+  // A re-entered object is the newest: A now comes last, and after the zone.
+  a.setActive(false);
+  a.setActive(true);
+  EXPECT_EQ(sweep(), (Events{"B trigger+ Zone", "Zone trigger+ B", "C trigger+ Zone",
+                             "Zone trigger+ C", "Zone trigger+ A", "A trigger+ Zone"}));
+}
+
+// A component hears contacts only from the tags its type takes them from; a trigger pair that no
+// component on either side takes is not followed at all, and begins once one would take it.
+TEST_F(PhysicsTest, ContactsReachOnlyComponentsThatTakeThem) {
+  EXPECT_TRUE(TypeRegistry::global().find("PhysicsContactProbe")->hearsContacts);
+  EXPECT_FALSE(TypeRegistry::global().find("PhysicsBystander")->hearsContacts);
+  const Spec thrown{.body = BodyType::Dynamic, .size = {0.5f, 0.5f}, .trigger = true};
+  GameObject& weapon = make("Weapon", {0, 0}, thrown);
+  GameObject& shot = make("Shot", {0.2f, 0}, thrown);
+  GameObject& enemy = make("Enemy", {0.1f, 0.1f}, {.trigger = true});
+  GameObject& friendly = make("Friend", {-0.1f, 0}, {.trigger = true});
+  weapon.setTag("shoot");
+  shot.setTag("shoot");
+  enemy.setTag("enemy");
+  probe(weapon, "PhysicsEnemyProbe");
+  probe(shot, "PhysicsEnemyProbe");
+  probe(friendly, "PhysicsBystander");
+  steps(1);
+  EXPECT_EQ(take(), (Events{"Shot trigger+ Enemy", "Weapon trigger+ Enemy"}));
+  // A listener joins the friend: its overlaps begin at the next step, as if it had just met them;
+  // the weapons still do not hear it.
+  probe(friendly);
+  steps(1);
+  EXPECT_EQ(take(), (Events{"Friend trigger+ Shot", "Friend trigger+ Weapon"}));
+  friendly.transform.setPosition({5, 0, 0});
+  steps(1);
+  EXPECT_EQ(take(), (Events{"Friend trigger- Shot", "Friend trigger- Weapon"}));
 }
 
 TEST_F(PhysicsTest, HandlersMayChangeBodiesDuringDelivery) {

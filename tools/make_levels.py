@@ -213,7 +213,7 @@ LEVELS = [
     row(F, 23, 72, {"fire": (0.190, steady(1.8)), "fireball": (0.173, steady(1.5, 0.7)),
                     "meteor": steady(2.7, 1.5), "stone": steady(3.2, 2.3)},
         scroll=0.085, pillars=2),
-    row(F, 24, 74, {"fireball": (0.160, waves(7, 0.28, 1.6)), "fire": (0.175, waves(2, 0.5, 2.0, 1.0)),
+    row(F, 24, 74, {"fireball": (0.156, waves(7, 0.28, 1.6)), "fire": (0.175, waves(2, 0.5, 2.0, 1.0)),
                     "meteor": steady(3.4, 2.6)}, scroll=0.085, lights=[2], pillars=3),
     row(F, 25, 76, {"fire": (0.176, steady(1.7)), "fireball": (0.160, steady(1.4, 0.6)),
                     "meteor": steady(2.6, 1.4), "stone": steady(3.0, 2.1)},
@@ -223,7 +223,7 @@ LEVELS = [
     row(F, 27, 80, {"fire": (0.164, steady(1.6)), "fireball": (0.149, steady(1.35, 0.6)),
                     "meteor": waves(2, 0.5, 2.0, 1.1), "stone": steady(2.9, 2.0)},
         scroll=0.095, lights=[-4, 0, 4], pillars=2),
-    row(F, 28, 84, {"fire": (0.187, waves(3, 0.4, 1.3)), "fireball": (0.171, waves(5, 0.3, 1.5, 0.6)),
+    row(F, 28, 84, {"fire": (0.185, waves(3, 0.4, 1.3)), "fireball": (0.171, waves(5, 0.3, 1.5, 0.6)),
                     "meteor": steady(2.5, 1.3), "stone": steady(2.8, 2.2)},
         scroll=0.1, lights=[-2, 3], pillars=3),
 ]

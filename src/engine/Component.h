@@ -15,7 +15,7 @@ class GameObject;
 struct TypeInfo;
 
 struct PointerEvent {
-  int pointer = 0;  // 0 = mouse, 1.. = touches, in the order they went down
+  int pointer = 0;     // 0 = mouse, 1.. = touches, in the order they went down
   float x = 0, y = 0;  // screen position in reference-resolution units
 };
 
@@ -47,6 +47,8 @@ class Component {
   GameObject& gameObject() const { return *object_; }
   World& world() const;
   const TypeInfo& type() const { return *type_; }
+  // Null for a component made outside the type registry (tests, tools).
+  const TypeInfo* registeredType() const { return type_; }
 
   bool enabled() const { return enabled_; }
   void setEnabled(bool on);

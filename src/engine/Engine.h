@@ -138,6 +138,9 @@ class Engine final : public World {
   friend class World;  // reaches runState_
   friend class GameObject;
   GameObject& allocate(std::string name);
+  // The name index: every object, in the scene or not, filed under the hash of its name.
+  void file(GameObject& obj);
+  void unfile(GameObject& obj);
   void createComponents(GameObject& obj);  // onCreate for active objects, recursively
   void runStarts();
   void runUpdates();
@@ -168,6 +171,7 @@ class Engine final : public World {
   std::vector<GameObject*> sceneTemplates_;  // defined by the active scene's data
   mutable std::vector<GameObject*> order_;
   mutable bool orderDirty_ = true;
+  std::unordered_map<size_t, std::vector<GameObject*>> byName_;
   std::vector<GameObject*> pendingDestroy_;
   std::vector<GameObject*> delayedDestroy_;
   std::vector<Component*> startQueue_;

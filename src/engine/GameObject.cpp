@@ -89,6 +89,12 @@ GameObject::GameObject(World& world, std::string name) : world_(&world), name_(s
 
 GameObject::~GameObject() = default;
 
+void GameObject::setName(std::string n) {
+  engine(*world_).unfile(*this);
+  name_ = std::move(n);
+  engine(*world_).file(*this);
+}
+
 void GameObject::setActive(bool on) {
   if (activeSelf_ == on) return;
   activeSelf_ = on;

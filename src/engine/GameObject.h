@@ -5,6 +5,8 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/Component.h"
@@ -71,7 +73,7 @@ class GameObject {
   World& world() const { return *world_; }
   ObjectId id() const { return id_; }
   const std::string& name() const { return name_; }
-  void setName(std::string n) { name_ = std::move(n); }
+  void setName(std::string n);
   const std::string& tag() const { return tag_; }
   void setTag(std::string t) { tag_ = std::move(t); }
   int layer() const { return layer_; }  // 0..31; a collider's category bit is 1 << layer
@@ -98,8 +100,14 @@ class GameObject {
   Component& addComponent(std::unique_ptr<Component> c);
   template <class T>
   T* get() const {
-    for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    for (auto& c : components_) {
+      if constexpr (std::is_final_v<T>) {
+        // Nothing derives from T: a type comparison is the cast, at a fraction of its cost.
+        if (typeid(*c) == typeid(T)) return static_cast<T*>(c.get());
+      } else if (auto* t = dynamic_cast<T*>(c.get())) {
+        return t;
+      }
+    }
     return nullptr;
   }
   // On this object or its active descendants, depth first.
@@ -144,7 +152,9 @@ class GameObject {
   bool inScene_ = false;            // false for templates and objects being built
   bool template_ = false;
   bool destroyPending_ = false;
-  double destroyAt_ = -1;  // game time of a delayed destroy, <0 for none
+  double destroyAt_ = -1;    // game time of a delayed destroy, <0 for none
+  size_t nameKey_ = 0;       // the hash it is filed under in the world's name index
+  uint32_t orderIndex_ = 0;  // place in World::sceneOrder() when that was last worked out
   GameObject* parent_ = nullptr;
   std::vector<GameObject*> children_;
   std::vector<std::unique_ptr<Component>> components_;

@@ -20,7 +20,21 @@ GameObject& Engine::allocate(std::string name) {
   Slot& s = slots_[index];
   s.object = std::make_unique<GameObject>(*this, std::move(name));
   s.object->id_ = {index, s.generation};
+  file(*s.object);
   return *s.object;
+}
+
+void Engine::file(GameObject& o) {
+  o.nameKey_ = std::hash<std::string_view>{}(o.name_);
+  byName_[o.nameKey_].push_back(&o);
+}
+
+void Engine::unfile(GameObject& o) {
+  auto it = byName_.find(o.nameKey_);
+  if (it == byName_.end()) return;
+  auto& v = it->second;
+  v.erase(std::remove(v.begin(), v.end(), &o), v.end());
+  if (v.empty()) byName_.erase(it);
 }
 
 GameObject& Engine::createObject(std::string name, GameObject* parent) {
@@ -76,6 +90,7 @@ const std::vector<GameObject*>& Engine::sceneOrder() const {
     while (!stack.empty()) {
       GameObject* o = stack.back();
       stack.pop_back();
+      o->orderIndex_ = static_cast<uint32_t>(order_.size());
       order_.push_back(o);
       for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(*it);
     }
@@ -91,9 +106,20 @@ GameObject* Engine::find(std::string_view nameOrPath) const {
       if (o->activeInHierarchy_ && o->path() == nameOrPath) return o;
     return nullptr;
   }
-  for (auto* o : sceneOrder())
-    if (o->activeInHierarchy_ && o->name_ == nameOrPath) return o;
-  return nullptr;
+  // By the name index: of the active objects with that name, the first in scene order.
+  auto it = byName_.find(std::hash<std::string_view>{}(nameOrPath));
+  if (it == byName_.end()) return nullptr;
+  GameObject* first = nullptr;
+  bool ordered = false;
+  for (GameObject* o : it->second) {
+    if (!o->activeInHierarchy_ || o->name_ != nameOrPath) continue;
+    if (first && !ordered) {
+      sceneOrder();  // brings every object's place up to date
+      ordered = true;
+    }
+    if (!first || o->orderIndex_ < first->orderIndex_) first = o;
+  }
+  return first;
 }
 
 GameObject* Engine::findPath(std::string_view path) const {
@@ -208,6 +234,7 @@ void Engine::release(GameObject& obj) {
       stack.push_back(c);
     }
     o->children_.clear();
+    unfile(*o);
     Slot& s = slots_[o->id_.index];
     if (++s.generation == 0) s.generation = 1;
     freeSlots_.push_back(o->id_.index);

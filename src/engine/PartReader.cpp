@@ -85,25 +85,27 @@ bool PartReader::text(std::string_view f, std::string& out) {
 
 bool PartReader::floats(const Json& v, float* out, size_t n, limits::Range r) {
   if (!v.is_array() || v.size() != n) return false;
-  float tmp[4];
   for (size_t i = 0; i < n; ++i)
-    if (!readNumber(v[i], r, tmp[i])) return false;
-  for (size_t i = 0; i < n; ++i) out[i] = tmp[i];
+    if (!readNumber(v[i], r, out[i])) return false;
   return true;
 }
 
 bool PartReader::vec2(std::string_view f, Vec2& out, limits::Range r) {
   const Json* v = find(f);
   if (!v) return true;
-  if (!floats(*v, &out.x, 2, r)) return fail(f, "expected [x, y], each " + limits::describe(r));
+  float xy[2];  // the fields are set only when both numbers are good
+  if (!floats(*v, xy, 2, r)) return fail(f, "expected [x, y], each " + limits::describe(r));
+  out = {xy[0], xy[1]};
   return true;
 }
 
 bool PartReader::color(std::string_view f, Color& out) {
   const Json* v = find(f);
   if (!v) return true;
-  if (!floats(*v, &out.r, 4, limits::kUnit))
+  float rgba[4];  // the fields are set only when all four numbers are good
+  if (!floats(*v, rgba, 4, limits::kUnit))
     return fail(f, "expected [r, g, b, a], each " + limits::describe(limits::kUnit));
+  out = {rgba[0], rgba[1], rgba[2], rgba[3]};
   return true;
 }
 

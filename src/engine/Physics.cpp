@@ -19,8 +19,6 @@ constexpr int kPositionIterations = 3;
 // A move by code of at most this much in one step is a move, beyond it a teleport (units): Box2D
 // moves no body further in one step.
 constexpr float kMaxStepMove = b2_maxTranslation;
-// A trigger leads its broadphase box only for moves up to the box's margin (units).
-constexpr float kMaxLead = b2_aabbExtension;
 
 b2BodyType toB2(BodyType t) {
   switch (t) {
@@ -74,32 +72,32 @@ bool carries(const PhysicsEntry& e) {
   return e.type == BodyType::Kinematic && !e.sensor && e.body->IsEnabled();
 }
 
-// A trigger body that the step leaves exactly where it was put: it has no velocity, nothing
-// pulls it and, being a trigger, no contact pushes it.
-bool restsInStep(const PhysicsEntry& e, b2Vec2 gravity) {
-  const b2Body* b = e.body;
-  if (e.type == BodyType::Static || !e.fixture || !e.sensor || !b->IsEnabled()) return false;
-  const b2Vec2 v = b->GetLinearVelocity();
-  if (v.x != 0 || v.y != 0 || b->GetAngularVelocity() != 0) return false;
-  // Box2D keeps the mass centre: a box off the body's origin comes back from the step a rounding
-  // away from where it was put, and that write-back is kept as it is.
-  const b2Vec2 c = b->GetLocalCenter();
-  if (c.x != 0 || c.y != 0) return false;
-  return e.type == BodyType::Kinematic || b->GetGravityScale() == 0 ||
-         (gravity.x == 0 && gravity.y == 0);
-}
-
-// The velocity that moves a body by `move` in a step of `dt`: of the floats nearest move / dt,
-// one whose step (dt * v, as Box2D integrates it) is `move` exactly, when there is one, so that
-// a trigger moving steadily lands where the code puts it next.
-b2Vec2 leadFor(b2Vec2 move, float dt) {
-  auto exact = [dt](float m) {
-    float v = m / dt;
-    for (int i = 0; i < 4 && dt * v != m; ++i)
-      v = std::nextafter(v, dt * v < m ? HUGE_VALF : -HUGE_VALF);
-    return v;
-  };
-  return {exact(move.x), exact(move.y)};
+// The body's mass is Body::mass whatever the box: the box's density follows from its area.
+void applyMass(PhysicsEntry& e) {
+  if (e.type != BodyType::Dynamic) {  // Box2D gives the others no mass
+    if (e.sensor) setTriggerMass(e, 0);
+    return;
+  }
+  float mass = e.mass;
+  if (!(mass > 0)) {
+    e.obj->world().log().once(
+        "physics: the body of '" + e.obj->path() +
+        "' has a mass of 0 or less; it weighs 1 kg - give it a positive mass");
+    mass = 1;
+  }
+  const float density = mass / (4 * e.halfSize.x * e.halfSize.y);
+  if (e.fixture) {
+    e.fixture->SetDensity(density);
+    e.body->ResetMassData();
+  } else if (e.sensor) {
+    setTriggerMass(e, density);
+  } else {
+    b2MassData md;
+    md.mass = mass;
+    md.center.SetZero();
+    md.I = mass / 6;  // a unit box; only matters when rotation is free
+    e.body->SetMassData(&md);
+  }
 }
 
 }  // namespace
@@ -113,7 +111,8 @@ void Body::setGravityScale(float g) {
 
 Vec2 Body::velocity() const {
   if (const b2Body* b = liveBody(*this)) {
-    const b2Vec2 v = b->GetLinearVelocity();
+    const PhysicsEntry* e = entryOf(b);
+    const b2Vec2 v = e->sensor ? e->motion.v : b->GetLinearVelocity();
     return {v.x, v.y};
   }
   return velocity_;
@@ -121,12 +120,23 @@ Vec2 Body::velocity() const {
 
 void Body::setVelocity(Vec2 v) {
   velocity_ = v;
-  if (b2Body* b = liveBody(*this)) b->SetLinearVelocity({v.x, v.y});
+  if (b2Body* b = liveBody(*this)) {
+    PhysicsEntry* e = entryOf(b);
+    if (!e->sensor)
+      b->SetLinearVelocity({v.x, v.y});
+    else if (e->type != BodyType::Static)  // Box2D keeps a static body still
+      e->motion.v = {v.x, v.y};
+  }
 }
 
 void Body::setSimulated(bool on) {
   simulated_ = on;
-  if (b2Body* b = liveBody(*this)) b->SetEnabled(on);
+  if (b2Body* b = liveBody(*this)) {
+    // Switched off, its contacts end at once, as Box2D ends those of its own.
+    PhysicsEntry* e = entryOf(b);
+    if (!on && b->IsEnabled()) e->triggers->end(*e, *e->contacts);
+    b->SetEnabled(on);
+  }
 }
 
 void Body::addForce(Vec2 f, ForceMode mode) {
@@ -168,8 +178,9 @@ void Physics::Impl::enter(GameObject& o) {
   e.mass = part ? part->mass : 1;
   e.fixedRotation = part ? part->fixedRotation : true;
 
+  const bool trigger = col && col->isTrigger;
   b2BodyDef def;
-  def.type = toB2(e.type);
+  def.type = trigger ? b2_staticBody : toB2(e.type);  // a trigger moves outside Box2D
   def.position.Set(p.x, p.y);
   def.angle = degToRad(e.rot);
   def.fixedRotation = e.fixedRotation;
@@ -181,18 +192,23 @@ void Physics::Impl::enter(GameObject& o) {
   }
   def.userData.pointer = reinterpret_cast<uintptr_t>(&e);
   e.body = world.CreateBody(&def);
+  e.contacts = &contacts;
+  e.triggers = &triggers;
+  if (trigger) {
+    TriggerMotion& m = e.motion;
+    m.xf = e.body->GetTransform();
+    m.c = m.xf.p;
+    m.a = def.angle;
+    if (part && e.type != BodyType::Static) m.v = def.linearVelocity;
+  }
 
   if (col) {
-    b2PolygonShape shape;
-    buildBox(e, shape);
-    b2FixtureDef fd;
-    fd.shape = &shape;
-    fd.isSensor = col->isTrigger;
-    fd.filter = filterFor(col->enabled_);
     e.sensor = col->isTrigger;
     e.colliderOn = col->enabled_;
-    e.fixture = e.body->CreateFixture(&fd);
-    col->fixture_.ptr = e.fixture;
+    if (e.sensor)
+      buildBox(e, e.triggerBox);
+    else
+      makeFixture(e);
   }
   applyMass(e);
   if (part) part->impl_ = e.body;
@@ -200,6 +216,7 @@ void Physics::Impl::enter(GameObject& o) {
   e.bodyAngle = e.body->GetAngle();
   e.index = dense.size();
   dense.push_back(&e);
+  if (col) triggers.add(e);
   entries.emplace(&o, std::move(owned));
 }
 
@@ -215,6 +232,7 @@ void Physics::Impl::leave(PhysicsEntry& e) {
   contacts.muted = true;  // leaving raises no end contacts
   world.DestroyBody(e.body);
   contacts.muted = false;
+  if (e.collider) triggers.remove(e);
   PhysicsEntry* last = dense.back();
   dense[e.index] = last;
   last->index = e.index;
@@ -231,6 +249,16 @@ bool Physics::Impl::partsMatch(const PhysicsEntry& e) const {
   return true;
 }
 
+void Physics::Impl::makeFixture(PhysicsEntry& e) {
+  b2PolygonShape shape;
+  buildBox(e, shape);
+  b2FixtureDef fd;
+  fd.shape = &shape;
+  fd.filter = filterFor(e.colliderOn);
+  e.fixture = e.body->CreateFixture(&fd);
+  e.collider->fixture_.ptr = e.fixture;
+}
+
 void Physics::Impl::buildBox(PhysicsEntry& e, b2PolygonShape& shape) {
   const Box box = boxOf(*e.obj, *e.collider);
   if (box.degenerate)
@@ -241,58 +269,75 @@ void Physics::Impl::buildBox(PhysicsEntry& e, b2PolygonShape& shape) {
   shape.SetAsBox(box.half.x, box.half.y, {box.center.x, box.center.y}, 0);
 }
 
-// The body's mass is Body::mass whatever the box: the box's density follows from its area.
-void Physics::Impl::applyMass(PhysicsEntry& e) {
-  if (e.type != BodyType::Dynamic) return;  // Box2D gives the others no mass
-  float mass = e.mass;
-  if (!(mass > 0)) {
-    w.log().once("physics: the body of '" + e.obj->path() +
-                 "' has a mass of 0 or less; it weighs 1 kg - give it a positive mass");
-    mass = 1;
-  }
-  if (e.fixture) {
-    e.fixture->SetDensity(mass / (4 * e.halfSize.x * e.halfSize.y));
-    e.body->ResetMassData();
-  } else {
-    b2MassData md;
-    md.mass = mass;
-    md.center.SetZero();
-    md.I = mass / 6;  // a unit box; only matters when rotation is free
-    e.body->SetMassData(&md);
-  }
-}
-
 void Physics::Impl::syncSettings(PhysicsEntry& e) {
   if (const Body* b = e.part) {
     if (b->type != e.type) {
       e.type = b->type;
-      e.body->SetType(toB2(e.type));
+      // Box2D ends the body's contacts at once and finds them again; so do triggers.
+      triggers.end(e, contacts);
+      if (!e.sensor)
+        e.body->SetType(toB2(e.type));
+      else if (e.type == BodyType::Static)
+        e.motion.v.SetZero(), e.motion.w = 0;  // as SetType stops a body made static
       applyMass(e);
     }
     if (b->fixedRotation != e.fixedRotation) {
       e.fixedRotation = b->fixedRotation;
-      e.body->SetFixedRotation(e.fixedRotation);
+      if (e.sensor)
+        e.motion.w = 0;  // as SetFixedRotation does
+      else
+        e.body->SetFixedRotation(e.fixedRotation);
+      applyMass(e);
     }
     if (b->mass != e.mass) {
       e.mass = b->mass;
       applyMass(e);
     }
   }
-  if (const BoxCollider* c = e.collider) {
+  if (BoxCollider* c = e.collider) {
+    if (c->isTrigger != e.sensor) {
+      // A collider that changes kind starts its contacts afresh: the old ones end unheard.
+      e.sensor = c->isTrigger;
+      b2Body* body = e.body;
+      TriggerMotion& m = e.motion;
+      if (e.fixture) {  // the motion goes on outside Box2D
+        m.xf = body->GetTransform();
+        m.c = body->GetWorldCenter();
+        m.a = body->GetAngle();
+        m.v = body->GetLinearVelocity();
+        m.w = body->GetAngularVelocity();
+        m.localCenter = body->GetLocalCenter();
+        contacts.muted = true;
+        body->DestroyFixture(e.fixture);
+        contacts.muted = false;
+        body->SetType(b2_staticBody);
+        e.fixture = nullptr;
+        c->fixture_.ptr = nullptr;
+        buildBox(e, e.triggerBox);
+      } else {  // and back inside
+        triggers.forget(e);
+        body->SetType(toB2(e.type));
+        body->SetTransform(m.xf.p, m.a);
+        body->SetLinearVelocity(m.v);
+        body->SetAngularVelocity(m.w);
+        makeFixture(e);
+      }
+      applyMass(e);
+    }
     const Box box = boxOf(*e.obj, *c);
     if (!(box.half == e.halfSize) || !(box.center == e.center)) {
       // Reshaped in place: contacts carry on and end only if the new box no longer touches.
-      buildBox(e, *static_cast<b2PolygonShape*>(e.fixture->GetShape()));
+      if (e.fixture) {
+        buildBox(e, *static_cast<b2PolygonShape*>(e.fixture->GetShape()));
+        e.body->SetTransform(e.body->GetPosition(), e.body->GetAngle());  // refreshes its bounds
+      } else {
+        buildBox(e, e.triggerBox);
+      }
       applyMass(e);
-      e.body->SetTransform(e.body->GetPosition(), e.body->GetAngle());  // refreshes its bounds
-    }
-    if (c->isTrigger != e.sensor) {
-      e.sensor = c->isTrigger;
-      e.fixture->SetSensor(e.sensor);
     }
     if (c->enabled_ != e.colliderOn) {
       e.colliderOn = c->enabled_;
-      e.fixture->SetFilterData(filterFor(e.colliderOn));
+      if (e.fixture) e.fixture->SetFilterData(filterFor(e.colliderOn));
     }
   }
 }
@@ -341,19 +386,15 @@ void Physics::syncBeforeStep(float dt) {
     if (!impl_->partsMatch(*e)) changed.push_back(e->obj);
   for (GameObject* o : changed) attach(*o);
 
-  const b2Vec2 g{gravity.x, gravity.y};
   for (PhysicsEntry* e : dense) {
     impl_->syncSettings(*e);
     // Code (or a parent) moved the object: the body goes along.
     const Transform& t = e->obj->transform;
     const Vec3 p = t.position();
     const float r = t.rotation();
-    const bool moved = p.x != e->pos.x || p.y != e->pos.y || r != e->rot;
-    if (!moved && !e->leading) continue;
+    if (p.x == e->pos.x && p.y == e->pos.y && r == e->rot) continue;
     const b2Vec2 target{p.x, p.y};
-    const b2Vec2 move{p.x - e->pos.x, p.y - e->pos.y};  // since the last step, units
-    const bool turned = r != e->rot;
-    if (moved && !turned && carries(*e)) {
+    if (r == e->rot && carries(*e)) {
       // A kinematic body reaches the new place by velocity within the step, as Box2D moves
       // kinematic bodies, so what it pushes or carries sees it move.
       const b2Vec2 v = e->body->GetLinearVelocity();
@@ -367,91 +408,59 @@ void Physics::syncBeforeStep(float dt) {
       }
     }
     // Anything else is put where the code has it (a move further than Box2D moves a body in a
-    // step is a teleport): contacts at the new place are found in this step. A leading trigger
-    // whose lead took it exactly there needs no put.
-    if (!e->leading || turned || !(e->body->GetPosition() == target))
-      e->body->SetTransform(target, degToRad(r));
+    // step is a teleport): contacts at the new place are found in this step. A trigger is
+    // outside Box2D: putting one costs no more than setting its transform.
     e->pos = p.xy();
     e->rot = r;
-    e->bodyPos = e->body->GetPosition();
-    e->bodyAngle = e->body->GetAngle();
-    e->leading = false;
-    // A trigger that keeps moving as code moves it would be put back into Box2D's broadphase at
-    // nearly every step; leading by its last move lets the broadphase predict it, as it does
-    // for bodies moving by velocity. Only for bodies that do not move by themselves (the step
-    // leaves them where they were put) and small moves (past the broadphase's margin the box
-    // would be shrunk back at the next put).
-    const auto [framesBefore, framesAfter] = leadFrames_;
-    if (moved && !turned && framesBefore > 0 && framesAfter > 0 && (move.x != 0 || move.y != 0) &&
-        move.LengthSquared() <= kMaxLead * kMaxLead && restsInStep(*e, g)) {
-      const b2Vec2 next = framesBefore == framesAfter
-                              ? move
-                              : (static_cast<float>(framesAfter) / framesBefore) * move;
-      e->lead = leadFor(next, dt);
-      e->leading = true;
-      e->body->SetLinearVelocity(e->lead);
+    if (e->sensor) {
+      putTrigger(*e, target, degToRad(r));
+      e->bodyPos = e->motion.xf.p;
+      e->bodyAngle = e->motion.a;
+    } else {
+      e->body->SetTransform(target, degToRad(r));
+      e->bodyPos = e->body->GetPosition();
+      e->bodyAngle = e->body->GetAngle();
     }
   }
 }
 
 void Physics::writeBackAfterStep() {
   for (PhysicsEntry* e : impl_->dense) {
-    if (e->leading) {
-      // Where the code put it is where the step leaves it; the lead is ours alone.
-      e->body->SetLinearVelocity({0, 0});
-      if (e->part) e->part->velocity_ = {};
-      continue;
-    }
     if (e->type == BodyType::Static || !e->body->IsEnabled()) continue;
     if (e->carrying) {
       e->carrying = false;
       e->body->SetLinearVelocity(e->body->GetLinearVelocity() - e->carry);
     }
     Transform& t = e->obj->transform;
-    const b2Vec2 bp = e->body->GetPosition();
+    const b2Vec2 bp = e->sensor ? e->motion.xf.p : e->body->GetPosition();
     if (bp != e->bodyPos) {
       t.setPosition({bp.x, bp.y, t.position().z});
       e->pos =
           t.position().xy();  // as the transform reads it back, to compare before the next step
       e->bodyPos = bp;
     }
-    const float ba = e->body->GetAngle();
+    const float ba = e->sensor ? e->motion.a : e->body->GetAngle();
     if (!e->fixedRotation && ba != e->bodyAngle) {
       t.setRotation(radToDeg(ba));
       e->rot = t.rotation();
       e->bodyAngle = ba;
     }
     if (e->part) {
-      const b2Vec2 v = e->body->GetLinearVelocity();
+      const b2Vec2 v = e->sensor ? e->motion.v : e->body->GetLinearVelocity();
       e->part->velocity_ = {v.x, v.y};  // copies of the object start with it
     }
   }
 }
 
-// Frames of per-frame calls (where code moves objects) before the next step, as World::frame
-// schedules steps: 0 when another step follows in this frame.
-int Physics::framesToNextStep() const {
-  const Time& t = world_.time();
-  const double perFrame = Time::kFrame * t.timeScale;
-  double acc = t.physicsAccumulator;
-  int frames = 0;
-  while (acc + 1e-9 < Time::kPhysicsStep && frames < 4 && perFrame > 0) {
-    acc += perFrame;
-    ++frames;
-  }
-  return frames;
-}
-
 void Physics::step(float dt) {
-  // Moves by code arrive once per frame: a trigger's lead is its move per frame times the frames
-  // before the next step.
-  const uint64_t frame = world_.time().frame();
-  leadFrames_ = {static_cast<int>(std::min<uint64_t>(frame - lastStepFrame_, 4)),
-                 framesToNextStep()};
-  lastStepFrame_ = frame;
   syncBeforeStep(dt);
-  impl_->world.SetGravity({gravity.x, gravity.y});
+  // Where Box2D updates its contacts, before it moves anything.
+  impl_->triggers.step(impl_->contacts);
+  const b2Vec2 g{gravity.x, gravity.y};
+  impl_->world.SetGravity(g);
   impl_->world.Step(dt, kVelocityIterations, kPositionIterations);
+  for (PhysicsEntry* e : impl_->dense)
+    if (e->sensor && e->type != BodyType::Static && e->body->IsEnabled()) stepTrigger(*e, dt, g);
   ++steps_;
   writeBackAfterStep();
   deliverContacts();

@@ -13,7 +13,13 @@
 // - Contacts (trigger and collision, begin and end) are buffered during a step and delivered
 //   after it to every component of both objects, disabled ones included, as long as the
 //   receiving object is active. A pair whose objects left the physics world (deactivated,
-//   destroyed) before delivery is dropped, and leaving raises no end contact.
+//   destroyed) before delivery is dropped, and leaving raises no end contact. The contacts of
+//   one step go out in entry order (see PhysicsContacts.cpp), never in Box2D's own order, which
+//   follows its broadphase's history.
+// - Triggers meet by the same rules and at the same steps as Box2D's sensors would, but they
+//   are not in Box2D: our own pass finds their overlaps once a step (PhysicsTriggers.cpp) and
+//   their bodies move as Box2D would move them (PhysicsTriggerBodies.cpp), so that code moving
+//   a trigger every frame costs no broadphase work and a flying one no island of its own.
 // - Objects under a canvas (on-screen controls) stay out of the physics world: their units are
 //   screen units.
 //
@@ -28,7 +34,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <utility>
 
 #include "engine/Math.h"
 #include "engine/Parts.h"
@@ -139,15 +144,12 @@ class Physics : public WorldListener {
   struct Impl;
   friend struct PhysicsContacts;
   void syncBeforeStep(float dt);
-  int framesToNextStep() const;
   void writeBackAfterStep();
   void deliverContacts();
 
   std::unique_ptr<Impl> impl_;
   World& world_;
   uint64_t steps_ = 0;
-  uint64_t lastStepFrame_ = 0;
-  std::pair<int, int> leadFrames_{1, 1};  // frames of moves before this step, and after it
 };
 
 }  // namespace ember

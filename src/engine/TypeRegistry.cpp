@@ -49,6 +49,14 @@ const char* fieldKindName(FieldKind k) {
   return "?";
 }
 
+bool TypeInfo::hears(std::string_view otherTag) const {
+  if (!hearsContacts) return false;
+  if (contactTags.empty()) return true;
+  for (const std::string& t : contactTags)
+    if (t == otherTag) return true;
+  return false;
+}
+
 const FieldInfo* TypeInfo::field(std::string_view n) const {
   for (auto& f : fields)
     if (f.name == n) return &f;

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
@@ -104,6 +105,12 @@ struct TypeInfo {
   // Objects the component looks up by exact name (cues, labels): the loader checks that a scene
   // holding this component has them.
   std::vector<std::string> requiredObjects;
+  // Whether the type has contact handlers of its own, and the tags of the objects whose contacts
+  // they take (empty: every object's). Contacts reach a component only from those; the physics
+  // does not even look for trigger overlaps that no component on either side would take.
+  bool hearsContacts = true;
+  std::vector<std::string> contactTags;
+  bool hears(std::string_view otherTag) const;
   const FieldInfo* field(std::string_view n) const;
   const OpInfo* op(std::string_view n) const;
 };
@@ -213,6 +220,18 @@ bool eachReference(const Json& v, const std::function<bool(const Json&)>& each, 
 void dumpAsPlain(FieldInfo& f, FieldKind k, std::function<const void*(const Component&)> at);
 void dumpAsObject(FieldInfo& f, std::function<ObjectRef(const Component&)> object);
 void dumpAsObjects(FieldInfo& f, std::function<std::vector<ObjectRef>(const Component&)> objects);
+}  // namespace detail
+
+namespace detail {
+// Whether T (or a base below Component) overrides one of the contact handlers.
+template <class T>
+constexpr bool handlesContacts() {
+  using Handler = void (Component::*)(GameObject&);
+  return !std::is_same_v<decltype(&T::onTriggerEnter), Handler> ||
+         !std::is_same_v<decltype(&T::onTriggerExit), Handler> ||
+         !std::is_same_v<decltype(&T::onCollisionEnter), Handler> ||
+         !std::is_same_v<decltype(&T::onCollisionExit), Handler>;
+}
 }  // namespace detail
 
 template <class T>
@@ -327,6 +346,13 @@ class TypeBuilder {
     return *this;
   }
 
+  // Contacts reach the component only from objects with one of these tags: its handlers do
+  // nothing for any other object.
+  TypeBuilder& contactsOnlyFrom(std::initializer_list<std::string_view> tags) {
+    for (std::string_view t : tags) info_.contactTags.emplace_back(t);
+    return *this;
+  }
+
   // A field declared in a base class that several component types share (T's own members take
   // the overload above, the more specialised one).
   template <class F, class B>
@@ -381,6 +407,7 @@ class TypeRegistry {
     TypeInfo& info = addType(std::move(name));
     info.create = [] { return std::unique_ptr<Component>(new T()); };
     info.isType = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
+    info.hearsContacts = detail::handlesContacts<T>();
     return TypeBuilder<T>(info);
   }
   const TypeInfo* find(std::string_view name) const;
@@ -414,9 +441,11 @@ struct Registrar {
 #define EMBER_CAT2(a, b) a##b
 #define EMBER_CAT(a, b) EMBER_CAT2(a, b)
 // Registers component class T under its own name; the block describes its fields and operations.
-#define EMBER_COMPONENT(T, builder)                                             \
-  static void EMBER_CAT(emberDescribe_, T)(::ember::TypeBuilder<T> & builder);  \
-  static const ::ember::Registrar<T> EMBER_CAT(emberRegistrar_, T){             \
-      #T, [](::ember::TypeBuilder<T>& b) { EMBER_CAT(emberDescribe_, T)         \
-                                           (b); }}; \
+#define EMBER_COMPONENT(T, builder)                                            \
+  static void EMBER_CAT(emberDescribe_, T)(::ember::TypeBuilder<T> & builder); \
+  static const ::ember::Registrar<T> EMBER_CAT(emberRegistrar_, T){            \
+      #T, [](::ember::TypeBuilder<T>& b) {                                     \
+        EMBER_CAT(emberDescribe_, T)                                           \
+        (b);                                                                   \
+      }};                                                                      \
   static void EMBER_CAT(emberDescribe_, T)([[maybe_unused]] ::ember::TypeBuilder<T> & builder)

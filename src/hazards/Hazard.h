@@ -2,6 +2,9 @@
 // flash, the 0.1 s damage cool-down, and the per-frame travel helpers.
 #pragma once
 
+#include <type_traits>
+
+#include "core/Tags.h"
 #include "engine/Component.h"
 #include "engine/TypeRegistry.h"
 
@@ -26,6 +29,15 @@ class Hazard : public ember::Component {
     t.field("canDamage", static_cast<bool T::*>(&Hazard::canDamage))
         .field("health", static_cast<int T::*>(&Hazard::health));
     if (T::kExplodes) t.needs("explosion sound");
+    // The damage rule reads nothing but the weapon tags: a member with no contact handler of
+    // its own takes contacts from weapons only.
+    using Handler = void (ember::Component::*)(ember::GameObject&);
+    if constexpr (std::is_same_v<decltype(&T::onTriggerEnter),
+                                 void (Hazard::*)(ember::GameObject&)> &&
+                  std::is_same_v<decltype(&T::onTriggerExit), Handler> &&
+                  std::is_same_v<decltype(&T::onCollisionEnter), Handler> &&
+                  std::is_same_v<decltype(&T::onCollisionExit), Handler>)
+      t.contactsOnlyFrom({tags::kShoot, tags::kShoot2, tags::kShoot3, tags::kShoot4});
   }
 
   // Travel by a fixed step per frame (not scaled by frame time), one axis held; z forced to 1.

@@ -8,7 +8,7 @@
 namespace emberstone {
 
 // Falls: x held at a whole number from -5 to 8.
-class arrow : public Hazard {
+class arrow final : public Hazard {
  public:
   static constexpr bool kExplodes = true;
   float kecepatan = 0;  // world units per frame
@@ -22,7 +22,7 @@ class arrow : public Hazard {
 };
 
 // Flies left: y held at a real number from -6 to 5.
-class block : public Hazard {
+class block final : public Hazard {
  public:
   static constexpr bool kExplodes = true;
   float kecepatan = 0;
@@ -36,7 +36,7 @@ class block : public Hazard {
 };
 
 // Flies left: y held at a whole number from -3 to 2.
-class fire : public Hazard {
+class fire final : public Hazard {
  public:
   static constexpr bool kExplodes = true;
   float kecepatan = 0;
@@ -68,7 +68,7 @@ class fireball : public Hazard {
 };
 
 // Flies left: y held at a whole number from -2 to 0. Breaks without a sound.
-class kunai : public Hazard {
+class kunai final : public Hazard {
  public:
   static constexpr bool kExplodes = false;
   float kecepatan = 0;
@@ -91,7 +91,7 @@ class meteor : public Hazard {
 };
 
 // Flies left spinning: y held at a whole number from 0 to 4. Breaks without a sound.
-class shuriken : public Hazard {
+class shuriken final : public Hazard {
  public:
   static constexpr bool kExplodes = false;
   float kecepatan = 0;

@@ -9,7 +9,7 @@
 
 namespace emberstone {
 
-class Damage : public ember::Component, public LivesCounter {
+class Damage final : public ember::Component, public LivesCounter {
  public:
   ember::ObjectRef player;            // hidden 0.5 s (real time) after the losing hit
   ember::ObjectRef gameover;          // game-over panel, shown on the losing hit

@@ -8,7 +8,7 @@
 
 namespace emberstone {
 
-class player : public ember::Component {
+class player final : public ember::Component {
  public:
   float berat = 0;      // gravity scale given to the body at each jump
   float kecepatan = 0;  // walking speed: one move is kecepatan x physics step (units)

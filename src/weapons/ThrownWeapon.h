@@ -7,6 +7,7 @@
 
 #include <string_view>
 
+#include "core/Tags.h"
 #include "engine/Component.h"
 #include "engine/TypeRegistry.h"
 
@@ -44,7 +45,8 @@ class ThrownWeapon : public ember::Component {
         .field("canMove", static_cast<bool T::*>(&ThrownWeapon::canMove))
         .op("Deactivate", static_cast<void (T::*)()>(&ThrownWeapon::Deactivate))
         .op("Move", static_cast<void (T::*)()>(&ThrownWeapon::Move))
-        .needs(std::string(T::kVariant.thrower));
+        .needs(std::string(T::kVariant.thrower))
+        .contactsOnlyFrom({tags::kEnemy});  // onTriggerEnter stops at any other
   }
 
  private:
