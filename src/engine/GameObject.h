@@ -103,7 +103,8 @@ class GameObject {
     for (auto& c : components_) {
       if constexpr (std::is_final_v<T>) {
         // Nothing derives from T: a type comparison is the cast, at a fraction of its cost.
-        if (typeid(*c) == typeid(T)) return static_cast<T*>(c.get());
+        const Component& held = *c;  // named, so typeid reads no call (clang warns on one)
+        if (typeid(held) == typeid(T)) return static_cast<T*>(c.get());
       } else if (auto* t = dynamic_cast<T*>(c.get())) {
         return t;
       }
