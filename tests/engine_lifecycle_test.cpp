@@ -31,8 +31,8 @@ TEST_F(LifecycleTest, OrderForObjectsActiveAtLoadActivatedLaterAndEnabledLater) 
   EXPECT_EQ(take(), (std::vector<std::string>{"A:create", "C:create", "Child:create"}));
   w.frame();
   // First frame: every start before the first update; the disabled C neither starts nor updates.
-  EXPECT_EQ(take(), (std::vector<std::string>{"A:start", "Child:start", "A:update",
-                                              "Child:update"}));
+  EXPECT_EQ(take(),
+            (std::vector<std::string>{"A:start", "Child:start", "A:update", "Child:update"}));
   // Activated during a frame's gap: created at once, started before its first update.
   w.findPath("B")->setActive(true);
   EXPECT_EQ(take(), (std::vector<std::string>{"B:create"}));
@@ -44,8 +44,7 @@ TEST_F(LifecycleTest, OrderForObjectsActiveAtLoadActivatedLaterAndEnabledLater) 
   w.findPath("B")->setActive(false);
   w.findPath("B")->setActive(true);
   w.frame();
-  EXPECT_EQ(take(), (std::vector<std::string>{"A:update", "B:update", "C:update",
-                                              "Child:update"}));
+  EXPECT_EQ(take(), (std::vector<std::string>{"A:update", "B:update", "C:update", "Child:update"}));
 }
 
 TEST_F(LifecycleTest, FieldsAndReferencesComeFromSceneData) {
@@ -125,8 +124,8 @@ TEST(Lifecycle, ObjectDeactivatedEarlierInTheFrameIsNotUpdated) {
   ember::Engine w({});
   auto& sab = w.createObject("Sab");
   auto& vic = w.createObject("Vic");
-  auto& s = static_cast<Saboteur&>(
-      sab.addComponent(ember::TypeRegistry::global().create("Saboteur")));
+  auto& s =
+      static_cast<Saboteur&>(sab.addComponent(ember::TypeRegistry::global().create("Saboteur")));
   vic.addComponent(ember::TypeRegistry::global().create("Probe"));
   s.victim = &vic;
   s.destroySelf = true;
