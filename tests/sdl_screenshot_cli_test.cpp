@@ -3,38 +3,26 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "support/RunCommand.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-struct CliRun {
-  int code = -1;
-  std::string out;
-};
+using CliRun = testing_support::CommandResult;
 
 // The binary without a display: the off-screen picture needs none.
 CliRun emberstone(const std::string& args, const std::string& env = "") {
-  const std::string cmd =
-      "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=dummy "
-      "SDL_AUDIODRIVER=dummy " +
-      env + " " + std::string(EMBER_BINARY) + " " + args + " 2>&1";
-  CliRun r;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  char buf[512];
-  while (fgets(buf, sizeof buf, p)) r.out += buf;
-  const int status = pclose(p);
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
+  return testing_support::runCommand(
+      "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + env + " " +
+      std::string(EMBER_BINARY) + " " + args + " 2>&1");
 }
 
 class ScreenshotCli : public ::testing::Test {
