@@ -194,7 +194,9 @@ TEST(Termination, SigtermEndsARunPromptlyWithItsDumpAndTheStoreSaved) {
       std::chrono::duration<double>(std::chrono::steady_clock::now() - sent).count();
   ASSERT_NE(status, -1) << "still running 10 s after SIGTERM";
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-  EXPECT_LT(took, 1.0);
+  // The rest of the script would run for minutes. Prompt means seconds, not a tight figure: a
+  // sanitizer build's leak check at exit alone takes a second on a busy machine.
+  EXPECT_LT(took, 5.0);
   std::ifstream in(dir + "/end.json");
   const auto dump = nlohmann::json::parse(in, nullptr, false);
   ASSERT_FALSE(dump.is_discarded()) << "no exit dump";
