@@ -2,9 +2,10 @@
 
 #include <cstdio>
 
-#include "engine/ContentHash.h"
-#include "engine/Engine.h"
-#include "engine/SessionArchive.h"
+#include "engine/automation/StateDump.h"
+#include "engine/replay/ContentHash.h"
+#include "engine/replay/SessionArchive.h"
+#include "engine/scene/Engine.h"
 
 namespace emberstone::app {
 

@@ -13,7 +13,7 @@
 #include <cstdio>
 
 #include "app/Run.h"
-#include "engine/Prefs.h"
+#include "engine/store/Prefs.h"
 
 using namespace emberstone;
 

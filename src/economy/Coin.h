@@ -3,7 +3,7 @@
 // `coinfinal` stays where it is.
 #pragma once
 
-#include "engine/Component.h"
+#include "engine/scene/Component.h"
 
 namespace emberstone {
 

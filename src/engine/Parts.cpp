@@ -1,12 +1,20 @@
-#include "engine/Parts.h"
+#include "engine/scene/Parts.h"
 
-#include "engine/Animator.h"
-#include "engine/Audio.h"
-#include "engine/Physics.h"
-#include "engine/Sprite.h"
-#include "engine/Ui.h"
+#include "engine/media/Animator.h"
+#include "engine/media/Audio.h"
+#include "engine/media/Sprite.h"
+#include "engine/physics/Physics.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Ui.h"
 
 namespace ember {
+
+// An object's life with its parts, here where every part's type is complete: the scene model
+// holds the parts by pointer only.
+GameObject::GameObject(World& world, std::string name) : world_(&world), name_(std::move(name)) {
+  transform.owner_ = this;
+}
+GameObject::~GameObject() = default;
 
 std::span<const PartOps* const> builtInParts() {
   static const PartOps* const parts[] = {&kSpritePart, &kBodyPart,   &kColliderPart, &kAnimatorPart,

@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "core/Names.h"
-#include "engine/Component.h"
+#include "engine/scene/Component.h"
 #include "progress/StoreKeys.h"
 
 namespace emberstone {
