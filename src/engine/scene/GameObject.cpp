@@ -79,7 +79,7 @@ Vec2 Transform::up() const {
 // --- GameObject
 
 // The constructor and destructor make and free the built-in parts: they are defined beside the
-// part table (Parts.cpp), the one place that knows every part's type.
+// part table (engine/PartTable.cpp), the one place that knows every part's type.
 
 void GameObject::setName(std::string n) {
   engine(*world_).unfile(*this);

@@ -47,7 +47,8 @@ void partCopy(const GameObject& src, GameObject& dst) {
   dst.*Member = std::make_unique<Part>(*(src.*Member));
 }
 
-// Every built-in part, in scene-data order.
+// Every built-in part, in scene-data order. The table is the engine's (engine/PartTable.cpp): the
+// one place that knows every part, above the groups that define them.
 std::span<const PartOps* const> builtInParts();
 const PartOps* findPart(std::string_view key);
 

@@ -1,10 +1,11 @@
-#include "engine/scene/Parts.h"
-
+// The table of built-in parts, and an object's life with them: the one file that knows every part's
+// type (each part's entry sits beside its struct, in the group that owns it).
 #include "engine/media/Animator.h"
 #include "engine/media/Audio.h"
 #include "engine/media/Sprite.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Parts.h"
 #include "engine/ui/Ui.h"
 
 namespace ember {
