@@ -9,8 +9,9 @@ how long the level runs, which hazards come, how fast, in which rhythm (waves an
 the props that dress it. To add or change a level, change its row and run tools/regen.sh.
 
 Layout (world units; the camera looks at (0, 0), 72 px a unit; the ninja's playfield between the
-walls at x -9.1..9.1 is the same on every screen, while a wide (21:9) screen sees x -11.7..11.7
-and a tall (4:3) one y -6.7..6.7):
+walls at x -8.85..8.85 and under the ceiling at y 4.95 is the same on every screen and inside
+the picture of every one, while a wide (21:9) screen sees x -11.7..11.7 and a tall (4:3) one
+y -6.7..6.7):
   backdrop and ground drawn across x -12.5..12.5 and down to y -7.6; ground top at y -3.5
   (layer 8), the ninja stands with its centre at y -2.75, 1.5 tall; coins drift at y -3.1,
   inside the ninja's box; falling hazards start above y 7.2, flying ones right of x 12.5, both
