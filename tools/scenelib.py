@@ -510,6 +510,8 @@ def ninja(name, mover, controller, sprite, distance_canvas, shoot_suffix="", ext
         ] + list(extra) + [
             # After the mover: what a frame's moves pushed past a wall is put back at once.
             {"type": "PlayArea", "fields": {"halfWidth": PLAY_HALF_WIDTH, "top": PLAY_TOP}},
+            # Last: the run and the flinch, from where the ninja ended the frame.
+            {"type": "NinjaAnimation"},
         ],
         "children": [
             {"name": "GroundCheck", "position": [0, -0.77]},
@@ -528,6 +530,8 @@ def portal(component, sprite, path, active=None):
         o["active"] = active
     o.update({"position": [6.5, -2.4, 0.5],
               "sprite": {"sprite": sprite, "size": [1.6, 2.4], "sortingLayer": 1},
+              # "portal_0" swirls through portal_0..3, "portal_fire_0" through its own.
+              "animator": sprite.rsplit("_", 1)[0] + "_swirl",
               "collider": {"size": [1.0, 2.2], "trigger": True},
               "components": [{"type": component, "fields": {
                   "Nextstage": "Canvas/ResultScreen", "player": "Player",
