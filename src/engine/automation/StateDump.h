@@ -20,7 +20,8 @@ std::string stateDumpText(Engine& world, int indent);
 // Writes the dump to `file`, or on one line to standard output for "-"; false with `error`.
 bool writeStateDump(Engine& world, const std::string& file, std::string& error);
 // The world's state as the dump shows it, without real time: equal digests, equal final states
-// (a recording's end record keeps it).
+// (a recording's end record keeps it). Any text is hashed as the dump writes it (invalid UTF-8
+// replaced), so any state has a digest.
 uint64_t stateDigest(Engine& world);
 
 }  // namespace ember
