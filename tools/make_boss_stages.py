@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the two boss stages (content/scenes/earth/Level29.json, content/scenes/fire/Fire29.json),
+"""Writes the two boss stages (content/scenes/earth/Level29.json, content/scenes/fire/Fire29.json:
+each world's stage after its last ordinary level, lib.BOSS_STAGE),
 the bosses' animation controllers (content/anim/boss_stone.json, boss_wizard.json) and the
 boss-stage ninjas' (content/anim/ninja_final.json, ninja2_final.json).
 
@@ -41,13 +42,13 @@ BOSS_CUES = {
 
 # Per world: scene name, boss object name, art and the components that differ.
 WORLDS = {
-    "earth": {"scene": "Level29", "folder": "earth", "boss": "StoneBoss", "title": "Stage 29",
+    "earth": {"scene": "Level%d" % lib.BOSS_STAGE, "folder": "earth", "boss": "StoneBoss", "title": "Stage %d" % lib.BOSS_STAGE,
               "bg": "bg_earth", "ground": "ground_earth", "intro": "warning",
               "result": "nextstage", "final": "buttonFinalstage", "portal": "portal",
               "portal_sprite": "portal_0", "anim": "boss_stone",
               "boss_sprite": "boss_stone_idle_0", "menu": "SelectLevelEarth",
               "caption": "Damage to the stone boss"},
-    "fire": {"scene": "Fire29", "folder": "fire", "boss": "BossWizard", "title": "Fire stage 29",
+    "fire": {"scene": "Fire%d" % lib.BOSS_STAGE, "folder": "fire", "boss": "BossWizard", "title": "Fire stage %d" % lib.BOSS_STAGE,
              "bg": "bg_fire", "ground": "ground_fire", "intro": "warningfire",
              "result": "nextstagefire", "final": "buttonFinalfirestage", "portal": "portalfire",
              "portal_sprite": "portal_fire_0", "anim": "boss_wizard",

@@ -399,7 +399,7 @@ def level_select(prefix, manager, template_field, list_field, record_type, text_
         ],
     }
     records = []
-    for n in range(1, lib.LEVELS + 1):
+    for n in range(1, lib.BOSS_STAGE + 1):
         records.append({
             "name": "Record%d" % n,
             "components": [{"type": record_type, "fields": {
@@ -433,7 +433,7 @@ def level_select(prefix, manager, template_field, list_field, record_type, text_
             {"name": "LevelManager", "components": [{"type": manager, "fields": {
                 template_field: {"template": "LevelButton"},
                 "Spacer": "Canvas/Spacer",
-                list_field: ["Records/Record%d" % n for n in range(1, lib.LEVELS + 1)],
+                list_field: ["Records/Record%d" % n for n in range(1, lib.BOSS_STAGE + 1)],
             }}]},
         ],
     }

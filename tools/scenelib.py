@@ -53,17 +53,21 @@ def write_json(path, data, indent=1):
 # --- the scenes ------------------------------------------------------------------------------
 
 MENUS = ["Splash", "Main", "SelectWorld", "Shop", "SelectLevelEarth", "SelectLevelFire"]
-LEVELS = 29  # 28 ordinary levels and the boss stage, per world
+# A world's ordinary levels, 1..LEVEL_COUNT; its boss stage comes after them. The game holds the
+# same count (src/core/LevelCount.h). A level is added by adding its row in tools/make_levels.py
+# and raising this count, here and there.
+LEVEL_COUNT = 28
+BOSS_STAGE = LEVEL_COUNT + 1
 WORLD_PREFIX = {"earth": "Level", "fire": "Fire"}
 
 
 def scene_order():
     """Build order (the game relies on it): 0 Splash, 1 Main, 2 SelectWorld, 3 Shop,
-    4 SelectLevelEarth, 5 SelectLevelFire, 6..34 Level1..Level29, 35..63 Fire1..Fire29.
-    A finished ordinary level loads build index + 1."""
+    4 SelectLevelEarth, 5 SelectLevelFire, then Level1..Level29 and Fire1..Fire29 (each world's
+    ordinary levels and its boss stage). A finished ordinary level loads build index + 1."""
     names = list(MENUS)
-    names += ["Level%d" % n for n in range(1, LEVELS + 1)]
-    names += ["Fire%d" % n for n in range(1, LEVELS + 1)]
+    names += ["Level%d" % n for n in range(1, BOSS_STAGE + 1)]
+    names += ["Fire%d" % n for n in range(1, BOSS_STAGE + 1)]
     return names
 
 
@@ -517,3 +521,157 @@ def portal(component, sprite, path, active=None):
                             "audio": {"clip": "portal", "group": "SFX", "loop": True,
                                       "playOnAwake": True}}]})
     return o
+
+
+# --- shared templates ------------------------------------------------------------------------
+# A scene object that names a "template" starts from the template's data and its own keys
+# override it, as the scene loader merges them (src/engine/SceneMerge.cpp): a part setting by
+# setting, components matched by type in order (their fields key by key), children matched by
+# name; any other key replaces. `shared` finds what several objects have in common (a template
+# for them all) and `override` what one of them adds to it, so that a scene's file holds only
+# what is its own; `merge` is the loader's rule, which checks the two.
+
+PARTS = {"sprite", "body", "collider", "animator", "audio", "canvas", "rect", "label", "image",
+         "button", "slider"}
+
+
+def merge(base, over):
+    """`base` with `over` applied, as the scene loader does it (a new object)."""
+    out = json.loads(json.dumps(base))
+    for k, v in over.items():
+        if k == "template":
+            continue
+        b = out.get(k)
+        if k == "components" and isinstance(b, list) and isinstance(v, list):
+            unmatched = {}
+            for i, c in enumerate(b):
+                unmatched.setdefault(c.get("type"), []).append(i)
+            for c in v:
+                free = unmatched.get(c.get("type"))
+                if not free:
+                    b.append(c)
+                    continue
+                target = b[free.pop(0)]
+                for ck, cv in c.items():
+                    if ck == "fields" and isinstance(cv, dict) and isinstance(
+                            target.get("fields"), dict):
+                        target["fields"].update(cv)
+                    else:
+                        target[ck] = cv
+        elif k == "children" and isinstance(b, list) and isinstance(v, list):
+            by_name = {}
+            for i, c in enumerate(b):
+                by_name.setdefault(c.get("name"), i)
+            for c in v:
+                i = by_name.get(c.get("name")) if "template" not in c else None
+                if i is not None:
+                    b[i] = merge(b[i], c)
+                else:
+                    b.append(c)
+                    by_name.setdefault(c.get("name"), len(b) - 1)
+        elif k in PARTS and isinstance(v, dict) and isinstance(b, dict):
+            b.update(v)
+        else:
+            out[k] = v
+    return out
+
+
+def _names(children):
+    return [c.get("name") for c in children]
+
+
+def _types(components):
+    return [c.get("type") for c in components]
+
+
+def shared(objs):
+    """What every one of `objs` holds alike: keys with the same value, parts' equal settings,
+    components' equal fields (when all have the same components in the same order) and shared
+    children (when all have the same children in the same order)."""
+    out = {}
+    for k, v in objs[0].items():
+        vals = [o.get(k) for o in objs]
+        if any(k not in o for o in objs):
+            continue
+        if all(x == v for x in vals):
+            out[k] = v
+        elif k == "children" and all(_names(x) == _names(v) for x in vals):
+            out[k] = [shared([x[i] for x in vals]) for i in range(len(v))]
+        elif k == "components" and all(_types(x) == _types(v) for x in vals):
+            out[k] = [shared([x[i] for x in vals]) for i in range(len(v))]
+        elif (k in PARTS or k == "fields") and all(isinstance(x, dict) for x in vals):
+            out[k] = {s: sv for s, sv in v.items() if all(s in x and x[s] == sv for x in vals)}
+    return out
+
+
+def override(full, base):
+    """The least an object naming the template `base` must say to become `full`."""
+    missing = [k for k in base if k not in full]
+    if missing:
+        raise ValueError("the template holds %s, which the object lacks" % missing)
+    over = {}
+    for k, v in full.items():
+        b = base.get(k)
+        if k in base and v == b:
+            continue
+        if k == "children" and isinstance(b, list) and _names(b) == _names(v):
+            over[k] = [dict({"name": c["name"]}, **override(c, bc))
+                       for c, bc in zip(v, b) if c != bc]
+        elif k == "components" and isinstance(b, list) and _types(b) == _types(v):
+            # Matched by type in order: a changed component needs the ones of its type before it.
+            changed = [c != bc for c, bc in zip(v, b)]
+            keep = [any(changed[j] for j in range(i, len(v)) if v[j]["type"] == v[i]["type"])
+                    for i in range(len(v))]
+            over[k] = [dict({"type": c["type"]}, **override(c, bc))
+                       for c, bc, kept in zip(v, b, keep) if kept]
+        elif (k in PARTS or k == "fields") and isinstance(b, dict) and isinstance(v, dict):
+            if any(s not in v for s in b):
+                raise ValueError("the template's %s holds settings the object lacks" % k)
+            over[k] = {s: sv for s, sv in v.items() if s not in b or b[s] != sv}
+        else:
+            over[k] = v
+    return over
+
+
+def relative_paths(obj, root):
+    """`obj` (a copy) with its references into itself, "ROOT/..." in component fields and
+    binding targets, written as a template's own ("./...")."""
+    def rel(v):
+        if isinstance(v, str) and v.startswith(root + "/"):
+            return "./" + v[len(root) + 1:]
+        if isinstance(v, list):
+            return [rel(x) for x in v]
+        return v
+
+    out = json.loads(json.dumps(obj))
+    for c in out.get("components", []):
+        if "fields" in c:
+            c["fields"] = {k: rel(v) for k, v in c["fields"].items()}
+    for part in ("button", "slider"):
+        for k, v in out.get(part, {}).items():
+            if isinstance(v, list):
+                for b in v:
+                    if isinstance(b, dict) and "target" in b:
+                        b["target"] = rel(b["target"])
+    if "children" in out:
+        out["children"] = [relative_paths(c, root) for c in out["children"]]
+    return out
+
+
+def without_links(obj, outside):
+    """`obj` less what refers out of it, which a template cannot hold: component fields for
+    which `outside(value)` holds and button bindings whose target does (the scenes that copy
+    the template give those)."""
+    out = json.loads(json.dumps(obj))
+    for c in out.get("components", []):
+        if "fields" in c:
+            c["fields"] = {k: v for k, v in c["fields"].items()
+                           if not (outside(v) or isinstance(v, list) and any(map(outside, v)))}
+    for part in ("button", "slider"):
+        p = out.get(part, {})
+        for k in [k for k, v in p.items() if isinstance(v, list) and any(
+                isinstance(b, dict) and outside(b.get("target")) for b in v)]:
+            del p[k]
+    if "children" in out:
+        out["children"] = [without_links(c, outside) for c in out["children"]]
+    return out
