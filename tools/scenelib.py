@@ -220,8 +220,11 @@ def retry_button(board, pos, scene, size=130):
 
 
 def home_button(pos, size=130, menu="SelectLevelEarth"):
-    # Back to the level list. Its hover look is the absolute scale (1, 1): base scale 1.
-    return round_button("HomeButton", pos, "icon_home", "buttonback", {"menu": menu}, size)
+    # Back to the level list. Its hover look is the absolute scale (1, 1): base scale 1. A phone's
+    # back gesture presses it too.
+    o = round_button("HomeButton", pos, "icon_home", "buttonback", {"menu": menu}, size)
+    o["button"]["shortcut"] = "back"
+    return o
 
 
 def pause_button(board="Canvas/PauseBoard", controller="Canvas/Touch"):
@@ -365,13 +368,15 @@ def corner(pos):
     return "bottom-left" if pos[0] < 0 else "bottom-right"
 
 
-def control(name, pos, sprite, size=(110, 110), components=None, on_click=None, active=True):
+def control(name, pos, sprite, size=(110, 110), components=None, on_press=None, active=True):
+    """An on-screen control under the thumb: `on_press` runs as the finger goes down on it (or
+    slides onto it), not at the release, so that a throw or a jump comes at once."""
     o = {"name": name, "tag": "TouchControl", "active": active, "position": pos,
          "rect": {"size": list(size), "anchor": corner(pos)}, "image": {"sprite": sprite}}
     if components:
         o["components"] = components
-    if on_click is not None:
-        o["button"] = {"onClick": on_click}
+    if on_press is not None:
+        o["button"] = {"onPress": on_press}
     return o
 
 
@@ -383,7 +388,7 @@ def controls(name, ninja_name, active, container="Canvas/Touch"):
             "player": ninja_name, "Button": container + "/%s/%s" % (name, n)}}])
 
     def fire(n, op, icon):
-        return control(n, [545, -290], icon, size=(120, 120), active=False, on_click=[
+        return control(n, [545, -290], icon, size=(120, 120), active=False, on_press=[
             {"target": ninja_name, "component": "playershoot", "operation": op}])
 
     return {"name": name, "tag": "TouchControl", "active": active, "children": [
@@ -416,13 +421,13 @@ def final_stage_controls(name="Controls", ninja_name="Player", active=True):
                                    "operation": op, "argument": False}]}}
 
     def fire(n, op, icon):
-        return control(n, [545, -290], icon, size=(120, 120), active=False, on_click=[
+        return control(n, [545, -290], icon, size=(120, 120), active=False, on_press=[
             {"target": ninja_name, "component": "playershoot", "operation": op}])
 
     return {"name": name, "tag": "TouchControl", "active": active, "children": [
         held("tombolkiri", [-570, -290], "icon_left", "PlayerMoveLeft"),
         held("tombolkanan", [-440, -290], "icon_right", "PlayerMoveRight"),
-        control("tombollompat", [410, -290], "icon_up", on_click=[
+        control("tombollompat", [410, -290], "icon_up", on_press=[
             {"target": ninja_name, "component": "playerfinalstage", "operation": "gerakatas"}]),
         fire("FireKunai", "ShootKunai", "icon_kunai"),
         fire("FireShuriken", "ShootShuriken", "icon_shuriken"),

@@ -1,6 +1,7 @@
-// The game's keys, whatever device holds them: the arrows, F (fire), Escape (quit in the menus)
-// and P (the level's pause button); the sources that hold keys, and the pointer events that the
-// input layer queues (Input.h) and a recording keeps.
+// The game's keys, whatever device holds them: the arrows, F (fire), Escape (quit in the menus),
+// P (the level's pause button) and Back (a phone's back button or gesture, a browser's history
+// back: the level's pause, then the back buttons' way out); the sources that hold keys, and the
+// pointer events that the input layer queues (Input.h) and a recording keeps.
 #pragma once
 
 #include <cstdint>
@@ -8,8 +9,9 @@
 
 namespace ember {
 
-enum class Key : uint8_t { Left, Right, Up, F, Escape, P, Count };
-bool parseKey(std::string_view name, Key& out);  // "left" "right" "up" "f" "escape" "p"
+enum class Key : uint8_t { Left, Right, Up, F, Escape, P, Back, Count };
+// "left" "right" "up" "f" "escape" "p" "back"
+bool parseKey(std::string_view name, Key& out);
 
 enum class KeySource : uint8_t { Keyboard, Gamepad, OnScreen, Automation, Count };
 
