@@ -10,8 +10,9 @@ how long the level runs, which hazards come, how fast, in which rhythm (waves an
 the props that dress it. To add or change a level, change its row and run tools/regen.sh.
 
 Layout (world units; the camera looks at (0, 0), 72 px a unit; the ninja's playfield between the
-walls at x -9.1..9.1 is the same on every screen, while a wide (21:9) screen sees x -11.7..11.7
-and a tall (4:3) one y -6.7..6.7):
+walls at x -8.85..8.85 and under the ceiling at y 4.95 is the same on every screen and inside
+the picture of every one, while a wide (21:9) screen sees x -11.7..11.7 and a tall (4:3) one
+y -6.7..6.7):
   backdrop and ground drawn across x -12.5..12.5 and down to y -7.6; ground top at y -3.5
   (layer 8), the ninja stands with its centre at y -2.75, 1.5 tall; coins drift at y -3.1,
   inside the ninja's box; falling hazards start above y 7.2, flying ones right of x 12.5, both
@@ -343,8 +344,9 @@ def hazard_templates():
     return {
         "ArrowHazard": hazard_template("ArrowHazard", "arrow", "arrow", (1.1, 0.34), (1.0, 0.26),
                                        "Arrow", 0.07),
-        "BlockHazard": hazard_template("BlockHazard", "block", "block", (0.8, 0.8), (0.76, 0.76),
-                                       "block", 0.06),
+        # Tumbling: its frames hold the turned square's diagonal, so the picture is larger.
+        "BlockHazard": hazard_template("BlockHazard", "block", "block_spin_0", (1.1, 1.1),
+                                       (0.76, 0.76), "block", 0.06, animator="block_tumble"),
         "KunaiHazard": hazard_template("KunaiHazard", "kunai", "hazard_kunai", (0.8, 0.36),
                                        (0.72, 0.3), "Kunai", 0.08),
         "ShurikenHazard": hazard_template("ShurikenHazard", "shuriken", "hazard_shuriken",
@@ -355,13 +357,15 @@ def hazard_templates():
                                           (0.7, 0.8), (0.55, 0.55), "Fireball", 0.06,
                                           animator="fireball_fall"),
         # Pushed once by the spawner, then falling: mass 1, so a push of 550 gains 11 units/s.
-        "MeteorHazard": hazard_template("MeteorHazard", "meteor", "meteor", (1.1, 1.1),
+        "MeteorHazard": hazard_template("MeteorHazard", "meteor", "meteor_0", (1.1, 1.1),
                                         (0.8, 0.8), "meteor",
-                                        body={"type": "dynamic", "mass": 1, "gravityScale": 0.5}),
+                                        body={"type": "dynamic", "mass": 1, "gravityScale": 0.5},
+                                        animator="meteor_burn"),
         # Rolls flat along the ground: a push of 300..2000 on mass 6 gains 1..6.7 units/s.
-        "StoneHazard": hazard_template("StoneHazard", "stone", "firestone", (0.8, 0.8),
+        "StoneHazard": hazard_template("StoneHazard", "stone", "firestone_0", (0.8, 0.8),
                                        (0.62, 0.62), "firestone",
-                                       body={"type": "dynamic", "mass": 6, "gravityScale": 0}),
+                                       body={"type": "dynamic", "mass": 6, "gravityScale": 0},
+                                       animator="firestone_roll"),
     }
 
 
