@@ -513,11 +513,29 @@ def first_hazards(by_slot):
     return out
 
 
-def coins(seconds):
-    """A coin every ~13 s of the level, drifting in from beyond the widest view."""
-    return [{"template": "Coin", "name": "Coin", "position": [round(13 + COIN_SPEED * t, 1),
-                                                                -3.1, 1]}
-            for t in range(0, max(seconds - 8, 1), 13)]
+# Coins a level drops: enough that finishing every stage once buys the shop (1200 G) by the end
+# of the fire world, the second ninja or a weapon by Level10, a little more the further on.
+COINS = {"earth": lambda n: 20 + n // 3, "fire": lambda n: 21 + n // 3}
+COIN_GROUP = 4      # coins drift in in short lines ...
+COIN_SPACING = 0.7  # units apart: a run of pings as they pass the ninja
+NINJA_HOME = -3.5   # where a player waits, about
+
+
+def coins(lv):
+    """The level's coins, in lines of COIN_GROUP, spread over the level: each line starts
+    beyond the widest view and reaches the ninja's place from 3 s into the play to 5 s before
+    the end."""
+    count = COINS[lv["world"]](lv["n"])
+    groups = (count + COIN_GROUP - 1) // COIN_GROUP
+    first, last = 3.0, lv["seconds"] - 5.0
+    out = []
+    for g in range(groups):
+        arrive = first + (last - first) * g / max(groups - 1, 1)
+        x = max(13.0, NINJA_HOME + COIN_SPEED * arrive)
+        for k in range(min(COIN_GROUP, count - g * COIN_GROUP)):
+            out.append({"template": "Coin", "name": "Coin",
+                        "position": [round(x + COIN_SPACING * k, 2), -3.1, 1]})
+    return out
 
 
 def hud_canvas(lv, cfg, slot_path, first_path):
@@ -602,7 +620,7 @@ def level(lv):
                 "Copycoin": "Spawners/CopyCoin",
                 "countdownTimer": countdown, "dividetimer": countdown,
                 "distanceFillUI": "DistanceCanvas/Bar/Fill"}}]},
-        ] + coins(lv["seconds"])},
+        ] + coins(lv)},
         dict(lib.portal(cfg["exit"], cfg["exit_sprite"], exit_path, False), name=exit_path),
         lib.cleanup("CleanupLeft", [-14, 0], [1, 40]),
         lib.cleanup("CleanupBottom", [0, -8.5], [60, 1]),
