@@ -179,13 +179,66 @@ bool isRecordedCommand(std::string_view name) {
   return false;
 }
 
+namespace {
+// The length of the UTF-8 sequence at `s[i]`; 0 when it is not a valid one, or a C1 control
+// (U+0080 to U+009F, which some terminals obey).
+size_t utf8Sequence(std::string_view s, size_t i) {
+  const auto at = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
+  const unsigned char c = at(i);
+  size_t n = 0;
+  unsigned char lo = 0x80, hi = 0xBF;  // the range of the second byte
+  if (c >= 0xC2 && c <= 0xDF)
+    n = 2, lo = c == 0xC2 ? 0xA0 : 0x80;
+  else if (c >= 0xE0 && c <= 0xEF)
+    n = 3, lo = c == 0xE0 ? 0xA0 : 0x80, hi = c == 0xED ? 0x9F : 0xBF;
+  else if (c >= 0xF0 && c <= 0xF4)
+    n = 4, lo = c == 0xF0 ? 0x90 : 0x80, hi = c == 0xF4 ? 0x8F : 0xBF;
+  if (n == 0 || i + n > s.size() || at(i + 1) < lo || at(i + 1) > hi) return 0;
+  for (size_t k = 2; k < n; ++k)
+    if ((at(i + k) & 0xC0) != 0x80) return 0;
+  return n;
+}
+}  // namespace
+
+namespace {
+// The first bytes of `text`, at most `max`, with control characters and bytes that are not UTF-8
+// written as \xNN; `used` is how many bytes of `text` that took.
+std::string escaped(std::string_view text, size_t max, size_t& used) {
+  static const char* const kHex = "0123456789abcdef";
+  std::string out;
+  size_t i = 0;
+  while (i < text.size()) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    const size_t n = c >= 0x20 && c < 0x7f ? 1 : c >= 0x80 ? utf8Sequence(text, i) : 0;
+    if (i + (n ? n : 1) > max) break;
+    if (n) {
+      out.append(text.substr(i, n));
+      i += n;
+    } else {
+      out += "\\x";
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+      ++i;
+    }
+  }
+  used = i;
+  return out;
+}
+}  // namespace
+
+std::string shownInput(std::string_view text, size_t max) {
+  size_t used = 0;
+  std::string s = escaped(text, max, used);
+  if (used < text.size()) s += "... (" + std::to_string(text.size()) + " bytes)";
+  return s;
+}
+
 std::string quoteInput(std::string_view text) {
   constexpr size_t kShown = 60;  // bytes of a long input shown in a message
-  if (text.size() <= kShown) return "'" + std::string(text) + "'";
-  size_t cut = kShown;
-  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;  // UTF-8
-  return "'" + std::string(text.substr(0, cut)) + "...' (" + std::to_string(text.size()) +
-         " bytes)";
+  size_t used = 0;
+  const std::string s = escaped(text, kShown, used);
+  if (used == text.size()) return "'" + s + "'";
+  return "'" + s + "...' (" + std::to_string(text.size()) + " bytes)";
 }
 
 bool Script::parse(std::istream& in, const std::string& name, Script& out, std::string& error) {

@@ -94,7 +94,11 @@ GameObject* findForAutomation(Engine& world, const std::string& ref);
 // list is in Automation.cpp, kRecordedCommands). None of them names a file.
 bool isRecordedCommand(std::string_view name);
 
-// Input text for a message: quoted, and cut short when long (a script may hold anything).
+// Input text for a message: quoted, and cut short when long (a script may hold anything), with
+// control characters and bytes that are not UTF-8 written as \xNN, so that no input can move a
+// terminal's cursor or start a line of its own.
 std::string quoteInput(std::string_view text);
+// The same without quotes, cut after `max` bytes of the input: "TEXT... (N bytes)".
+std::string shownInput(std::string_view text, size_t max);
 
 }  // namespace ember

@@ -61,9 +61,14 @@ Recorder::~Recorder() {
 }
 
 bool Recorder::open(const std::string& file, const RecordingHeader& header, std::string& error) {
-  fd_ = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd_ < 0)
+  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0)
     return error = "cannot write the recording '" + file + "': " + std::strerror(errno), false;
+  return open(fd, file, header, error);
+}
+
+bool Recorder::open(int fd, const std::string& file, const RecordingHeader& header, std::string&) {
+  fd_ = fd;
   file_ = file;
   writer_.beginFile(header);
   world_.wallClock().followFrames(header.wallClock);
@@ -155,12 +160,18 @@ void Recorder::frameEnded() {
   if (followSystem_ && frame % kClockCheckEvery == 0) resyncClock(false);
   if (frame % kRecordingMarkEvery != 0) return;
   writer_.mark(frame);
+  if (overLimit()) return;
   handOver();
-  if (writeFailed_)
-    stopEarly("");
-  else if (limit_ && handed_ > limit_)
-    stopEarly("the recording reached its size limit of " + std::to_string(limit_ >> 20) +
-              " MiB and stops here");
+  if (writeFailed_) stopEarly("");
+}
+
+bool Recorder::overLimit() {
+  if (handed_ + writer_.bytes().size() <= limit_) return false;
+  // The file stays within what a reader takes: it ends at the last mark handed over.
+  writer_.clear();
+  stopEarly("the recording reached its size limit of " + std::to_string(limit_ >> 20) +
+            " MiB and stops here");
+  return true;
 }
 
 void Recorder::handOver() {
@@ -244,7 +255,7 @@ void Recorder::end(int exitCode, std::string result) {
   }
   end.result = std::move(result);
   writer_.end(end);
-  handOver();
+  if (!overLimit()) handOver();
 }
 
 bool Recorder::finish(std::string& error) {

@@ -12,6 +12,7 @@
 // would.
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -40,11 +41,14 @@ class Recorder final : public RecordSink {
   // Creates `file`, writes the header, sets the wall clock to follow the frames from
   // header.wallClock and becomes the world's recorder. False with `error`.
   bool open(const std::string& file, const RecordingHeader& header, std::string& error);
+  // The same into `fd`, a file already created for it (a kept session's); takes the descriptor.
+  bool open(int fd, const std::string& file, const RecordingHeader& header, std::string& error);
   // A player's window: the wall clock is put back on the system's (and that recorded) when it is
   // more than a second off, looked at every second and when focus returns.
   void followSystemClock(bool on) { followSystem_ = on; }
-  // Past this many bytes the recording stops, cut short (a player's kept sessions).
-  void setSizeLimit(uint64_t bytes) { limit_ = bytes; }
+  // The recording stops, cut short, rather than grow past this many bytes (a player's kept
+  // sessions; at most kMaxRecordingBytes, what a reader takes).
+  void setSizeLimit(uint64_t bytes) { limit_ = std::min(bytes, kMaxRecordingBytes); }
 
   // --- what reaches the engine from outside (ignored from inside a frame)
   void key(Key k, bool down, KeySource source) override;  // Key::Count: every key let go
@@ -73,6 +77,7 @@ class Recorder final : public RecordSink {
   void add(RecordedEvent& e);
   void handOver();
   void stopEarly(std::string why);
+  bool overLimit();  // stops the recording when the bytes not yet handed over would pass it
   void writeLoop();
   void resyncClock(bool force);
   void close();
@@ -84,7 +89,7 @@ class Recorder final : public RecordSink {
   bool open_ = false;
   bool stopped_ = false;
   bool followSystem_ = false;
-  uint64_t limit_ = 0;
+  uint64_t limit_ = kMaxRecordingBytes;
   uint64_t handed_ = 0;  // bytes handed to the writer so far
 
   // Shared with the writer thread.

@@ -11,7 +11,9 @@
 namespace ember {
 
 Replayer::Replayer(Engine& world, const Recording& recording)
-    : world_(world), rec_(recording), automation_(world, nullptr, -1) {}
+    : world_(world), rec_(recording), automation_(world, nullptr, -1), cursor_(recording) {
+  hasNext_ = cursor_.next(next_);
+}
 
 namespace {
 // The recorded command line as a script line; false when it is not one command the recorder
@@ -28,7 +30,8 @@ bool recordedLine(const std::string& text, Script& out, std::string& why) {
 }  // namespace
 
 bool Replayer::check(const Recording& recording, std::string& why) {
-  for (const RecordedEvent& e : recording.events) {
+  RecordCursor records(recording);
+  for (RecordedEvent e; records.next(e);) {
     if (e.kind != RecordKind::Command) continue;
     Script one;
     std::string error;
@@ -88,8 +91,8 @@ void Replayer::apply(const RecordedEvent& e) {
           if (GameObject* o = world_.get({e.slot, e.generation}); o && o->path() == e.text)
             in.pointerDownOn(e.pointer, *o);
           else
-            diverged("the recorded press on '" + e.text + "' finds " +
-                     (o ? "'" + o->path() + "' in its place" : "nothing there"));
+            diverged("the recorded press on " + quoteInput(e.text) + " finds " +
+                     (o ? quoteInput(o->path()) + " in its place" : "nothing there"));
           break;
         case PointerOp::UpOn:
           in.pointerUpOn(e.pointer, e.ahead);
@@ -104,7 +107,7 @@ void Replayer::apply(const RecordedEvent& e) {
       Script one;
       std::string error;
       if (!recordedLine(e.text, one, error) || !automation_.execute(one.lines()[0], error))
-        diverged("the recorded command '" + e.text + "' fails: " + error);
+        diverged("the recorded command " + quoteInput(e.text) + " fails: " + error);
       break;
     }
     case RecordKind::Focus:
@@ -124,8 +127,10 @@ void Replayer::apply(const RecordedEvent& e) {
 
 bool Replayer::beforeFrame() {
   const uint64_t frame = world_.time().frame();
-  while (next_ < rec_.events.size() && rec_.events[next_].frame <= frame)
-    apply(rec_.events[next_++]);
+  while (hasNext_ && next_.frame <= frame) {
+    apply(next_);
+    hasNext_ = cursor_.next(next_);
+  }
   if (frame >= rec_.wholeFrames) return false;
   if (world_.quitRequested()) {
     diverged("the game quit; the recording goes on to frame " + std::to_string(rec_.wholeFrames));

@@ -48,7 +48,9 @@ class Replayer {
   Engine& world_;
   const Recording& rec_;
   Automation automation_;
-  size_t next_ = 0;
+  RecordCursor cursor_;
+  RecordedEvent next_;
+  bool hasNext_ = false;
   std::string divergence_;
 };
 

@@ -28,6 +28,9 @@ bool stopRequested() {
 void stopOnTerminationSignals() {
   std::signal(SIGTERM, onTerminationSignal);
   std::signal(SIGINT, onTerminationSignal);
+#ifdef SIGHUP
+  std::signal(SIGHUP, onTerminationSignal);  // the terminal closed: save and go, as for SIGTERM
+#endif
 }
 
 }  // namespace ember

@@ -1,10 +1,14 @@
 #include "engine/replay/Recording.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
+
+#include "engine/store/PrefsFile.h"
 
 namespace ember {
 
@@ -32,7 +36,7 @@ bool onGrid(float v, int64_t& out) {
   return true;
 }
 
-using Grid = std::map<int, std::pair<int64_t, int64_t>>;
+using Grid = RecordCursor::Grid;
 
 uint64_t zigzag(int64_t v) {
   return (static_cast<uint64_t>(v) << 1) ^ static_cast<uint64_t>(v >> 63);
@@ -196,7 +200,7 @@ namespace {
 // Reads from a byte range; every read fails (and stays failed) past the end.
 class Reader {
  public:
-  explicit Reader(std::string_view b) : b_(b) {}
+  explicit Reader(std::string_view b, size_t pos = 0) : b_(b), pos_(pos) {}
   bool ok() const { return ok_; }
   size_t pos() const { return pos_; }
   bool atEnd() const { return pos_ >= b_.size(); }
@@ -232,6 +236,7 @@ class Reader {
     std::memcpy(&f, &bits, 4);
     return f;
   }
+  // A text's bytes; its length comes first, so a text costs the bytes the file has for it.
   std::string text() {
     const uint64_t n = varint();
     if (!ok_ || !need(n)) return {};
@@ -263,19 +268,20 @@ bool readScreen(Reader& r, ScreenMetrics& m) {
   return r.ok() && m.width >= 1 && m.height >= 1;
 }
 
-bool readHeader(Reader& r, RecordingHeader& h) {
-  h.contentHash = r.u64();
-  h.seed = r.varint();
-  h.startScene = r.text();
-  h.wallClock = r.u64();
-  h.flags = static_cast<uint32_t>(r.varint());
-  if (!readScreen(r, h.screen)) return false;
+// The start store: keys are prefix-compressed, so a few bytes of file could name a key of any
+// length. The store as a whole is bounded as its file is (a store file holds at least its keys'
+// and texts' bytes, and 28 bytes of JSON around each entry).
+bool readStore(Reader& r, RecordingHeader& h, std::string& why) {
   const uint64_t entries = r.varint();
+  if (entries > prefsfile::kMaxFileBytes / 28)
+    return why = "its start store has more entries than a store can hold", false;
+  uint64_t bytes = 0;
   std::string prev;
   for (uint64_t i = 0; i < entries && r.ok(); ++i) {
     const uint64_t shared = r.varint();
-    if (shared > prev.size()) return false;
+    if (shared > prev.size()) return why = "its start store is damaged", false;
     std::string key = prev.substr(0, shared) + r.text();
+    bytes += key.size();
     prev = key;
     switch (r.byte()) {
       case kStoreInt:
@@ -286,14 +292,33 @@ bool readHeader(Reader& r, RecordingHeader& h) {
         break;
       case kStoreText:
         h.store.emplace_back(std::move(key), r.text());
+        bytes += std::get<std::string>(h.store.back().second).size();
         break;
       default:
-        return false;
+        return why = "its start store is damaged", false;
     }
+    if (bytes > prefsfile::kMaxFileBytes)
+      return why = "its start store is larger than the " +
+                   std::to_string(prefsfile::kMaxFileBytes >> 20) + " MiB a store can hold",
+             false;
   }
+  return true;
+}
+
+bool readHeader(Reader& r, RecordingHeader& h, std::string& why) {
+  h.contentHash = r.u64();
+  h.seed = r.varint();
+  h.startScene = r.text();
+  h.wallClock = r.u64();
+  h.flags = static_cast<uint32_t>(r.varint());
+  if (!readScreen(r, h.screen)) return why = "its start screen is damaged", false;
+  if (!readStore(r, h, why)) return false;
   const uint64_t lines = r.varint();
+  if (lines > kMaxRecordedLogLines)
+    return why = "its start log has more lines than a run's start can write", false;
   for (uint64_t i = 0; i < lines && r.ok(); ++i) h.log.push_back(r.text());
-  return r.ok() && r.atEnd();
+  if (!r.ok() || !r.atEnd()) return why = "the recording's header is damaged", false;
+  return true;
 }
 
 // One record's payload into `e`; false when the bytes run out or make no sense.
@@ -314,7 +339,7 @@ bool readPayload(Reader& r, RecordedEvent& e, Grid& grid) {
       e.ahead = static_cast<uint8_t>((b >> 3 & 1) + 1);
       uint64_t p = b >> 4;
       if (p == 15) p += r.varint();
-      if (!r.ok() || p > 0x7fffffff) return false;
+      if (!r.ok() || p > kMaxRecordedPointer) return false;  // each pointer keeps a position
       e.pointer = static_cast<int>(p);
       e.op = op >= kPointerOffGrid ? op - kPointerOffGrid : op;
       if (op <= kPointerUp) {
@@ -360,7 +385,44 @@ bool readPayload(Reader& r, RecordedEvent& e, Grid& grid) {
   return false;
 }
 
+enum class Next { Record, End, Damaged, Cut };
+
+// The next record's tag and payload; End leaves the end record's fields unread.
+Next nextRecord(Reader& r, uint64_t& frame, Grid& grid, RecordedEvent& e) {
+  const uint8_t tag = r.byte();
+  e = RecordedEvent{};
+  e.kind = static_cast<RecordKind>(tag & 0x0f);
+  uint64_t delta = tag >> 4;
+  if (delta == 15) delta += r.varint();
+  if (!r.ok() || delta > UINT64_MAX - frame) return Next::Cut;
+  e.frame = frame + delta;
+  if (e.kind == RecordKind::End) return Next::End;
+  if (e.kind > RecordKind::Screen || !readPayload(r, e, grid))
+    return r.ok() ? Next::Damaged : Next::Cut;
+  frame = e.frame;
+  return Next::Record;
+}
+
 }  // namespace
+
+bool RecordCursor::next(RecordedEvent& e) {
+  while (pos_ < bytes_.size()) {
+    Reader r(bytes_, pos_);
+    const Next n = nextRecord(r, frame_, grid_, e);
+    pos_ = r.pos();
+    if (n != Next::Record) break;  // read whole before: never here
+    if (e.kind != RecordKind::Mark) return true;
+  }
+  pos_ = bytes_.size();
+  return false;
+}
+
+std::vector<RecordedEvent> allEvents(const Recording& rec) {
+  std::vector<RecordedEvent> out;
+  RecordCursor c(rec);
+  for (RecordedEvent e; c.next(e);) out.push_back(std::move(e));
+  return out;
+}
 
 ReadStatus parseRecording(std::string_view bytes, Recording& out, uint32_t& version,
                           std::string& why) {
@@ -371,6 +433,10 @@ ReadStatus parseRecording(std::string_view bytes, Recording& out, uint32_t& vers
         "not an Emberstone recording (it does not begin with " + std::string(kRecordingMagic) + ")";
     return ReadStatus::NotARecording;
   }
+  if (bytes.size() > kMaxRecordingBytes)
+    return why = "it is larger than the " + std::to_string(kMaxRecordingBytes >> 20) +
+                 " MiB a recording can be",
+           ReadStatus::Damaged;
   Reader r(bytes);
   r.byte(), r.byte(), r.byte(), r.byte(), r.byte(), r.byte(), r.byte(), r.byte();
   const uint64_t v = r.varint();
@@ -387,82 +453,121 @@ ReadStatus parseRecording(std::string_view bytes, Recording& out, uint32_t& vers
   if (!r.ok() || headerLength > bytes.size() - r.pos())
     return why = "the recording is cut short inside its header", ReadStatus::Damaged;
   Reader hr(bytes.substr(r.pos(), headerLength));
-  if (!readHeader(hr, out.header))
-    return why = "the recording's header is damaged", ReadStatus::Damaged;
-  Reader body(bytes.substr(r.pos() + headerLength));
+  if (!readHeader(hr, out.header, why)) return ReadStatus::Damaged;
   const size_t bodyStart = r.pos() + headerLength;
+  const std::string_view records = bytes.substr(bodyStart);
+  Reader body(records);
 
+  // One pass checks every record; the replay reads them again as it goes (RecordCursor), so a
+  // recording costs its bytes in memory, however many records they hold.
   uint64_t frame = 0, wholeFrames = 0;
-  size_t wholeEvents = 0;  // events before the last mark
+  size_t wholeBytes = 0;  // the records up to the last mark
   Grid grid;
   out.status = Recording::Status::Truncated;
   while (!body.atEnd()) {
     const size_t at = body.pos();
-    const uint8_t tag = body.byte();
     RecordedEvent e;
-    e.kind = static_cast<RecordKind>(tag & 0x0f);
-    uint64_t delta = tag >> 4;
-    if (delta == 15) delta += body.varint();
-    if (!body.ok() || delta > UINT64_MAX - frame) {
+    const Next n = nextRecord(body, frame, grid, e);
+    if (n == Next::Cut) {
       out.damage = "it ends inside a record";
       break;
     }
-    e.frame = frame + delta;
-    if (e.kind == RecordKind::End) {
-      RecordingEnd end;
-      end.frames = body.varint();
-      end.exitCode = static_cast<int>(unzigzag(body.varint()));
-      end.digest = body.u64();
-      end.result = body.text();
-      const size_t summed = bodyStart + body.pos();
-      const uint64_t sum = body.u64();
-      if (!body.ok()) {
-        out.damage = "it ends inside its end record";
-        break;
-      }
-      if (!body.atEnd())
-        return why = "there are bytes after the recording's end record", ReadStatus::Damaged;
-      if (sum != fnv1a(bytes.substr(0, summed)))
-        return why = "the recording is damaged (its checksum does not match)", ReadStatus::Damaged;
-      if (end.frames != e.frame)
-        return why = "the recording's end record is damaged", ReadStatus::Damaged;
-      out.status = Recording::Status::Complete;
-      out.end = end;
-      out.wholeFrames = end.frames;
-      return ReadStatus::Ok;
-    }
-    if (e.kind > RecordKind::Screen || !readPayload(body, e, grid)) {
-      out.damage = body.ok()
-                       ? "a record at byte " + std::to_string(bodyStart + at) + " makes no sense"
-                       : "it ends inside a record";
+    if (n == Next::Damaged) {
+      out.damage = "a record at byte " + std::to_string(bodyStart + at) + " makes no sense";
       break;
     }
-    frame = e.frame;
-    if (e.kind == RecordKind::Mark) {
-      wholeFrames = frame;
-      wholeEvents = out.events.size();
+    if (n == Next::Record) {
+      if (e.kind == RecordKind::Mark) wholeFrames = frame, wholeBytes = body.pos();
       continue;
     }
-    out.events.push_back(std::move(e));
+    RecordingEnd end;
+    end.frames = body.varint();
+    const int64_t code = unzigzag(body.varint());
+    end.digest = body.u64();
+    end.result = body.text();
+    const size_t summed = bodyStart + body.pos();
+    const uint64_t sum = body.u64();
+    if (!body.ok()) {
+      out.damage = "it ends inside its end record";
+      break;
+    }
+    if (!body.atEnd())
+      return why = "there are bytes after the recording's end record", ReadStatus::Damaged;
+    if (sum != fnv1a(bytes.substr(0, summed)))
+      return why = "the recording is damaged (its checksum does not match)", ReadStatus::Damaged;
+    if (end.frames != e.frame || code < 0 || code > kMaxRecordedExitCode)
+      return why = "the recording's end record is damaged", ReadStatus::Damaged;
+    end.exitCode = static_cast<int>(code);
+    out.status = Recording::Status::Complete;
+    out.end = std::move(end);
+    out.wholeFrames = out.end.frames;
+    out.records = std::string(records.substr(0, at));
+    return ReadStatus::Ok;
   }
   if (out.damage.empty()) out.damage = "it has no end record";
-  out.events.resize(wholeEvents);
+  out.records = std::string(records.substr(0, wholeBytes));
   out.wholeFrames = wholeFrames;
   return ReadStatus::Ok;
 }
 
 ReadStatus readRecordingFile(const std::string& file, Recording& out, uint32_t& version,
                              std::string& why) {
-  std::error_code ec;
-  if (!std::filesystem::exists(file, ec))
-    return why = "there is no such file", ReadStatus::Unreadable;
-  if (std::filesystem::is_directory(file, ec))
-    return why = "it is a directory", ReadStatus::Unreadable;
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return why = "cannot open it", ReadStatus::Unreadable;
-  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (in.bad()) return why = "cannot read it", ReadStatus::Unreadable;
+  // Non-blocking: a FIFO in the file's place must not hang the start; only a regular file of at
+  // most kMaxRecordingBytes is read.
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0)
+    return why = errno == ENOENT ? "there is no such file" : std::strerror(errno),
+           ReadStatus::Unreadable;
+  std::string bytes;
+  const auto fail = [&](std::string what) {
+    ::close(fd);
+    why = std::move(what);
+    return ReadStatus::Unreadable;
+  };
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return fail(std::string("cannot read it: ") + std::strerror(errno));
+  if (S_ISDIR(st.st_mode)) return fail("it is a directory");
+  if (!S_ISREG(st.st_mode)) return fail("it is not a regular file");
+  if (static_cast<uint64_t>(st.st_size) > kMaxRecordingBytes)
+    return fail("it is larger than the " + std::to_string(kMaxRecordingBytes >> 20) +
+                " MiB a recording can be");
+  bytes.resize(static_cast<size_t>(st.st_size));
+  size_t done = 0;
+  for (;;) {
+    if (done == bytes.size()) bytes.resize(done + 1);  // grown since: find out by how much
+    const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return fail(std::string("cannot read it: ") + std::strerror(errno));
+    if (n == 0) break;
+    done += static_cast<size_t>(n);
+    if (done > kMaxRecordingBytes)
+      return fail("it is larger than the " + std::to_string(kMaxRecordingBytes >> 20) +
+                  " MiB a recording can be");
+  }
+  ::close(fd);
+  bytes.resize(done);
   return parseRecording(bytes, out, version, why);
+}
+
+bool recordingStartTime(const std::string& file, uint64_t& ticks) {
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
+  if (fd < 0) return false;
+  struct stat st {};
+  char buf[4096];  // the start scene's name comes before the clock: far less than this
+  ssize_t n = -1;
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) n = ::read(fd, buf, sizeof buf);
+  ::close(fd);
+  if (n <= 0) return false;
+  Reader r(std::string_view(buf, static_cast<size_t>(n)));
+  for (char c : kRecordingMagic)
+    if (r.byte() != static_cast<uint8_t>(c)) return false;
+  const uint64_t version = r.varint();
+  r.varint();  // the header's length
+  r.u64();     // content hash
+  r.varint();  // seed
+  r.text();    // start scene
+  ticks = r.u64();
+  return r.ok() && version >= 1 && version <= kRecordingVersion;
 }
 
 }  // namespace ember

@@ -57,6 +57,13 @@ constexpr std::string_view kRecordingMagic = "EMBERREC";
 // Frames between two marks: how much a crash can lose at most (0.5 s of play).
 constexpr uint64_t kRecordingMarkEvery = 30;
 
+// What the recorder can write, and so all that a reader takes: a file is outside input, and
+// every count and length it gives is checked before it costs memory.
+constexpr uint64_t kMaxRecordingBytes = 64u << 20;  // a recording stops growing here (hours)
+constexpr uint64_t kMaxRecordedLogLines = 4096;     // lines logged before the first scene
+constexpr uint64_t kMaxRecordedPointer = 4095;  // mouse 0, fingers, shortcuts 1000+, script 2000+
+constexpr int kMaxRecordedExitCode = 125;       // the exit codes a run has (0 to 3 today)
+
 enum class RecordKind : uint8_t { Mark, Key, Pointer, Command, Focus, Clock, Screen, End = 15 };
 
 // Header flags.
@@ -105,11 +112,31 @@ struct Recording {
   enum class Status { Complete, Truncated };
   Status status = Status::Complete;
   RecordingHeader header;
-  std::vector<RecordedEvent> events;  // those before the last whole frame when truncated
-  uint64_t wholeFrames = 0;           // frames known complete (the end's, or the last mark's)
-  RecordingEnd end;                   // when complete
-  std::string damage;                 // why reading stopped early, for a truncated file
+  // The records' bytes (read with RecordCursor), checked whole: up to the end record, or up to
+  // the last mark when truncated.
+  std::string records;
+  uint64_t wholeFrames = 0;  // frames known complete (the end's, or the last mark's)
+  RecordingEnd end;          // when complete
+  std::string damage;        // why reading stopped early, for a truncated file
 };
+
+// The records of a read recording, one at a time, in order (marks left out): a replay holds the
+// file's bytes, never a decoded copy of every record.
+class RecordCursor {
+ public:
+  using Grid = std::map<int, std::pair<int64_t, int64_t>>;  // each pointer's last grid position
+  explicit RecordCursor(const Recording& r) : bytes_(r.records) {}
+  // The next record; false after the last one.
+  bool next(RecordedEvent& e);
+
+ private:
+  std::string_view bytes_;
+  size_t pos_ = 0;
+  uint64_t frame_ = 0;
+  Grid grid_;
+};
+// Every record at once (tests, tools).
+std::vector<RecordedEvent> allEvents(const Recording& r);
 
 // --- writing
 
@@ -148,11 +175,18 @@ enum class ReadStatus { Ok, Unreadable, NotARecording, NewerVersion, Damaged };
 
 // Parses a whole file's bytes. Ok also for a truncated recording (status Truncated, the reason in
 // `damage`); NewerVersion with the file's version in `version`; Damaged when even the header is
-// incomplete or a complete file fails its checksum.
+// incomplete or beyond the limits above, or a complete file fails its checksum. Never throws
+// but for memory, and then only within the limits.
 ReadStatus parseRecording(std::string_view bytes, Recording& out, uint32_t& version,
                           std::string& why);
+// Unreadable for what is not a regular file (a FIFO, a device, a directory), one beyond
+// kMaxRecordingBytes, or a read error.
 ReadStatus readRecordingFile(const std::string& file, Recording& out, uint32_t& version,
                              std::string& why);
+
+// The wall clock at the start of the recording `file` (its header's), read from its first bytes
+// without following a link; false for what is not a readable recording of a regular file.
+bool recordingStartTime(const std::string& file, uint64_t& ticks);
 
 // --- identity
 

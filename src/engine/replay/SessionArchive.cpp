@@ -1,9 +1,15 @@
 #include "engine/replay/SessionArchive.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
+#include "engine/replay/Recording.h"
 #include "engine/scene/Time.h"
 
 namespace ember {
@@ -42,36 +48,43 @@ std::string SessionArchive::dir(const std::string& dataDir) {
 
 std::vector<std::string> SessionArchive::list(const std::string& dataDir) {
   struct Kept {
-    fs::file_time_type time;
+    uint64_t start;
     std::string path;
   };
   std::vector<Kept> kept;
   std::error_code ec;
   for (fs::directory_iterator it(dir(dataDir), ec), end; !ec && it != end; it.increment(ec)) {
-    if (!isSession(it->path()) || !it->is_regular_file(ec)) continue;
-    kept.push_back({it->last_write_time(ec), it->path().string()});
+    if (!isSession(it->path())) continue;
+    uint64_t start = 0;
+    if (recordingStartTime(it->path().string(), start))
+      kept.push_back({start, it->path().string()});
   }
-  // Oldest first: by the last write (a session's end), then by name.
+  // Oldest first: by the start the recording gives (a file's time may be anything), then name.
   std::sort(kept.begin(), kept.end(), [](const Kept& a, const Kept& b) {
-    return a.time != b.time ? a.time < b.time : a.path < b.path;
+    return a.start != b.start ? a.start < b.start : a.path < b.path;
   });
   std::vector<std::string> out;
   for (auto& k : kept) out.push_back(std::move(k.path));
   return out;
 }
 
-std::string SessionArchive::begin(const std::string& dataDir, uint64_t wallClockTicks,
-                                  std::string& error) {
+int SessionArchive::create(const std::string& dataDir, uint64_t wallClockTicks, std::string& file,
+                           std::string& error) {
   std::error_code ec;
   fs::create_directories(dir(dataDir), ec);
-  if (ec) return error = "cannot make '" + dir(dataDir) + "': " + ec.message(), std::string();
+  if (ec) return error = "cannot make '" + dir(dataDir) + "': " + ec.message(), -1;
   std::vector<std::string> kept = list(dataDir);
-  for (size_t i = 0; i + kKeep <= kept.size(); ++i) fs::remove(kept[i], ec);
+  for (size_t i = 0; i + kKeep <= kept.size(); ++i) ::unlink(kept[i].c_str());  // a link itself
   const std::string base = (fs::path(dir(dataDir)) / ("session-" + stamp(wallClockTicks))).string();
-  for (int n = 1;; ++n) {
-    const std::string name = base + "-" + std::to_string(n) + ".rec";
-    if (!fs::exists(name, ec)) return name;
+  for (int n = 1; n < 100000; ++n) {
+    file = base + "-" + std::to_string(n) + ".rec";
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd >= 0) return fd;
+    if (errno != EEXIST) break;  // a dangling link is EEXIST too: the next name
   }
+  error = "cannot create '" + file + "': " + std::strerror(errno);
+  file.clear();
+  return -1;
 }
 
 }  // namespace ember

@@ -330,6 +330,12 @@ void removeTempFiles(int dirFd) {
 
 WriteResult writeAtomically(int dirFd, const std::string& text, bool stopBeforeRename,
                             std::string& error) {
+  // The reader refuses such a file at the next start: writing it would lose the whole store.
+  if (text.size() > kMaxFileBytes) {
+    error = "the store would be " + std::to_string(text.size()) + " bytes, more than the " +
+            std::to_string(kMaxFileBytes) + " a store file may hold; kept the last one written";
+    return WriteResult::failed;
+  }
   std::string temp;
   const int fd = createTemp(dirFd, temp);
   if (fd < 0) {

@@ -64,7 +64,8 @@ void removeTempFiles(int dirFd);
 enum class WriteResult { written, failed, stoppedBeforeRename };
 
 // Writes `text` to a new temporary file of its own in the directory, fsyncs it, renames it over
-// the store file and fsyncs the directory. `stopBeforeRename` (tests) leaves the temporary file
+// the store file and fsyncs the directory; refuses (failed) a text larger than kMaxFileBytes,
+// which the reader would refuse. `stopBeforeRename` (tests) leaves the temporary file
 // behind as a crash would. `error` does not name the temporary file, so the same problem reads
 // the same every time.
 WriteResult writeAtomically(int dirFd, const std::string& text, bool stopBeforeRename,
