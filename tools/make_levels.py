@@ -10,8 +10,9 @@ how long the level runs, which hazards come, how fast, in which rhythm (waves an
 the props that dress it. To add or change a level, change its row and run tools/regen.sh.
 
 Layout (world units; the camera looks at (0, 0), 72 px a unit; the ninja's playfield between the
-walls at x -9.1..9.1 is the same on every screen, while a wide (21:9) screen sees x -11.7..11.7
-and a tall (4:3) one y -6.7..6.7):
+walls at x -8.85..8.85 and under the ceiling at y 4.95 is the same on every screen and inside
+the picture of every one, while a wide (21:9) screen sees x -11.7..11.7 and a tall (4:3) one
+y -6.7..6.7):
   backdrop and ground drawn across x -12.5..12.5 and down to y -7.6; ground top at y -3.5
   (layer 8), the ninja stands with its centre at y -2.75, 1.5 tall; coins drift at y -3.1,
   inside the ninja's box; falling hazards start above y 7.2, flying ones right of x 12.5, both
@@ -340,8 +341,9 @@ def hazard_templates():
     return {
         "ArrowHazard": hazard_template("ArrowHazard", "arrow", "arrow", (1.1, 0.34), (1.0, 0.26),
                                        "Arrow", 0.07),
-        "BlockHazard": hazard_template("BlockHazard", "block", "block", (0.8, 0.8), (0.76, 0.76),
-                                       "block", 0.06),
+        # Tumbling: its frames hold the turned square's diagonal, so the picture is larger.
+        "BlockHazard": hazard_template("BlockHazard", "block", "block_spin_0", (1.1, 1.1),
+                                       (0.76, 0.76), "block", 0.06, animator="block_tumble"),
         "KunaiHazard": hazard_template("KunaiHazard", "kunai", "hazard_kunai", (0.8, 0.36),
                                        (0.72, 0.3), "Kunai", 0.08),
         "ShurikenHazard": hazard_template("ShurikenHazard", "shuriken", "hazard_shuriken",
@@ -352,13 +354,15 @@ def hazard_templates():
                                           (0.7, 0.8), (0.55, 0.55), "Fireball", 0.06,
                                           animator="fireball_fall"),
         # Pushed once by the spawner, then falling: mass 1, so a push of 550 gains 11 units/s.
-        "MeteorHazard": hazard_template("MeteorHazard", "meteor", "meteor", (1.1, 1.1),
+        "MeteorHazard": hazard_template("MeteorHazard", "meteor", "meteor_0", (1.1, 1.1),
                                         (0.8, 0.8), "meteor",
-                                        body={"type": "dynamic", "mass": 1, "gravityScale": 0.5}),
+                                        body={"type": "dynamic", "mass": 1, "gravityScale": 0.5},
+                                        animator="meteor_burn"),
         # Rolls flat along the ground: a push of 300..2000 on mass 6 gains 1..6.7 units/s.
-        "StoneHazard": hazard_template("StoneHazard", "stone", "firestone", (0.8, 0.8),
+        "StoneHazard": hazard_template("StoneHazard", "stone", "firestone_0", (0.8, 0.8),
                                        (0.62, 0.62), "firestone",
-                                       body={"type": "dynamic", "mass": 6, "gravityScale": 0}),
+                                       body={"type": "dynamic", "mass": 6, "gravityScale": 0},
+                                       animator="firestone_roll"),
     }
 
 
@@ -498,11 +502,29 @@ def first_hazards(by_slot):
     return out
 
 
-def coins(seconds):
-    """A coin every ~13 s of the level, drifting in from beyond the widest view."""
-    return [{"template": "Coin", "name": "Coin", "position": [round(13 + COIN_SPEED * t, 1),
-                                                                -3.1, 1]}
-            for t in range(0, max(seconds - 8, 1), 13)]
+# Coins a level drops: enough that finishing every stage once buys the shop (1200 G) by the end
+# of the fire world, the second ninja or a weapon by Level10, a little more the further on.
+COINS = {"earth": lambda n: 20 + n // 3, "fire": lambda n: 21 + n // 3}
+COIN_GROUP = 4      # coins drift in in short lines ...
+COIN_SPACING = 0.7  # units apart: a run of pings as they pass the ninja
+NINJA_HOME = -3.5   # where a player waits, about
+
+
+def coins(lv):
+    """The level's coins, in lines of COIN_GROUP, spread over the level: each line starts
+    beyond the widest view and reaches the ninja's place from 3 s into the play to 5 s before
+    the end."""
+    count = COINS[lv["world"]](lv["n"])
+    groups = (count + COIN_GROUP - 1) // COIN_GROUP
+    first, last = 3.0, lv["seconds"] - 5.0
+    out = []
+    for g in range(groups):
+        arrive = first + (last - first) * g / max(groups - 1, 1)
+        x = max(13.0, NINJA_HOME + COIN_SPEED * arrive)
+        for k in range(min(COIN_GROUP, count - g * COIN_GROUP)):
+            out.append({"template": "Coin", "name": "Coin",
+                        "position": [round(x + COIN_SPACING * k, 2), -3.1, 1]})
+    return out
 
 
 def hud_canvas(lv, cfg, slot_path, first_path):
@@ -587,7 +609,7 @@ def level(lv):
                 "Copycoin": "Spawners/CopyCoin",
                 "countdownTimer": countdown, "dividetimer": countdown,
                 "distanceFillUI": "DistanceCanvas/Bar/Fill"}}]},
-        ] + coins(lv["seconds"])},
+        ] + coins(lv)},
         dict(lib.portal(cfg["exit"], cfg["exit_sprite"], exit_path, False), name=exit_path),
         lib.cleanup("CleanupLeft", [-14, 0], [1, 40]),
         lib.cleanup("CleanupBottom", [0, -8.5], [60, 1]),

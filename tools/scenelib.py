@@ -220,8 +220,11 @@ def retry_button(board, pos, scene, size=130):
 
 
 def home_button(pos, size=130, menu="SelectLevelEarth"):
-    # Back to the level list. Its hover look is the absolute scale (1, 1): base scale 1.
-    return round_button("HomeButton", pos, "icon_home", "buttonback", {"menu": menu}, size)
+    # Back to the level list. Its hover look is the absolute scale (1, 1): base scale 1. A phone's
+    # back gesture presses it too.
+    o = round_button("HomeButton", pos, "icon_home", "buttonback", {"menu": menu}, size)
+    o["button"]["shortcut"] = "back"
+    return o
 
 
 def pause_button(board="Canvas/PauseBoard", controller="Canvas/Touch"):
@@ -365,13 +368,15 @@ def corner(pos):
     return "bottom-left" if pos[0] < 0 else "bottom-right"
 
 
-def control(name, pos, sprite, size=(110, 110), components=None, on_click=None, active=True):
+def control(name, pos, sprite, size=(110, 110), components=None, on_press=None, active=True):
+    """An on-screen control under the thumb: `on_press` runs as the finger goes down on it (or
+    slides onto it), not at the release, so that a throw or a jump comes at once."""
     o = {"name": name, "tag": "TouchControl", "active": active, "position": pos,
          "rect": {"size": list(size), "anchor": corner(pos)}, "image": {"sprite": sprite}}
     if components:
         o["components"] = components
-    if on_click is not None:
-        o["button"] = {"onClick": on_click}
+    if on_press is not None:
+        o["button"] = {"onPress": on_press}
     return o
 
 
@@ -383,7 +388,7 @@ def controls(name, ninja_name, active, container="Canvas/Touch"):
             "player": ninja_name, "Button": container + "/%s/%s" % (name, n)}}])
 
     def fire(n, op, icon):
-        return control(n, [545, -290], icon, size=(120, 120), active=False, on_click=[
+        return control(n, [545, -290], icon, size=(120, 120), active=False, on_press=[
             {"target": ninja_name, "component": "playershoot", "operation": op}])
 
     return {"name": name, "tag": "TouchControl", "active": active, "children": [
@@ -416,13 +421,13 @@ def final_stage_controls(name="Controls", ninja_name="Player", active=True):
                                    "operation": op, "argument": False}]}}
 
     def fire(n, op, icon):
-        return control(n, [545, -290], icon, size=(120, 120), active=False, on_click=[
+        return control(n, [545, -290], icon, size=(120, 120), active=False, on_press=[
             {"target": ninja_name, "component": "playershoot", "operation": op}])
 
     return {"name": name, "tag": "TouchControl", "active": active, "children": [
         held("tombolkiri", [-570, -290], "icon_left", "PlayerMoveLeft"),
         held("tombolkanan", [-440, -290], "icon_right", "PlayerMoveRight"),
-        control("tombollompat", [410, -290], "icon_up", on_click=[
+        control("tombollompat", [410, -290], "icon_up", on_press=[
             {"target": ninja_name, "component": "playerfinalstage", "operation": "gerakatas"}]),
         fire("FireKunai", "ShootKunai", "icon_kunai"),
         fire("FireShuriken", "ShootShuriken", "icon_shuriken"),
@@ -449,12 +454,29 @@ def ground(sprite, width=18):
             "body": {"type": "static"}, "collider": {"size": [30, 1.5]}}
 
 
+# The ninja's box stays inside the picture that every screen shape shows: the reference
+# picture, x -8.89..8.89 and y -5..5 (a wide screen sees more across, a tall one more up and
+# down). Jumps start also in the air, so repeated jumps climb without end: the ceiling stops
+# them at the top of the picture, and the walls reach up past it.
+# The walls' inner faces and the ceiling's underside: the reference picture less a hair. The
+# ninja's own PlayArea component holds its box there within the frame; the solids make it lean
+# on a wall and bump its head as a player expects.
+PLAY_HALF_WIDTH = 8.85
+PLAY_TOP = 4.95
+BARRIER = 6.0  # their thickness: no pile of moves in one frame carries the ninja through
+
+
 def walls():
-    """They keep the ninja on screen."""
-    return [{"name": "WallLeft", "layer": WALL_LAYER, "position": [-9.1, 0],
-             "body": {"type": "static"}, "collider": {"size": [0.4, 30]}},
-            {"name": "WallRight", "layer": WALL_LAYER, "position": [9.1, 0],
-             "body": {"type": "static"}, "collider": {"size": [0.4, 30]}}]
+    """They keep the ninja in the picture: left and right walls and a ceiling."""
+    half = PLAY_HALF_WIDTH + BARRIER / 2
+    high = 12.0  # from below the ground to well above the ceiling
+    return [{"name": "WallLeft", "layer": WALL_LAYER, "position": [-half, high / 2 - 9],
+             "body": {"type": "static"}, "collider": {"size": [BARRIER, 2 * high]}},
+            {"name": "WallRight", "layer": WALL_LAYER, "position": [half, high / 2 - 9],
+             "body": {"type": "static"}, "collider": {"size": [BARRIER, 2 * high]}},
+            {"name": "Ceiling", "layer": WALL_LAYER, "position": [0, PLAY_TOP + BARRIER / 2],
+             "body": {"type": "static"},
+             "collider": {"size": [2 * (PLAY_HALF_WIDTH + BARRIER), BARRIER]}}]
 
 
 def cleanup(name, pos, size):
@@ -490,7 +512,12 @@ def ninja(name, mover, controller, sprite, distance_canvas, shoot_suffix="", ext
                 "fumashoot": {"template": "FumaShoot" + shoot_suffix},
                 "katanashoot": {"template": "KatanaShoot" + shoot_suffix},
                 "attackpoint2": name + "/AttackPoint2", "attackpoint3": name + "/AttackPoint3"}},
-        ] + list(extra),
+        ] + list(extra) + [
+            # After the mover: what a frame's moves pushed past a wall is put back at once.
+            {"type": "PlayArea", "fields": {"halfWidth": PLAY_HALF_WIDTH, "top": PLAY_TOP}},
+            # Last: the run and the flinch, from where the ninja ended the frame.
+            {"type": "NinjaAnimation"},
+        ],
         "children": [
             {"name": "GroundCheck", "position": [0, -0.77]},
             # The shuriken volley covers the ninja's knees, chest and head.
@@ -508,6 +535,8 @@ def portal(component, sprite, path, active=None):
         o["active"] = active
     o.update({"position": [6.5, -2.4, 0.5],
               "sprite": {"sprite": sprite, "size": [1.6, 2.4], "sortingLayer": 1},
+              # "portal_0" swirls through portal_0..3, "portal_fire_0" through its own.
+              "animator": sprite.rsplit("_", 1)[0] + "_swirl",
               "collider": {"size": [1.0, 2.2], "trigger": True},
               "components": [{"type": component, "fields": {
                   "Nextstage": "Canvas/ResultScreen", "player": "Player",
