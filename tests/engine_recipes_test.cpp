@@ -6,8 +6,8 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "engine/SoundSynth.h"
-#include "engine/SpriteBaker.h"
+#include "engine/media/SoundSynth.h"
+#include "engine/media/SpriteBaker.h"
 
 using namespace ember;
 using json = nlohmann::json;

@@ -58,7 +58,7 @@ def per_minute(rhythm):
 # The speeds climb over the first half of each world until an arrow crosses the screen in about
 # 0.9 s (0.17..0.18 units a frame), near the limit of a person's reaction, and hold about there
 # while the hazards a minute and the levels' lengths keep rising. Each row's speeds were set so
-# that the bot, which plays with a person's reaction (src/app/Bot.h), loses about no life in the
+# that the bot, which plays with a person's reaction (src/bot/Bot.h), loses about no life in the
 # first levels and about one in the last: check a change with tools/level_curve.py --check 1-30.
 
 

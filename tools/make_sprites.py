@@ -3,7 +3,7 @@
 
 The recipes are small vector shapes drawn without anti-aliasing on a little pixel canvas
 (y down, origin top left) and scaled up with nearest-neighbour filtering, so they read as
-pixel art. The SDL back end rasterises them at start (src/engine/sdl/SpriteBaker.cpp).
+pixel art. The SDL back end rasterises them at start (src/engine/media/SpriteBaker.cpp).
 Edit the poses and colours here and rerun:  python3 tools/make_sprites.py
 """
 import json, math, os
