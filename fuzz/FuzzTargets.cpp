@@ -8,13 +8,13 @@
 #include <sstream>
 #include <string>
 
-#include "engine/Automation.h"
-#include "engine/Engine.h"
-#include "engine/JsonFile.h"
-#include "engine/PrefsFile.h"
-#include "engine/Recording.h"
-#include "engine/Replayer.h"
-#include "engine/SceneLoader.h"
+#include "engine/automation/Automation.h"
+#include "engine/automation/Replayer.h"
+#include "engine/base/JsonFile.h"
+#include "engine/content/SceneLoader.h"
+#include "engine/replay/Recording.h"
+#include "engine/scene/Engine.h"
+#include "engine/store/PrefsFile.h"
 
 namespace ember::fuzz {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Recording.h"
+#include "engine/replay/Recording.h"
 
 namespace {
 

@@ -15,9 +15,9 @@
 #include <thread>
 #include <vector>
 
-#include "engine/Automation.h"
-#include "engine/Recording.h"
-#include "engine/Replayer.h"
+#include "engine/automation/Automation.h"
+#include "engine/automation/Replayer.h"
+#include "engine/replay/Recording.h"
 #include "support/ChildProcess.h"
 #include "support/GameRun.h"
 

@@ -15,17 +15,17 @@
 #include <sstream>
 #include <thread>
 
-#include "engine/Automation.h"
-#include "engine/Engine.h"
-#include "engine/Input.h"
-#include "engine/Prefs.h"
-#include "engine/Recorder.h"
-#include "engine/Recording.h"
-#include "engine/Replayer.h"
-#include "engine/SessionArchive.h"
-#include "engine/StateDump.h"
-#include "engine/TypeRegistry.h"
-#include "engine/UiSystem.h"
+#include "engine/automation/Automation.h"
+#include "engine/automation/Recorder.h"
+#include "engine/automation/Replayer.h"
+#include "engine/automation/StateDump.h"
+#include "engine/input/Input.h"
+#include "engine/replay/Recording.h"
+#include "engine/replay/SessionArchive.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/TypeRegistry.h"
+#include "engine/store/Prefs.h"
+#include "engine/ui/UiSystem.h"
 
 namespace {
 

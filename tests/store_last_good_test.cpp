@@ -11,9 +11,9 @@
 #include <sstream>
 #include <string>
 
-#include "engine/Notices.h"
-#include "engine/Prefs.h"
-#include "engine/PrefsFile.h"
+#include "engine/base/Notices.h"
+#include "engine/store/Prefs.h"
+#include "engine/store/PrefsFile.h"
 
 namespace {
 

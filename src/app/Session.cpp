@@ -2,10 +2,11 @@
 
 #include <cstdio>
 
-#include "engine/Automation.h"
-#include "engine/ContentHash.h"
-#include "engine/Engine.h"
-#include "engine/SessionArchive.h"
+#include "engine/automation/Automation.h"
+#include "engine/automation/StateDump.h"
+#include "engine/replay/ContentHash.h"
+#include "engine/replay/SessionArchive.h"
+#include "engine/scene/Engine.h"
 
 namespace emberstone::app {
 

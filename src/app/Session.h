@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/Recorder.h"
-#include "engine/Recording.h"
-#include "engine/Replayer.h"
+#include "engine/automation/Recorder.h"
+#include "engine/automation/Replayer.h"
+#include "engine/replay/Recording.h"
 
 namespace emberstone::app {
 
