@@ -24,6 +24,7 @@
 #include "engine/Sprite.h"
 #include "engine/SpriteBaker.h"
 #include "engine/Ui.h"
+#include "engine/sdl/InputMap.h"
 #include "engine/sdl/Renderer.h"
 
 namespace {

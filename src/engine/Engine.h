@@ -125,6 +125,10 @@ class Engine final : public World {
   void keepTemplates(const std::vector<GameObject*>& templates);
   // The shared templates built so far (content/templates, each built when a scene first uses it).
   const std::vector<GameObject*>& sharedTemplates() const { return templates_; }
+  // The templates the active scene's data defines.
+  const std::vector<GameObject*>& sceneTemplates() const { return sceneTemplates_; }
+  // Counts the scenes put in place (loads that succeeded): a back end sees a new scene by it.
+  uint64_t scenesLoaded() const { return scenesLoaded_; }
 
   // --- lifecycle plumbing for GameObject, Component and the scene loader
   void attach(GameObject& obj);  // puts a built object tree into the scene (activation rules)
@@ -197,6 +201,7 @@ class Engine final : public World {
   bool hasPendingScene_ = false;
   std::vector<LoadRecord> loads_;
   bool quit_ = false;
+  uint64_t scenesLoaded_ = 0;
 };
 
 // Every reference's read goes through here: kept inline, so World::get is one call.

@@ -196,6 +196,7 @@ bool Engine::performLoad(std::string_view name, std::string& error) {
   sceneName_ = std::string(name);
   sceneIndex_ = index;
   attachAll(built.roots);
+  ++scenesLoaded_;
   return true;
 }
 
