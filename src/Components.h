@@ -12,6 +12,8 @@
 #include "player/GetPlayer.h"         // GetPlayer: brings up the chosen character
 #include "player/GetWeapon.h"         // GetWeapon: brings up the chosen weapon
 #include "player/GetWeapon1.h"        // GetWeapon1: a second weapon list, as GetWeapon
+#include "player/NinjaAnimation.h"    // NinjaAnimation: tells the animator of runs and flinches
+#include "player/PlayArea.h"          // PlayArea: keeps the ninja's box inside the picture
 #include "player/player.h"            // player: the ninja's controller in ordinary levels
 #include "player/playerfinalstage.h"  // playerfinalstage: the ninja's controller in boss stages
 #include "player/tombol.h"            // tombol: on-screen push buttons (walk, jump)

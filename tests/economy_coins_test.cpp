@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <vector>
 
 #include "economy/Coin.h"
 #include "economy/CoinsAmount.h"
@@ -59,19 +60,31 @@ TEST(CoinPanel, ItsStartReadsTheStoreAndANegativeBalanceKeepsItsSign) {
   EXPECT_EQ(h.label(), "-50 G");
 }
 
-TEST(Coins, OnlyTheObjectNamedPlayerCollects) {
-  Coins h;
-  for (const char* other : {"Player2", "Playergirl", "Coin2"}) {
-    h.touch("Coin1", other);
-    h.touch("Coin2", other);
+// Whichever ninja plays collects; anything else (a hazard, a thrown weapon, another coin)
+// passes through. The second ninja's body and her fire-world sensor touching one coin in the
+// same step count it once.
+TEST(Coins, WhicheverNinjaPlaysCollectsOnce) {
+  struct Row {
+    std::vector<const char*> touchers;
+    int gained;
+  };
+  const Row rows[] = {{{"Player"}, 1},
+                      {{"Player2"}, 1},
+                      {{"Playergirl"}, 1},
+                      {{"Player2", "Playergirl"}, 1},
+                      {{"Coin2"}, 0}};
+  for (const Row& r : rows) {
+    Coins h;
+    for (const char* who : r.touchers) h.touch("Coin1", who);
+    h.frames(1);
+    EXPECT_EQ(coins(h.w), r.gained) << r.touchers.front();
+    EXPECT_EQ(h.cueCount("coin sound", "play"), r.gained) << r.touchers.front();
+    EXPECT_EQ(h.w.findPath("Coin1") == nullptr, r.gained == 1) << r.touchers.front();
   }
-  h.frames(1);
-  EXPECT_EQ(coins(h.w), 0);
-  EXPECT_EQ(h.cueCount("coin sound", "play"), 0);
-  EXPECT_NE(h.w.findPath("Coin1"), nullptr);
   // Both kinds count, also two in the same step.
-  h.touch("Coin1", "Player");
-  h.touch("Coin2", "Player");
+  Coins h;
+  h.touch("Coin1", "Player2");
+  h.touch("Coin2", "Player2");
   h.frames(1);
   EXPECT_EQ(coins(h.w), 2);
 }

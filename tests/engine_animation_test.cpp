@@ -509,14 +509,14 @@ TEST_F(AnimationContent, TheNinjaControllersOfferWhatThePlayerComponentsUse) {
   };
   const std::vector<Need> needs = {
       {"ninja",
-       {"jump", "henti", "lari", "die", "shoot", "stopshoot", "katana", "stopkatana"},
-       {"Jalan"},
-       {"idle", "run", "jump", "throw", "katana", "playerdie"}},
+       {"jump", "henti", "lari", "die", "shoot", "stopshoot", "katana", "stopkatana", "hurt"},
+       {"Jalan", "moving"},
+       {"idle", "run", "jump", "fall", "throw", "katana", "hurt", "playerdie"}},
       {"ninja_final",
        {"playerjalan", "melompat", "hentilompat", "playerhenti", "die", "shoot", "stopshoot",
-        "katana", "stopkatana"},
-       {"lompat"},
-       {"playerfinal", "playerdie"}},
+        "katana", "stopkatana", "hurt"},
+       {"lompat", "moving"},
+       {"playerfinal", "run", "jump", "fall", "hurt", "playerdie"}},
   };
   for (const auto& n : needs) {
     SCOPED_TRACE(n.controller);
@@ -528,30 +528,72 @@ TEST_F(AnimationContent, TheNinjaControllersOfferWhatThePlayerComponentsUse) {
   }
 }
 
-TEST_F(AnimationContent, NinjaJumpsLandsAndDies) {
-  GameObject& o = w.createObject("Player");
-  o.animator = std::make_unique<Animator>();
-  o.animator->owner_ = &o;
-  o.animator->controller = "ninja";
-  std::string err;
-  ASSERT_TRUE(w.animation().bind(*o.animator, err)) << err;
-  Animator& a = *o.animator;
-  EXPECT_EQ(a.currentSprite(), "ninja_idle_0");
-  a.setTrigger("jump");
-  a.setBool("Jalan", false);
-  w.frame();
-  EXPECT_EQ(a.stateName(), "jump");
-  for (int i = 0; i < 60; ++i) w.frame();
-  EXPECT_EQ(a.stateName(), "jump");  // still airborne
-  a.setBool("Jalan", true);
-  w.frame();
-  EXPECT_EQ(a.stateName(), "idle");
-  a.play("playerdie");
-  EXPECT_EQ(a.stateName(), "playerdie");
-  a.setTrigger("jump");
-  for (int i = 0; i < 60; ++i) w.frame();
-  EXPECT_EQ(a.stateName(), "playerdie");
-  EXPECT_EQ(a.currentSprite(), "ninja_die_3");
+// Both kinds of ninja controller, fed the parameters their components set, frame by frame: a
+// step of a script sets parameters, runs frames and names the state it must end in.
+TEST_F(AnimationContent, NinjasStandRunJumpFallLandFlinchAndDie) {
+  struct Step {
+    std::vector<std::pair<const char*, bool>> bools;
+    std::vector<const char*> triggers;
+    int frames;
+    const char* state;
+  };
+  struct Script {
+    const char* controller;
+    const char* ground;  // the boolean the controller reads for the ground
+    bool onGround;       // its value there
+    std::vector<Step> steps;
+  };
+  // Level ninja: "Jalan" true on the ground. Boss-stage ninja: "lompat" false on the ground.
+  auto script = [](const char* controller, const char* ground, bool on, const char* idle,
+                   const char* jump) {
+    return Script{controller,
+                  ground,
+                  on,
+                  {
+                      {{{ground, on}}, {}, 5, idle},
+                      {{{"moving", true}}, {}, 2, "run"},
+                      {{{ground, !on}}, {jump}, 1, "jump"},
+                      {{}, {}, 30, "fall"},            // over the top, still in the air
+                      {{{ground, on}}, {}, 1, "run"},  // landed while walking on
+                      {{{"moving", false}}, {}, 1, idle},
+                      {{}, {"hurt"}, 1, "hurt"},
+                      {{}, {}, 30, idle},  // the flinch ends
+                      {{}, {"shoot"}, 1, "throw"},
+                      {{}, {"hurt"}, 1, "hurt"},
+                      {{}, {"die"}, 1, "playerdie"},
+                      {{{ground, !on}}, {jump, "hurt"}, 60, "playerdie"},
+                  }};
+  };
+  const Script scripts[] = {script("ninja", "Jalan", true, "idle", "jump"),
+                            script("ninja2", "Jalan", true, "idle", "jump"),
+                            script("ninja_final", "lompat", false, "playerfinal", "melompat"),
+                            script("ninja2_final", "lompat", false, "playerfinal", "melompat")};
+  for (const Script& sc : scripts) {
+    SCOPED_TRACE(sc.controller);
+    GameObject& o = w.createObject("Player");
+    o.animator = std::make_unique<Animator>();
+    o.animator->owner_ = &o;
+    o.animator->controller = sc.controller;
+    std::string err;
+    ASSERT_TRUE(w.animation().bind(*o.animator, err)) << err;
+    Animator& a = *o.animator;
+    int n = 0;
+    for (const Step& st : sc.steps) {
+      SCOPED_TRACE("step " + std::to_string(++n));
+      for (auto& [b, v] : st.bools) a.setBool(b, v);
+      for (const char* t : st.triggers) a.setTrigger(t);
+      // The boss-stage ninja's controller lands on the trigger its ground check sets every
+      // frame on the ground.
+      for (int f = 0; f < st.frames; ++f) {
+        if (std::string(sc.ground) == "lompat" && !a.getBool("lompat")) a.setTrigger("hentilompat");
+        w.frame();
+      }
+      EXPECT_EQ(a.stateName(), st.state);
+    }
+    EXPECT_EQ(a.currentSprite().substr(a.currentSprite().size() - 6), "_die_3");
+    w.destroy(o);
+    w.frame();
+  }
 }
 
 TEST_F(AnimationContent, SpawnerRhythmsCallCopyAtTheirInterval) {

@@ -2,6 +2,7 @@
 // area, what fills the screen covers it, and a level pauses and resumes from the P key.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "engine/Engine.h"
@@ -93,6 +94,31 @@ TEST(ContentScreens, PPausesALevelAndPResumesIt) {
   press(ember::Key::Escape);
   EXPECT_EQ(w.timeScale(), 1.0f);
   EXPECT_FALSE(w.quitRequested());
+}
+
+// A phone's browser: CSS pixels times the device pixel ratio (the page caps it at 2), and the
+// 160-per-CSS-pixel density the window back end assumes when the platform reports none.
+TEST(ContentScreens, ThePauseButtonIsAFingersSizeOnEveryPhone) {
+  ember::Engine w{{EMBER_CONTENT_DIR, "", 1}};
+  std::string err;
+  ASSERT_TRUE(w.loadContent(err)) << err;
+  ASSERT_TRUE(w.loadSceneNow("Level1", err)) << err;
+  struct Phone {
+    float cssW, cssH, dpr;
+  };
+  for (const Phone p : {Phone{640, 360, 2}, Phone{844, 390, 2}, Phone{568, 320, 2},
+                        Phone{915, 412, 2}, Phone{1024, 768, 1}, Phone{1280, 720, 1}}) {
+    ember::ScreenMetrics m;
+    m.width = p.cssW * p.dpr, m.height = p.cssH * p.dpr, m.dpi = 160 * p.dpr;
+    w.ui().setScreen(m);
+    ember::Vec2 c, h;
+    ASSERT_TRUE(w.ui().screenRect(*w.findPath("Canvas/ButtonPause"), c, h));
+    const float css = 2 * std::min(h.x, h.y) * w.ui().screen().scale() / p.dpr;
+    EXPECT_GE(css, 48) << p.cssW << "x" << p.cssH;
+    // Still in its corner, whole, inside the view.
+    EXPECT_LE(c.x + h.x, w.ui().screen().viewHalf().x + 0.5f);
+    EXPECT_LE(c.y + h.y, w.ui().screen().viewHalf().y + 0.5f);
+  }
 }
 
 }  // namespace

@@ -15,6 +15,8 @@ import os
 import re
 import subprocess
 
+from scenelib import LEVEL_COUNT
+
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 CONTENT = os.path.join(ROOT, "content")
 
@@ -71,7 +73,7 @@ def main():
     runs = {}
     with concurrent.futures.ThreadPoolExecutor(args.jobs) as pool:
         for folder, prefix in worlds:
-            for n in range(1, 29):
+            for n in range(1, LEVEL_COUNT + 1):
                 for s in sorted(set(seeds) | set(check)):
                     runs[(prefix + str(n), s)] = pool.submit(play, args.binary, prefix + str(n), s)
     head = "| level | length s | hazards/min | lives lost (mean of seeds %s) | not finished |" % (
@@ -85,7 +87,7 @@ def main():
     print(rule)
     thirds = {}
     for folder, prefix in worlds:
-        for n in range(1, 29):
+        for n in range(1, LEVEL_COUNT + 1):
             scene = prefix + str(n)
             seconds, per_minute = demand(folder, scene)
             results = [runs[(scene, s)].result() for s in seeds]

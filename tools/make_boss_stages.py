@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Writes the two boss stages (content/scenes/earth/Level29.json, content/scenes/fire/Fire29.json),
-the bosses' animation controllers (content/anim/boss_stone.json, boss_wizard.json) and the
-boss-stage ninjas' (content/anim/ninja_final.json, ninja2_final.json).
+"""Writes the two boss stages (content/scenes/earth/Level29.json, content/scenes/fire/Fire29.json:
+each world's stage after its last ordinary level, lib.BOSS_STAGE),
+and the bosses' animation controllers (content/anim/boss_stone.json, boss_wizard.json); the
+boss-stage ninjas' controllers come from tools/make_animations.py.
 
 Both stages share one frame: a warning panel for 3.5 s, then the boss (right, facing left) fights
 the ninja (left). The damage bar at the top fills as the boss loses health. 5 s after the killing
@@ -41,13 +42,13 @@ BOSS_CUES = {
 
 # Per world: scene name, boss object name, art and the components that differ.
 WORLDS = {
-    "earth": {"scene": "Level29", "folder": "earth", "boss": "StoneBoss", "title": "Stage 29",
+    "earth": {"scene": "Level%d" % lib.BOSS_STAGE, "folder": "earth", "boss": "StoneBoss", "title": "Stage %d" % lib.BOSS_STAGE,
               "bg": "bg_earth", "ground": "ground_earth", "intro": "warning",
               "result": "nextstage", "final": "buttonFinalstage", "portal": "portal",
               "portal_sprite": "portal_0", "anim": "boss_stone",
               "boss_sprite": "boss_stone_idle_0", "menu": "SelectLevelEarth",
               "caption": "Damage to the stone boss"},
-    "fire": {"scene": "Fire29", "folder": "fire", "boss": "BossWizard", "title": "Fire stage 29",
+    "fire": {"scene": "Fire%d" % lib.BOSS_STAGE, "folder": "fire", "boss": "BossWizard", "title": "Fire stage %d" % lib.BOSS_STAGE,
              "bg": "bg_fire", "ground": "ground_fire", "intro": "warningfire",
              "result": "nextstagefire", "final": "buttonFinalfirestage", "portal": "portalfire",
              "portal_sprite": "portal_fire_0", "anim": "boss_wizard",
@@ -102,44 +103,6 @@ def wizard_controller():
     }
 
 
-def ninja_controller(who):
-    """A ninja of the boss stages, driven by playerfinalstage: walks only from playerfinal,
-    lands on hentilompat once lompat is false. `who` is the art prefix ("ninja", "ninja2")."""
-    def frames(state, n):
-        return ["%s_%s_%d" % (who, state, i) for i in range(n)]
-
-    return {
-        "comment": "The %s of the boss stages, driven by playerfinalstage: walks only from "
-                   "playerfinal, lands on hentilompat once lompat is false. Written by "
-                   "tools/make_boss_stages.py." % ("ninja" if who == "ninja" else "second ninja"),
-        "triggers": ["playerjalan", "melompat", "hentilompat", "playerhenti", "die", "shoot",
-                     "stopshoot", "katana", "stopkatana"],
-        "bools": {"lompat": False},
-        "default": "playerfinal",
-        "states": {
-            "playerfinal": {"frames": frames("idle", 4), "fps": 8},
-            "walk": {"frames": frames("run", 6), "fps": 12},
-            "jump": {"frames": frames("jump", 3), "length": 0.3, "loop": False},
-            "throw": {"frames": frames("throw", 3), "length": 0.3, "loop": False},
-            "katana": {"frames": frames("katana", 4), "length": 0.5, "loop": False},
-            "playerdie": {"frames": frames("die", 4), "length": 0.5, "loop": False},
-        },
-        "transitions": [
-            {"from": "any", "to": "playerdie", "trigger": "die"},
-            {"from": ["playerfinal", "walk", "jump", "throw"], "to": "katana",
-             "trigger": "katana"},
-            {"from": ["playerfinal", "walk", "jump", "throw"], "to": "throw", "trigger": "shoot"},
-            {"from": "throw", "to": "playerfinal", "trigger": "stopshoot"},
-            {"from": "katana", "to": "playerfinal", "trigger": "stopkatana"},
-            {"from": ["playerfinal", "walk"], "to": "jump", "trigger": "melompat"},
-            {"from": "jump", "to": "playerfinal", "trigger": "hentilompat",
-             "when": {"lompat": False}, "exitTime": True},
-            {"from": "playerfinal", "to": "walk", "trigger": "playerjalan"},
-            {"from": "walk", "to": "playerfinal", "trigger": "playerhenti"},
-        ],
-    }
-
-
 # --- templates -------------------------------------------------------------------------------
 
 def templates():
@@ -148,14 +111,16 @@ def templates():
             "comment": "a stone thrown by the stone boss: pushed once, falls through the ground, "
                        "gone after 6 s",
             "name": "StoneThrow", "tag": "enemy", "position": [0, 0, 1],
-            "sprite": {"sprite": "stone", "size": [0.7, 0.7], "sortingLayer": 2},
+            "sprite": {"sprite": "stone_0", "size": [0.7, 0.7], "sortingLayer": 2},
+            "animator": "stone_tumble",
             "body": {"type": "dynamic", "mass": 1, "gravityScale": 1},
             "collider": {"size": [0.6, 0.6], "trigger": True},
             "components": [{"type": "stone"}]},
         "WizardFireball": {
             "comment": "a fireball of the wizard's volley: pushed once, turned, gone after 6 s",
             "name": "WizardFireball", "tag": "enemy", "position": [0, 0, 1],
-            "sprite": {"sprite": "fireball", "size": [0.8, 0.7], "sortingLayer": 2},
+            "sprite": {"sprite": "fireball_0", "size": [0.8, 0.7], "sortingLayer": 2},
+            "animator": "wizard_fireball",
             "body": {"type": "dynamic", "mass": 1, "gravityScale": 1},
             "collider": {"size": [0.6, 0.6], "trigger": True},
             "components": [{"type": "wizardfire"}]},
@@ -163,7 +128,8 @@ def templates():
             "comment": "the wizard's meteor: moves to a random place, travels down on its own, "
                        "under physics from 3 s, gone after 8 s",
             "name": "WizardMeteor", "tag": "enemy", "position": [0, 0, 1],
-            "sprite": {"sprite": "meteor", "size": [1.2, 1.2], "sortingLayer": 2},
+            "sprite": {"sprite": "meteor_0", "size": [1.2, 1.2], "sortingLayer": 2},
+            "animator": "meteor_burn",
             "body": {"type": "dynamic", "mass": 1, "gravityScale": 1, "simulated": False},
             "collider": {"size": [0.9, 0.9], "trigger": True},
             "components": [{"type": "wizardmeteor"}]},
@@ -171,7 +137,8 @@ def templates():
             "comment": "the wizard's fire pillar: stands at a random x on the ground, harmful "
                        "from 1 s, gone after 3 s",
             "name": "WizardPillar", "tag": "enemy", "position": [0, -2.0, 1],
-            "sprite": {"sprite": "pillar", "size": [1.0, 3.0], "sortingLayer": 2},
+            "sprite": {"sprite": "pillar_0", "size": [1.0, 3.0], "sortingLayer": 2},
+            "animator": "pillar_flame",
             "collider": {"size": [0.7, 3.0], "trigger": True, "enabled": False},
             "components": [{"type": "wizardpillar", "fields": {"kecepatan": 1.5}}]},
     }
@@ -215,12 +182,23 @@ def boss_object(world, cfg):
             "animator": cfg["anim"], "components": comps, "children": children}
 
 
-def coin_holder(cfg):
-    """Shown 5 s after the killing hit: five coins and the exit portal where the boss stood."""
-    coins = [{"name": "Coin%d" % (i + 1), "position": [-2 + i, -3.1, 1],
+# The boss's treasure: rows of coins on the ground between the fight and the exit, richer than
+# any ordinary level (the earth world's ordinary levels drop 20 to 29 coins, the fire world's
+# 21 to 30). They show with the holder.
+TREASURE = {"earth": 15, "fire": 18}  # coins a row; three rows, walked through on the way out
+TREASURE_ROWS = [-3.25, -2.8, -2.35]  # inside the walking ninja's box (y -3.5..-2.0)
+
+
+def coin_holder(world, cfg):
+    """Shown 5 s after the killing hit: the treasure and the exit portal where the boss
+    stood."""
+    per_row = TREASURE[world]
+    spots = [(round(5.5 - 0.5 * (per_row - 1 - i), 2), y) for y in TREASURE_ROWS
+             for i in range(per_row)]
+    coins = [{"name": "Coin%d" % (i + 1), "position": [x, y, 1],
               "sprite": {"sprite": "coin_0", "size": [0.5, 0.5], "sortingLayer": 2},
               "animator": "coin_spin", "collider": {"size": [0.5, 0.5], "trigger": True},
-              "components": [{"type": "coinfinal"}]} for i in range(5)]
+              "components": [{"type": "coinfinal"}]} for i, (x, y) in enumerate(spots)]
     portal = lib.portal(cfg["portal"], cfg["portal_sprite"], "CoinBoss/Portalnextstage")
     return {"name": "CoinBoss", "active": False, "children": coins + [portal]}
 
@@ -298,7 +276,7 @@ def stage(world):
         # The pillar keeps the height of this point (its x is drawn by the pillar itself).
         objects.append({"name": "PillarPoint", "position": [0, -2.0, 1]})
     objects += [
-        coin_holder(cfg),
+        coin_holder(world, cfg),
         lib.cleanup("CleanupLeft", [-14, 0], [1, 40]),
         # The result screen's next button activates it: it unlocks the next stage and goes
         # back to the world selection.
@@ -332,8 +310,6 @@ def stage(world):
 def main():
     write_json(os.path.join(ANIM, "boss_stone.json"), stone_controller(), 2)
     write_json(os.path.join(ANIM, "boss_wizard.json"), wizard_controller(), 2)
-    write_json(os.path.join(ANIM, "ninja_final.json"), ninja_controller("ninja"), 2)
-    write_json(os.path.join(ANIM, "ninja2_final.json"), ninja_controller("ninja2"), 2)
     os.makedirs(TEMPLATES, exist_ok=True)
     for name, t in templates().items():
         write_json(os.path.join(TEMPLATES, name + ".json"), t)

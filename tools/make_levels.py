@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes every ordinary level of both worlds (content/scenes/earth/Level1..28.json,
 content/scenes/fire/Fire1..28.json), their spawner rhythms (content/anim/levelN_KIND.json,
-fireN_KIND.json), the hazard templates they share (content/templates/hazards/) and the level
+fireN_KIND.json), the hazard templates they share (content/templates/hazards/), each world's
+level canvas (content/templates/levels/EarthLevelCanvas.json, FireLevelCanvas.json) and the level
 animations (content/anim/level_coin_drop.json, fire_flicker.json).
 
 Every level has the same frame; what changes from level to level is one row of LEVELS below:
@@ -9,8 +10,9 @@ how long the level runs, which hazards come, how fast, in which rhythm (waves an
 the props that dress it. To add or change a level, change its row and run tools/regen.sh.
 
 Layout (world units; the camera looks at (0, 0), 72 px a unit; the ninja's playfield between the
-walls at x -9.1..9.1 is the same on every screen, while a wide (21:9) screen sees x -11.7..11.7
-and a tall (4:3) one y -6.7..6.7):
+walls at x -8.85..8.85 and under the ceiling at y 4.95 is the same on every screen and inside
+the picture of every one, while a wide (21:9) screen sees x -11.7..11.7 and a tall (4:3) one
+y -6.7..6.7):
   backdrop and ground drawn across x -12.5..12.5 and down to y -7.6; ground top at y -3.5
   (layer 8), the ninja stands with its centre at y -2.75, 1.5 tall; coins drift at y -3.1,
   inside the ninja's box; falling hazards start above y 7.2, flying ones right of x 12.5, both
@@ -26,6 +28,7 @@ from scenelib import label
 
 ANIM = lib.ANIM
 HAZARDS = os.path.join(lib.TEMPLATES, "hazards")
+LEVEL_TEMPLATES = os.path.join(lib.TEMPLATES, "levels")
 
 # --- rhythms: (seconds per cycle, event times within it); a cycle starts when the start screen
 # ends and repeats until the countdown ends.
@@ -268,7 +271,7 @@ WORLDS = {
         "music": ["music_earth", "music_earth", "music_earth2"],
         "star": "StarL%d", "completion": "nextstage", "completed": "levelcompleted",
         "exit": "portal", "exit_sprite": "portal_0", "audio": "audioearthlevel",
-        "player2": "Player2", "menu": "SelectLevelEarth",
+        "player2": "Player2", "menu": "SelectLevelEarth", "canvas": "EarthLevelCanvas",
         "cues": [("arrow sound", "arrow"), ("kunai sound", "kunai"),
                  ("shuriken sound", "shuriken")],
         "audio_cues": {"arrow": "arrow sound", "shuriken": "shuriken sound",
@@ -281,7 +284,7 @@ WORLDS = {
         "music": ["music_fire", "music_fire", "music_fire2"],
         "star": "Fire%d", "completion": "nextstagefire", "completed": "Firecompleted",
         "exit": "portalfire", "exit_sprite": "portal_fire_0", "audio": "audiofirelevel",
-        "player2": "Player2", "menu": "SelectLevelFire",
+        "player2": "Player2", "menu": "SelectLevelFire", "canvas": "FireLevelCanvas",
         # The second ninja keeps the name her thrown weapons look for ("Player2"); the fire
         # portal lets in only "Player" and "Playergirl", so she carries a sensor by that name.
         "portal_sensor": "Playergirl",
@@ -307,12 +310,13 @@ HALF_WIDTH = 12.5  # the backdrop and the ground reach this far each side
 
 
 def third(n):
-    return 0 if n <= 9 else 1 if n <= 19 else 2
+    """The third of its world a level belongs to (0, 1, 2): levels 1-9, 10-19 and 20-28."""
+    return 0 if n <= round(lib.LEVEL_COUNT / 3) else 1 if n <= round(2 * lib.LEVEL_COUNT / 3) else 2
 
 
 def exit_name(n):
-    """The exit that the star record of level 28 waits for is named "Keystore"."""
-    return "Keystore" if n == 28 else "Portalnextstage"
+    """The exit that the star record of the last ordinary level waits for is named "Keystore"."""
+    return "Keystore" if n == lib.LEVEL_COUNT else "Portalnextstage"
 
 
 # --- hazard templates ------------------------------------------------------------------------
@@ -340,8 +344,9 @@ def hazard_templates():
     return {
         "ArrowHazard": hazard_template("ArrowHazard", "arrow", "arrow", (1.1, 0.34), (1.0, 0.26),
                                        "Arrow", 0.07),
-        "BlockHazard": hazard_template("BlockHazard", "block", "block", (0.8, 0.8), (0.76, 0.76),
-                                       "block", 0.06),
+        # Tumbling: its frames hold the turned square's diagonal, so the picture is larger.
+        "BlockHazard": hazard_template("BlockHazard", "block", "block_spin_0", (1.1, 1.1),
+                                       (0.76, 0.76), "block", 0.06, animator="block_tumble"),
         "KunaiHazard": hazard_template("KunaiHazard", "kunai", "hazard_kunai", (0.8, 0.36),
                                        (0.72, 0.3), "Kunai", 0.08),
         "ShurikenHazard": hazard_template("ShurikenHazard", "shuriken", "hazard_shuriken",
@@ -352,13 +357,15 @@ def hazard_templates():
                                           (0.7, 0.8), (0.55, 0.55), "Fireball", 0.06,
                                           animator="fireball_fall"),
         # Pushed once by the spawner, then falling: mass 1, so a push of 550 gains 11 units/s.
-        "MeteorHazard": hazard_template("MeteorHazard", "meteor", "meteor", (1.1, 1.1),
+        "MeteorHazard": hazard_template("MeteorHazard", "meteor", "meteor_0", (1.1, 1.1),
                                         (0.8, 0.8), "meteor",
-                                        body={"type": "dynamic", "mass": 1, "gravityScale": 0.5}),
+                                        body={"type": "dynamic", "mass": 1, "gravityScale": 0.5},
+                                        animator="meteor_burn"),
         # Rolls flat along the ground: a push of 300..2000 on mass 6 gains 1..6.7 units/s.
-        "StoneHazard": hazard_template("StoneHazard", "stone", "firestone", (0.8, 0.8),
+        "StoneHazard": hazard_template("StoneHazard", "stone", "firestone_0", (0.8, 0.8),
                                        (0.62, 0.62), "firestone",
-                                       body={"type": "dynamic", "mass": 6, "gravityScale": 0}),
+                                       body={"type": "dynamic", "mass": 6, "gravityScale": 0},
+                                       animator="firestone_roll"),
     }
 
 
@@ -506,11 +513,57 @@ def first_hazards(by_slot):
     return out
 
 
-def coins(seconds):
-    """A coin every ~13 s of the level, drifting in from beyond the widest view."""
-    return [{"template": "Coin", "name": "Coin", "position": [round(13 + COIN_SPEED * t, 1),
-                                                                -3.1, 1]}
-            for t in range(0, max(seconds - 8, 1), 13)]
+# Coins a level drops: enough that finishing every stage once buys the shop (1200 G) by the end
+# of the fire world, the second ninja or a weapon by Level10, a little more the further on.
+COINS = {"earth": lambda n: 20 + n // 3, "fire": lambda n: 21 + n // 3}
+COIN_GROUP = 4      # coins drift in in short lines ...
+COIN_SPACING = 0.7  # units apart: a run of pings as they pass the ninja
+NINJA_HOME = -3.5   # where a player waits, about
+
+
+def coins(lv):
+    """The level's coins, in lines of COIN_GROUP, spread over the level: each line starts
+    beyond the widest view and reaches the ninja's place from 3 s into the play to 5 s before
+    the end."""
+    count = COINS[lv["world"]](lv["n"])
+    groups = (count + COIN_GROUP - 1) // COIN_GROUP
+    first, last = 3.0, lv["seconds"] - 5.0
+    out = []
+    for g in range(groups):
+        arrive = first + (last - first) * g / max(groups - 1, 1)
+        x = max(13.0, NINJA_HOME + COIN_SPEED * arrive)
+        for k in range(min(COIN_GROUP, count - g * COIN_GROUP)):
+            out.append({"template": "Coin", "name": "Coin",
+                        "position": [round(x + COIN_SPACING * k, 2), -3.1, 1]})
+    return out
+
+
+def hud_canvas(lv, cfg, slot_path, first_path):
+    """The level's canvas: the lives, coins and pause button, the on-screen controls, the start
+    screen, the result, game-over and pause boards. Written out, all but what is the level's own
+    comes from its world's shared template (see `shared_canvas`)."""
+    n = lv["n"]
+    scene = cfg["prefix"] + str(n)
+    player2 = cfg["player2"]
+    return lib.canvas(lib.hud() + [
+        lib.pause_button(),
+        {"name": "Touch", "children": [lib.controls("Controls", "Player", True),
+                                       lib.controls("Controls2", player2, False)]},
+        {"name": "GetReady", "components": [{"type": "getready", "fields": {
+            "Gameplaymanager": "Gameplay", "Getready": "Canvas/GetReady",
+            "copyblock": slot_path["block"], "copykunai": slot_path["kunai"],
+            "copyshuriken": slot_path["shuriken"], "copyarrow": slot_path["arrow"],
+            "block": first_path["block"], "kunai": first_path["kunai"],
+            "shuriken": first_path["shuriken"], "arrow": first_path["arrow"]}}],
+         "children": [label("Title", [0, 60], cfg["title"] % n, 64),
+                      label("Ready", [0, -20], "Get ready!", 44)]},
+        lib.result_screen((cfg["title"] % n) + " complete", scene, cfg["completion"],
+                          CONTROLS,
+                          ("buttonnextlevel", {"levelcompleted": "LevelCompleted"}),
+                          cfg["menu"]),
+        lib.game_over_screen(scene, CONTROLS, cfg["menu"]),
+        lib.pause_board(scene, menu=cfg["menu"]),
+    ], sort_order=1)
 
 
 def level(lv):
@@ -567,7 +620,7 @@ def level(lv):
                 "Copycoin": "Spawners/CopyCoin",
                 "countdownTimer": countdown, "dividetimer": countdown,
                 "distanceFillUI": "DistanceCanvas/Bar/Fill"}}]},
-        ] + coins(lv["seconds"])},
+        ] + coins(lv)},
         dict(lib.portal(cfg["exit"], cfg["exit_sprite"], exit_path, False), name=exit_path),
         lib.cleanup("CleanupLeft", [-14, 0], [1, 40]),
         lib.cleanup("CleanupBottom", [0, -8.5], [60, 1]),
@@ -575,29 +628,38 @@ def level(lv):
         {"name": "LevelCompleted", "active": False,
          "components": [{"type": cfg["completed"]}]},
         lib.distance_canvas(),
-        lib.canvas(lib.hud() + [
-            lib.pause_button(),
-            {"name": "Touch", "children": [lib.controls("Controls", "Player", True),
-                                           lib.controls("Controls2", player2, False)]},
-            {"name": "GetReady", "components": [{"type": "getready", "fields": {
-                "Gameplaymanager": "Gameplay", "Getready": "Canvas/GetReady",
-                "copyblock": slot_path["block"], "copykunai": slot_path["kunai"],
-                "copyshuriken": slot_path["shuriken"], "copyarrow": slot_path["arrow"],
-                "block": first_path["block"], "kunai": first_path["kunai"],
-                "shuriken": first_path["shuriken"], "arrow": first_path["arrow"]}}],
-             "children": [label("Title", [0, 60], cfg["title"] % n, 64),
-                          label("Ready", [0, -20], "Get ready!", 44)]},
-            lib.result_screen((cfg["title"] % n) + " complete", scene, cfg["completion"],
-                              CONTROLS,
-                              ("buttonnextlevel", {"levelcompleted": "LevelCompleted"}),
-                              cfg["menu"]),
-            lib.game_over_screen(scene, CONTROLS, cfg["menu"]),
-            lib.pause_board(scene, menu=cfg["menu"]),
-        ], sort_order=1),
+        hud_canvas(lv, cfg, slot_path, first_path),
     ]
     return {"comment": "%s. Written by tools/make_levels.py from its row in LEVELS; change "
                        "it there." % (cfg["title"] % n),
             "templates": templates, "objects": objects}
+
+
+def shared_canvas(name, scenes):
+    """Writes the canvas that the levels `scenes` (of one world) have in common as the template
+    `name`, and puts in each scene's place of its canvas a copy of the template with what is the
+    level's own: its title, its scene name, and the links out of the canvas (to its ninjas, its
+    spawners, its completion), which a template cannot hold."""
+    canvases = []
+    for sc in scenes:
+        roots = {o["name"] for o in sc["objects"]} - {"Canvas"}
+        canvas = next(o for o in sc["objects"] if o["name"] == "Canvas")
+        canvases.append((sc, lib.relative_paths(canvas, "Canvas"), roots))
+
+    def outside(v):
+        return isinstance(v, str) and any(v.split("/")[0] in roots for _, _, roots in canvases)
+
+    template = lib.without_links(lib.shared([c for _, c, _ in canvases]), outside)
+    template["name"] = name
+    for sc, canvas, _ in canvases:
+        copy = dict({"template": name}, **lib.override(canvas, template))
+        if lib.merge(template, copy) != canvas:
+            raise SystemExit("make_levels: the shared canvas %s does not rebuild a level's" % name)
+        sc["objects"] = [copy if o["name"] == "Canvas" else o for o in sc["objects"]]
+    template["comment"] = ("The canvas every level of a world shares (the HUD, the controls, the "
+                           "start screen and the boards); each level names it and adds its own. "
+                           "Written by tools/make_levels.py.")
+    lib.write_json(os.path.join(LEVEL_TEMPLATES, name + ".json"), template)
 
 
 def check_table():
@@ -610,7 +672,8 @@ def check_table():
         for kind in lv["hazards"]:
             if kind not in KINDS:
                 raise SystemExit("make_levels: %s %d: no hazard kind %r" % (key + (kind,)))
-    missing = [(w, n) for w in WORLDS for n in range(1, 29) if (w, n) not in seen]
+    missing = [(w, n) for w in WORLDS for n in range(1, lib.LEVEL_COUNT + 1)
+               if (w, n) not in seen]
     if missing:
         raise SystemExit("make_levels: no row for %s" % ", ".join("%s %d" % m for m in missing))
 
@@ -622,9 +685,11 @@ def main():
     lib.write_json(os.path.join(ANIM, "level_coin_drop.json"), coin_drop(), 2)
     lib.write_json(os.path.join(ANIM, "fire_flicker.json"), fire_flicker(), 2)
     lib.write_json(os.path.join(ANIM, "fireball_fall.json"), fireball_fall(), 2)
-    for lv in LEVELS:
-        cfg = WORLDS[lv["world"]]
-        lib.write_json(lib.scene_path(cfg["prefix"] + str(lv["n"])), level(lv))
+    scenes = [(lv, level(lv)) for lv in LEVELS]
+    for world, cfg in WORLDS.items():
+        shared_canvas(cfg["canvas"], [sc for lv, sc in scenes if lv["world"] == world])
+    for lv, sc in scenes:
+        lib.write_json(lib.scene_path(WORLDS[lv["world"]]["prefix"] + str(lv["n"])), sc)
 
 
 if __name__ == "__main__":

@@ -48,9 +48,12 @@ def coin_balance(path):
 
 
 def back_button(menu, pos=(-570, 300)):
-    # Its hover look is the absolute scale (1, 1), so its base scale stays 1.
-    return lib.anchored(menu_button("Back", list(pos), (88, 88), "button_round", "buttonback",
-                                    {"menu": menu}, icon="icon_back"), "top-left")
+    # Its hover look is the absolute scale (1, 1), so its base scale stays 1. A phone's back
+    # gesture presses it too.
+    o = menu_button("Back", list(pos), (88, 88), "button_round", "buttonback", {"menu": menu},
+                    icon="icon_back")
+    o["button"]["shortcut"] = "back"
+    return lib.anchored(o, "top-left")
 
 
 def video_offer(pos=(250, 318)):
@@ -396,7 +399,7 @@ def level_select(prefix, manager, template_field, list_field, record_type, text_
         ],
     }
     records = []
-    for n in range(1, lib.LEVELS + 1):
+    for n in range(1, lib.BOSS_STAGE + 1):
         records.append({
             "name": "Record%d" % n,
             "components": [{"type": record_type, "fields": {
@@ -413,7 +416,7 @@ def level_select(prefix, manager, template_field, list_field, record_type, text_
     # is the absolute scale (1, 1)).
     back = {"name": "Back", "position": [-570, -300],
             "rect": {"size": [88, 88], "anchor": "bottom-left"},
-            "image": {"sprite": "button_round"}, "button": {},
+            "image": {"sprite": "button_round"}, "button": {"shortcut": "back"},
             "components": [{"type": "buttonback", "fields": {"menu": "SelectWorld"}}],
             "children": [{"name": "Icon", "rect": {"size": [52, 52]},
                           "image": {"sprite": "icon_back"}}]}
@@ -430,7 +433,7 @@ def level_select(prefix, manager, template_field, list_field, record_type, text_
             {"name": "LevelManager", "components": [{"type": manager, "fields": {
                 template_field: {"template": "LevelButton"},
                 "Spacer": "Canvas/Spacer",
-                list_field: ["Records/Record%d" % n for n in range(1, lib.LEVELS + 1)],
+                list_field: ["Records/Record%d" % n for n in range(1, lib.BOSS_STAGE + 1)],
             }}]},
         ],
     }

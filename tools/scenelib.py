@@ -53,17 +53,21 @@ def write_json(path, data, indent=1):
 # --- the scenes ------------------------------------------------------------------------------
 
 MENUS = ["Splash", "Main", "SelectWorld", "Shop", "SelectLevelEarth", "SelectLevelFire"]
-LEVELS = 29  # 28 ordinary levels and the boss stage, per world
+# A world's ordinary levels, 1..LEVEL_COUNT; its boss stage comes after them. The game holds the
+# same count (src/core/LevelCount.h). A level is added by adding its row in tools/make_levels.py
+# and raising this count, here and there.
+LEVEL_COUNT = 28
+BOSS_STAGE = LEVEL_COUNT + 1
 WORLD_PREFIX = {"earth": "Level", "fire": "Fire"}
 
 
 def scene_order():
     """Build order (the game relies on it): 0 Splash, 1 Main, 2 SelectWorld, 3 Shop,
-    4 SelectLevelEarth, 5 SelectLevelFire, 6..34 Level1..Level29, 35..63 Fire1..Fire29.
-    A finished ordinary level loads build index + 1."""
+    4 SelectLevelEarth, 5 SelectLevelFire, then Level1..Level29 and Fire1..Fire29 (each world's
+    ordinary levels and its boss stage). A finished ordinary level loads build index + 1."""
     names = list(MENUS)
-    names += ["Level%d" % n for n in range(1, LEVELS + 1)]
-    names += ["Fire%d" % n for n in range(1, LEVELS + 1)]
+    names += ["Level%d" % n for n in range(1, BOSS_STAGE + 1)]
+    names += ["Fire%d" % n for n in range(1, BOSS_STAGE + 1)]
     return names
 
 
@@ -216,8 +220,11 @@ def retry_button(board, pos, scene, size=130):
 
 
 def home_button(pos, size=130, menu="SelectLevelEarth"):
-    # Back to the level list. Its hover look is the absolute scale (1, 1): base scale 1.
-    return round_button("HomeButton", pos, "icon_home", "buttonback", {"menu": menu}, size)
+    # Back to the level list. Its hover look is the absolute scale (1, 1): base scale 1. A phone's
+    # back gesture presses it too.
+    o = round_button("HomeButton", pos, "icon_home", "buttonback", {"menu": menu}, size)
+    o["button"]["shortcut"] = "back"
+    return o
 
 
 def pause_button(board="Canvas/PauseBoard", controller="Canvas/Touch"):
@@ -361,13 +368,15 @@ def corner(pos):
     return "bottom-left" if pos[0] < 0 else "bottom-right"
 
 
-def control(name, pos, sprite, size=(110, 110), components=None, on_click=None, active=True):
+def control(name, pos, sprite, size=(110, 110), components=None, on_press=None, active=True):
+    """An on-screen control under the thumb: `on_press` runs as the finger goes down on it (or
+    slides onto it), not at the release, so that a throw or a jump comes at once."""
     o = {"name": name, "tag": "TouchControl", "active": active, "position": pos,
          "rect": {"size": list(size), "anchor": corner(pos)}, "image": {"sprite": sprite}}
     if components:
         o["components"] = components
-    if on_click is not None:
-        o["button"] = {"onClick": on_click}
+    if on_press is not None:
+        o["button"] = {"onPress": on_press}
     return o
 
 
@@ -379,7 +388,7 @@ def controls(name, ninja_name, active, container="Canvas/Touch"):
             "player": ninja_name, "Button": container + "/%s/%s" % (name, n)}}])
 
     def fire(n, op, icon):
-        return control(n, [545, -290], icon, size=(120, 120), active=False, on_click=[
+        return control(n, [545, -290], icon, size=(120, 120), active=False, on_press=[
             {"target": ninja_name, "component": "playershoot", "operation": op}])
 
     return {"name": name, "tag": "TouchControl", "active": active, "children": [
@@ -412,13 +421,13 @@ def final_stage_controls(name="Controls", ninja_name="Player", active=True):
                                    "operation": op, "argument": False}]}}
 
     def fire(n, op, icon):
-        return control(n, [545, -290], icon, size=(120, 120), active=False, on_click=[
+        return control(n, [545, -290], icon, size=(120, 120), active=False, on_press=[
             {"target": ninja_name, "component": "playershoot", "operation": op}])
 
     return {"name": name, "tag": "TouchControl", "active": active, "children": [
         held("tombolkiri", [-570, -290], "icon_left", "PlayerMoveLeft"),
         held("tombolkanan", [-440, -290], "icon_right", "PlayerMoveRight"),
-        control("tombollompat", [410, -290], "icon_up", on_click=[
+        control("tombollompat", [410, -290], "icon_up", on_press=[
             {"target": ninja_name, "component": "playerfinalstage", "operation": "gerakatas"}]),
         fire("FireKunai", "ShootKunai", "icon_kunai"),
         fire("FireShuriken", "ShootShuriken", "icon_shuriken"),
@@ -445,12 +454,29 @@ def ground(sprite, width=18):
             "body": {"type": "static"}, "collider": {"size": [30, 1.5]}}
 
 
+# The ninja's box stays inside the picture that every screen shape shows: the reference
+# picture, x -8.89..8.89 and y -5..5 (a wide screen sees more across, a tall one more up and
+# down). Jumps start also in the air, so repeated jumps climb without end: the ceiling stops
+# them at the top of the picture, and the walls reach up past it.
+# The walls' inner faces and the ceiling's underside: the reference picture less a hair. The
+# ninja's own PlayArea component holds its box there within the frame; the solids make it lean
+# on a wall and bump its head as a player expects.
+PLAY_HALF_WIDTH = 8.85
+PLAY_TOP = 4.95
+BARRIER = 6.0  # their thickness: no pile of moves in one frame carries the ninja through
+
+
 def walls():
-    """They keep the ninja on screen."""
-    return [{"name": "WallLeft", "layer": WALL_LAYER, "position": [-9.1, 0],
-             "body": {"type": "static"}, "collider": {"size": [0.4, 30]}},
-            {"name": "WallRight", "layer": WALL_LAYER, "position": [9.1, 0],
-             "body": {"type": "static"}, "collider": {"size": [0.4, 30]}}]
+    """They keep the ninja in the picture: left and right walls and a ceiling."""
+    half = PLAY_HALF_WIDTH + BARRIER / 2
+    high = 12.0  # from below the ground to well above the ceiling
+    return [{"name": "WallLeft", "layer": WALL_LAYER, "position": [-half, high / 2 - 9],
+             "body": {"type": "static"}, "collider": {"size": [BARRIER, 2 * high]}},
+            {"name": "WallRight", "layer": WALL_LAYER, "position": [half, high / 2 - 9],
+             "body": {"type": "static"}, "collider": {"size": [BARRIER, 2 * high]}},
+            {"name": "Ceiling", "layer": WALL_LAYER, "position": [0, PLAY_TOP + BARRIER / 2],
+             "body": {"type": "static"},
+             "collider": {"size": [2 * (PLAY_HALF_WIDTH + BARRIER), BARRIER]}}]
 
 
 def cleanup(name, pos, size):
@@ -486,7 +512,12 @@ def ninja(name, mover, controller, sprite, distance_canvas, shoot_suffix="", ext
                 "fumashoot": {"template": "FumaShoot" + shoot_suffix},
                 "katanashoot": {"template": "KatanaShoot" + shoot_suffix},
                 "attackpoint2": name + "/AttackPoint2", "attackpoint3": name + "/AttackPoint3"}},
-        ] + list(extra),
+        ] + list(extra) + [
+            # After the mover: what a frame's moves pushed past a wall is put back at once.
+            {"type": "PlayArea", "fields": {"halfWidth": PLAY_HALF_WIDTH, "top": PLAY_TOP}},
+            # Last: the run and the flinch, from where the ninja ended the frame.
+            {"type": "NinjaAnimation"},
+        ],
         "children": [
             {"name": "GroundCheck", "position": [0, -0.77]},
             # The shuriken volley covers the ninja's knees, chest and head.
@@ -504,6 +535,8 @@ def portal(component, sprite, path, active=None):
         o["active"] = active
     o.update({"position": [6.5, -2.4, 0.5],
               "sprite": {"sprite": sprite, "size": [1.6, 2.4], "sortingLayer": 1},
+              # "portal_0" swirls through portal_0..3, "portal_fire_0" through its own.
+              "animator": sprite.rsplit("_", 1)[0] + "_swirl",
               "collider": {"size": [1.0, 2.2], "trigger": True},
               "components": [{"type": component, "fields": {
                   "Nextstage": "Canvas/ResultScreen", "player": "Player",
@@ -512,3 +545,157 @@ def portal(component, sprite, path, active=None):
                             "audio": {"clip": "portal", "group": "SFX", "loop": True,
                                       "playOnAwake": True}}]})
     return o
+
+
+# --- shared templates ------------------------------------------------------------------------
+# A scene object that names a "template" starts from the template's data and its own keys
+# override it, as the scene loader merges them (src/engine/SceneMerge.cpp): a part setting by
+# setting, components matched by type in order (their fields key by key), children matched by
+# name; any other key replaces. `shared` finds what several objects have in common (a template
+# for them all) and `override` what one of them adds to it, so that a scene's file holds only
+# what is its own; `merge` is the loader's rule, which checks the two.
+
+PARTS = {"sprite", "body", "collider", "animator", "audio", "canvas", "rect", "label", "image",
+         "button", "slider"}
+
+
+def merge(base, over):
+    """`base` with `over` applied, as the scene loader does it (a new object)."""
+    out = json.loads(json.dumps(base))
+    for k, v in over.items():
+        if k == "template":
+            continue
+        b = out.get(k)
+        if k == "components" and isinstance(b, list) and isinstance(v, list):
+            unmatched = {}
+            for i, c in enumerate(b):
+                unmatched.setdefault(c.get("type"), []).append(i)
+            for c in v:
+                free = unmatched.get(c.get("type"))
+                if not free:
+                    b.append(c)
+                    continue
+                target = b[free.pop(0)]
+                for ck, cv in c.items():
+                    if ck == "fields" and isinstance(cv, dict) and isinstance(
+                            target.get("fields"), dict):
+                        target["fields"].update(cv)
+                    else:
+                        target[ck] = cv
+        elif k == "children" and isinstance(b, list) and isinstance(v, list):
+            by_name = {}
+            for i, c in enumerate(b):
+                by_name.setdefault(c.get("name"), i)
+            for c in v:
+                i = by_name.get(c.get("name")) if "template" not in c else None
+                if i is not None:
+                    b[i] = merge(b[i], c)
+                else:
+                    b.append(c)
+                    by_name.setdefault(c.get("name"), len(b) - 1)
+        elif k in PARTS and isinstance(v, dict) and isinstance(b, dict):
+            b.update(v)
+        else:
+            out[k] = v
+    return out
+
+
+def _names(children):
+    return [c.get("name") for c in children]
+
+
+def _types(components):
+    return [c.get("type") for c in components]
+
+
+def shared(objs):
+    """What every one of `objs` holds alike: keys with the same value, parts' equal settings,
+    components' equal fields (when all have the same components in the same order) and shared
+    children (when all have the same children in the same order)."""
+    out = {}
+    for k, v in objs[0].items():
+        vals = [o.get(k) for o in objs]
+        if any(k not in o for o in objs):
+            continue
+        if all(x == v for x in vals):
+            out[k] = v
+        elif k == "children" and all(_names(x) == _names(v) for x in vals):
+            out[k] = [shared([x[i] for x in vals]) for i in range(len(v))]
+        elif k == "components" and all(_types(x) == _types(v) for x in vals):
+            out[k] = [shared([x[i] for x in vals]) for i in range(len(v))]
+        elif (k in PARTS or k == "fields") and all(isinstance(x, dict) for x in vals):
+            out[k] = {s: sv for s, sv in v.items() if all(s in x and x[s] == sv for x in vals)}
+    return out
+
+
+def override(full, base):
+    """The least an object naming the template `base` must say to become `full`."""
+    missing = [k for k in base if k not in full]
+    if missing:
+        raise ValueError("the template holds %s, which the object lacks" % missing)
+    over = {}
+    for k, v in full.items():
+        b = base.get(k)
+        if k in base and v == b:
+            continue
+        if k == "children" and isinstance(b, list) and _names(b) == _names(v):
+            over[k] = [dict({"name": c["name"]}, **override(c, bc))
+                       for c, bc in zip(v, b) if c != bc]
+        elif k == "components" and isinstance(b, list) and _types(b) == _types(v):
+            # Matched by type in order: a changed component needs the ones of its type before it.
+            changed = [c != bc for c, bc in zip(v, b)]
+            keep = [any(changed[j] for j in range(i, len(v)) if v[j]["type"] == v[i]["type"])
+                    for i in range(len(v))]
+            over[k] = [dict({"type": c["type"]}, **override(c, bc))
+                       for c, bc, kept in zip(v, b, keep) if kept]
+        elif (k in PARTS or k == "fields") and isinstance(b, dict) and isinstance(v, dict):
+            if any(s not in v for s in b):
+                raise ValueError("the template's %s holds settings the object lacks" % k)
+            over[k] = {s: sv for s, sv in v.items() if s not in b or b[s] != sv}
+        else:
+            over[k] = v
+    return over
+
+
+def relative_paths(obj, root):
+    """`obj` (a copy) with its references into itself, "ROOT/..." in component fields and
+    binding targets, written as a template's own ("./...")."""
+    def rel(v):
+        if isinstance(v, str) and v.startswith(root + "/"):
+            return "./" + v[len(root) + 1:]
+        if isinstance(v, list):
+            return [rel(x) for x in v]
+        return v
+
+    out = json.loads(json.dumps(obj))
+    for c in out.get("components", []):
+        if "fields" in c:
+            c["fields"] = {k: rel(v) for k, v in c["fields"].items()}
+    for part in ("button", "slider"):
+        for k, v in out.get(part, {}).items():
+            if isinstance(v, list):
+                for b in v:
+                    if isinstance(b, dict) and "target" in b:
+                        b["target"] = rel(b["target"])
+    if "children" in out:
+        out["children"] = [relative_paths(c, root) for c in out["children"]]
+    return out
+
+
+def without_links(obj, outside):
+    """`obj` less what refers out of it, which a template cannot hold: component fields for
+    which `outside(value)` holds and button bindings whose target does (the scenes that copy
+    the template give those)."""
+    out = json.loads(json.dumps(obj))
+    for c in out.get("components", []):
+        if "fields" in c:
+            c["fields"] = {k: v for k, v in c["fields"].items()
+                           if not (outside(v) or isinstance(v, list) and any(map(outside, v)))}
+    for part in ("button", "slider"):
+        p = out.get(part, {})
+        for k in [k for k, v in p.items() if isinstance(v, list) and any(
+                isinstance(b, dict) and outside(b.get("target")) for b in v)]:
+            del p[k]
+    if "children" in out:
+        out["children"] = [without_links(c, outside) for c in out["children"]]
+    return out

@@ -38,11 +38,28 @@ cmake --build "$root/build-web" -j"$jobs"
 
 mkdir -p "$out"
 cp "$root"/build-web/emberstone.{js,wasm,data} "$out/"
+# Debian's binaryen shrinks the .wasm further where it takes this build's features.
+if command -v wasm-opt >/dev/null &&
+   wasm-opt -Oz --enable-mutable-globals --enable-sign-ext --enable-bulk-memory \
+     "$out/emberstone.wasm" -o "$out/emberstone.opt.wasm" 2>"$out/wasm-opt.log"; then
+  mv "$out/emberstone.opt.wasm" "$out/emberstone.wasm"
+  rm -f "$out/wasm-opt.log"
+else
+  rm -f "$out/emberstone.opt.wasm"
+  [ -s "$out/wasm-opt.log" ] && echo "web.sh: wasm-opt left the .wasm as it was (see $out/wasm-opt.log)"
+fi
 cp "$root"/web/{index.html,page.js,sw.js,manifest.webmanifest,icon-192.png,icon-512.png} "$out/"
-for f in emberstone.wasm emberstone.data; do
-  raw=$(stat -c %s "$out/$f")
-  gz=$(gzip -9 -c "$out/$f" | wc -c)
-  echo "web.sh: $f $raw bytes, $gz gzipped"
+# The build's version and file list go into the page (its loading bar) and the service worker
+# (its cache, named by the version, so that a new build installs beside the old one).
+python3 "$root/web/stamp.py" "$out"
+for f in emberstone.wasm emberstone.data emberstone.js index.html page.js; do
+  gzip -9 -n -c "$out/$f" >"$out/$f.gz"
+  if command -v brotli >/dev/null; then brotli -q 11 -f -o "$out/$f.br" "$out/$f"; fi
+done
+for f in emberstone.wasm emberstone.data emberstone.js; do
+  raw=$(stat -c %s "$out/$f") gz=$(stat -c %s "$out/$f.gz")
+  br=$([ -f "$out/$f.br" ] && stat -c %s "$out/$f.br" || echo -)
+  echo "web.sh: $f $raw bytes, $gz gzipped, $br brotli"
 done
 echo "web.sh: built $out/index.html"
 

@@ -1,33 +1,131 @@
-// The page around the game's canvas, made for phones: the loading line, the first touch
-// (fullscreen and landscape where the browser allows them, and sound, which browsers keep
-// silent until a gesture), the safe-area insets, and the service worker that makes the page
-// installable. The command line, console and store are in pre.js, linked into emberstone.js.
+// The page around the game's canvas, made for phones:
+// - the title screen: one loading bar over every download (the .wasm, the .data and the game's
+//   script, fetched here so that the bar counts real bytes against the build's sizes), then
+//   "Tap to play", whose tap unlocks sound (browsers keep it silent until a gesture), asks for
+//   fullscreen and landscape and lets the game run on from its first picture;
+// - fullscreen asked for again at the next touch after the browser left it (a back gesture);
+// - the tab hidden: sound suspended (the game itself opens a level's pause board, and pre.js
+//   saves the store); the history's back (Android's back gesture) is the game's back;
+// - the end of a run (the menu's Exit, Escape): the title again, and a tap starts anew;
+// - the service worker (sw.js) that keeps the build for offline play, and its "new version"
+//   offer on the next start; the safe-area insets; a screen wake lock during play.
+// The command line, console and store are in pre.js, linked into emberstone.js.
 
 /* exported Module */
 var Module = (function () {
   'use strict';
+  var BUILD = /*@BUILD@*/null || { version: 'unstamped', files: {} };
   var canvas = document.getElementById('canvas');
+  var title = document.getElementById('title');
+  var bar = document.getElementById('bar');
   var status = document.getElementById('status');
+  var tapLine = document.getElementById('tap');
   var query = new URLSearchParams(location.search);
-  // A run with a script, a frame count or the bot is automation: no fullscreen and no offline
-  // copy for it.
+  // A run with a script, a frame count or the bot is automation: no title screen to tap, no
+  // fullscreen and no offline copy for it.
   var automated = query.has('script') || query.getAll('arg').some(function (a) {
-    return a === '--frames' || a === '--autoplay' || a === '--headless' || a === '--screenshot';
+    return a === '--frames' || a === '--autoplay' || a === '--headless' || a === '--screenshot' ||
+      a === '--replay';
   });
+  var playing = false;  // tapped in, and the run goes on
+  // The picture is drawn at no more than twice the CSS pixels: the game looks the same, and a
+  // phone's GPU fills far fewer pixels (a 2.625x phone's 2401x1081 becomes 1830x824).
+  if ((window.devicePixelRatio || 1) > 2) {
+    Object.defineProperty(window, 'devicePixelRatio', { get: function () { return 2; }, configurable: true });
+  }
+  var module = {
+    canvas: canvas,
+    emberBuild: BUILD,
+    emberProgress: [],  // every whole percent the bar showed, for the tests
+    emberPictures: 0
+  };
 
-  // A WebGL context lost (a phone reclaiming the GPU) leaves a dead picture: say so.
-  canvas.addEventListener('webglcontextlost', function (e) {
-    e.preventDefault();
-    status.textContent = 'The picture was lost; reload the page to go on.';
-    status.hidden = false;
-  });
+  function say(text) {
+    status.hidden = !text;
+    status.textContent = text || '';
+  }
 
-  function firstTouch() {
-    window.removeEventListener('pointerdown', firstTouch, true);
-    window.removeEventListener('keydown', firstTouch, true);
-    var sdl = Module.SDL2;
-    if (sdl && sdl.audioContext && sdl.audioContext.state === 'suspended') sdl.audioContext.resume();
-    if (automated || document.fullscreenElement) return;
+  // --- the downloads, on one bar
+
+  var parts = ['emberstone.wasm', 'emberstone.data', 'emberstone.js'];
+  var total = 0, loaded = {};
+  parts.forEach(function (p) { total += BUILD.files[p] || 0; loaded[p] = 0; });
+  var shown = -1;
+  function progress() {
+    var sum = 0;
+    parts.forEach(function (p) { sum += loaded[p]; });
+    var percent = total > 0 ? Math.min(100, Math.floor(sum * 100 / total)) : 0;
+    if (percent <= shown) return;
+    shown = percent;
+    module.emberProgress.push(percent);
+    bar.firstElementChild.style.width = percent + '%';
+    bar.setAttribute('aria-valuenow', String(percent));
+  }
+
+  // The whole body of `name`, counting its (decoded) bytes as they come.
+  function download(name) {
+    return fetch(name).then(function (response) {
+      if (!response.ok) throw new Error(name + ': ' + response.status + ' ' + response.statusText);
+      if (!response.body || !response.body.getReader) {
+        return response.arrayBuffer().then(function (b) {
+          loaded[name] = b.byteLength;
+          progress();
+          return b;
+        });
+      }
+      var reader = response.body.getReader(), chunks = [], size = 0;
+      function pump() {
+        return reader.read().then(function (r) {
+          if (r.done) return;
+          chunks.push(r.value);
+          size += r.value.byteLength;
+          loaded[name] = size;
+          progress();
+          return pump();
+        });
+      }
+      return pump().then(function () {
+        var all = new Uint8Array(size), at = 0;
+        chunks.forEach(function (c) { all.set(c, at); at += c.byteLength; });
+        // A build whose sizes were not stamped: the bar ends full all the same.
+        if (!BUILD.files[name]) { total += size; }
+        progress();
+        return all.buffer;
+      });
+    });
+  }
+
+  function failed(what) {
+    title.hidden = false;
+    title.classList.remove('ready');
+    say('The game could not load (' + what + '). Check the connection and reload the page.');
+  }
+
+  var wasm = download('emberstone.wasm');
+  var data = download('emberstone.data');
+  var script = download('emberstone.js');
+  module.instantiateWasm = function (imports, receive) {
+    wasm.then(function (bytes) { return WebAssembly.instantiate(bytes, imports); })
+      .then(function (out) { receive(out.instance, out.module); })
+      .catch(function (e) { failed(String(e && e.message || e)); });
+    return {};
+  };
+  var dataBytes = null;
+  module.getPreloadedPackage = function () { var d = dataBytes; dataBytes = null; return d; };
+  Promise.all([data, script]).then(function (got) {
+    dataBytes = got[0];
+    say('Starting…');
+    var s = document.createElement('script');
+    s.src = URL.createObjectURL(new Blob([got[1]], { type: 'text/javascript' }));
+    document.body.appendChild(s);
+  }).catch(function (e) { failed(String(e && e.message || e)); });
+  wasm.catch(function (e) { failed(String(e && e.message || e)); });
+
+  // --- the title screen's tap
+
+  var wantFullscreen = false;
+  function fullscreen() {
+    if (automated || !wantFullscreen || document.fullscreenElement) return;
     var root = document.documentElement;
     var full = root.requestFullscreen ? root.requestFullscreen({ navigationUI: 'hide' }) : null;
     if (full && full.then) {
@@ -36,8 +134,121 @@ var Module = (function () {
       }).catch(function () { /* not allowed here (desktop, iOS): play in the page */ });
     }
   }
-  window.addEventListener('pointerdown', firstTouch, true);
-  window.addEventListener('keydown', firstTouch, true);
+
+  function unlockSound() {
+    var sdl = module.SDL2;
+    if (sdl && sdl.audioContext && sdl.audioContext.state === 'suspended' &&
+        document.visibilityState !== 'hidden') {
+      sdl.audioContext.resume();
+    }
+  }
+
+  // A new build waits in the background (sw.js); the tap on the next start takes it.
+  var waitingWorker = null;
+  function newVersion(worker) {
+    waitingWorker = worker;
+    if (!playing && !ended && title.classList.contains('ready')) {
+      tapLine.textContent = 'A new version is ready: tap to start it';
+    }
+  }
+
+  function tap(e) {
+    if (!title.classList.contains('ready')) return;
+    e.preventDefault();
+    if (ended || waitingWorker) {
+      if (waitingWorker) {
+        navigator.serviceWorker.addEventListener('controllerchange', function () { location.reload(); });
+        waitingWorker.postMessage('take-over');
+      } else {
+        location.reload();
+      }
+      return;
+    }
+    wantFullscreen = true;
+    fullscreen();
+    unlockSound();
+    title.hidden = true;
+    playing = true;
+    keepBack();
+    wakeLock(true);
+    if (module._ember_web_hold) module._ember_web_hold(0);
+  }
+  title.addEventListener('pointerdown', tap);
+  window.addEventListener('keydown', function (e) {
+    if (!title.hidden && title.classList.contains('ready')) tap(e);
+  }, true);
+
+  // The next touch in play brings fullscreen back after the browser left it.
+  window.addEventListener('pointerdown', function (e) {
+    if (playing && e.pointerType === 'touch') fullscreen();
+    unlockSound();
+  }, true);
+
+  // The back gesture stays in the game: an entry of our own in the history to come back to,
+  // made again after each back.
+  var backKept = false;
+  function keepBack() {
+    if (backKept) return;
+    backKept = true;
+    history.pushState({ emberstone: 1 }, '');
+  }
+  window.addEventListener('popstate', function () {
+    if (!backKept || ended) return;
+    backKept = false;
+    keepBack();
+    if (module._ember_web_back) module._ember_web_back();
+  });
+
+  // --- leaving the tab
+
+  var suspendedByUs = false;
+  document.addEventListener('visibilitychange', function () {
+    var ctx = module.SDL2 && module.SDL2.audioContext;
+    if (document.visibilityState === 'hidden') {
+      if (ctx && ctx.state === 'running') {
+        ctx.suspend();
+        suspendedByUs = true;
+      }
+      wakeLock(false);
+    } else {
+      if (ctx && suspendedByUs) ctx.resume();
+      suspendedByUs = false;
+      if (playing) wakeLock(true);
+    }
+  });
+
+  // The screen stays on while the game is played (not on the title, not hidden).
+  var lock = null;
+  function wakeLock(on) {
+    if (automated || !navigator.wakeLock) return;
+    if (!on) {
+      if (lock) lock.release().catch(function () {});
+      lock = null;
+      return;
+    }
+    if (lock || document.visibilityState === 'hidden') return;
+    navigator.wakeLock.request('screen').then(function (l) {
+      lock = l;
+      l.addEventListener('release', function () { if (lock === l) lock = null; });
+    }).catch(function () { /* refused (battery saver): the screen may dim */ });
+  }
+
+  // --- the end of a run
+
+  var ended = false;
+  module.onEmberExit = function () {
+    if (automated) return;
+    ended = true;
+    playing = false;
+    wakeLock(false);
+    if (document.fullscreenElement && document.exitFullscreen) document.exitFullscreen().catch(function () {});
+    title.hidden = false;
+    title.classList.add('ready');
+    tapLine.textContent = 'Tap to play';
+    say('');
+  };
+
+  // --- the safe area
 
   // The insets of a notch or rounded corners, in CSS pixels (env(safe-area-inset-*) on #safe).
   function safeArea() {
@@ -47,32 +258,59 @@ var Module = (function () {
       bottom: parseFloat(s.paddingBottom) || 0, left: parseFloat(s.paddingLeft) || 0
     };
   }
+  module.safeArea = safeArea;
 
   // The game keeps its on-screen controls inside the safe area.
   function giveSafeArea() {
-    if (!Module.calledRun || !Module._ember_web_safe_area) return;
+    if (!module.calledRun || !module._ember_web_safe_area) return;
     var a = safeArea();
-    Module._ember_web_safe_area(a.left, a.top, a.right, a.bottom);
+    module._ember_web_safe_area(a.left, a.top, a.right, a.bottom);
   }
   window.addEventListener('resize', giveSafeArea);
   window.addEventListener('orientationchange', giveSafeArea);
 
+  // --- offline
+
   if (!automated && 'serviceWorker' in navigator && location.protocol !== 'file:') {
-    navigator.serviceWorker.register('sw.js').catch(function () { /* installable only */ });
+    navigator.serviceWorker.register('sw.js').then(function (reg) {
+      if (reg.waiting && navigator.serviceWorker.controller) newVersion(reg.waiting);
+      reg.addEventListener('updatefound', function () {
+        var worker = reg.installing;
+        if (!worker) return;
+        worker.addEventListener('statechange', function () {
+          // Installed beside a working copy: offered at the next start, not in the middle of play.
+          if (worker.state === 'installed' && navigator.serviceWorker.controller) newVersion(worker);
+        });
+      });
+    }).catch(function () { /* no offline copy: the page still plays online */ });
   }
 
-  return {
-    canvas: canvas,
-    safeArea: safeArea,
-    onRuntimeInitialized: function () { setTimeout(giveSafeArea, 0); },
-    setStatus: function (text) {
-      // Emscripten reports the download as "Downloading data... (a/b)".
-      status.hidden = !text;
-      status.textContent = text ? text.replace(/\.\.\./, '…') : '';
-    },
-    onAbort: function (what) {
-      status.hidden = false;
-      status.textContent = 'The game stopped: ' + what;
+  // --- the game's hooks
+
+  module.onRuntimeInitialized = function () {
+    setTimeout(giveSafeArea, 0);
+    if (automated) {
+      title.hidden = true;
+      keepBack();
     }
+    // A player's run shows its first picture behind the title and waits there for the tap.
+    if (!automated && module._ember_web_hold) module._ember_web_hold(1);
   };
+  module.onEmberPicture = function (n) {
+    module.emberPictures = n;
+    if (n !== 1) return;
+    module.emberFirstPictureMs = performance.now();
+    if (automated) return;
+    title.classList.add('ready');
+    tapLine.textContent = waitingWorker ? 'A new version is ready: tap to start it' : 'Tap to play';
+    say(module.emberStoreNotice || '');
+  };
+  // Emscripten's own download line is not shown: the bar above counts every download.
+  module.setStatus = function () {};
+  module.onAbort = function (what) {
+    title.hidden = false;
+    title.classList.remove('ready');
+    say('The game stopped: ' + what);
+  };
+  return module;
 })();

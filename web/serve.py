@@ -1,8 +1,12 @@
 #!/usr/bin/env python3
-"""Serves a built page folder (tools/web.sh --serve): the right types for .wasm, .data and the
-manifest, gzip for clients that take it (as any static host would), no caching, so a rebuild is
-seen at the next reload. Prints the address once it listens."""
+"""Serves a built page folder (tools/web.sh --serve) as a static host would: the right types for
+.wasm, .data and the manifest; the pre-compressed copies tools/web.sh writes beside each big file
+(FILE.br, FILE.gz) to clients that take them, else gzip made once per build; validators (an ETag
+and Last-Modified) with "no-cache", so that a browser revalidates every file (a 304 with no body
+when nothing changed) and a rebuild is seen at the next reload. Prints the address once it
+listens."""
 import argparse
+import email.utils
 import gzip
 import http.server
 import os
@@ -10,34 +14,86 @@ import sys
 
 TYPES = {".wasm": "application/wasm", ".data": "application/octet-stream",
          ".webmanifest": "application/manifest+json", ".js": "text/javascript"}
+COMPRESSIBLE = (".wasm", ".data", ".js", ".html", ".webmanifest", ".json")
+
+_GZIPPED = {}  # (path, mtime) -> the gzipped bytes, for a file without a .gz beside it
 
 
-_GZIPPED = {}  # (path, mtime) -> the gzipped bytes, made once per build
+def _accepts(header, coding):
+    for part in header.split(","):
+        name, _, params = part.strip().partition(";")
+        if name.strip() == coding:
+            return "q=0" not in params.replace(" ", "") or "q=0." in params
+    return False
 
 
 class Handler(http.server.SimpleHTTPRequestHandler):
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, **TYPES}
 
-    def end_headers(self):
-        self.send_header("Cache-Control", "no-cache")
-        super().end_headers()
-
     def send_head(self):
         path = self.translate_path(self.path)
-        if (os.path.isfile(path) and "gzip" in self.headers.get("Accept-Encoding", "") and
-                os.path.splitext(path)[1] in (".wasm", ".data", ".js", ".html")):
-            key = (path, os.stat(path).st_mtime_ns)
-            body = _GZIPPED.get(key)
-            if body is None:
-                with open(path, "rb") as f:
-                    body = _GZIPPED[key] = gzip.compress(f.read(), 6)
-            self.send_response(200)
-            self.send_header("Content-Type", self.guess_type(path))
-            self.send_header("Content-Encoding", "gzip")
-            self.send_header("Content-Length", str(len(body)))
+        if os.path.isdir(path):
+            path = os.path.join(path, "index.html")
+        if not os.path.isfile(path):
+            return super().send_head()
+        ext = os.path.splitext(path)[1]
+        accept = self.headers.get("Accept-Encoding", "")
+        body, coding = None, None
+        if ext in COMPRESSIBLE:
+            for c, suffix in (("br", ".br"), ("gzip", ".gz")):
+                if _accepts(accept, c) and os.path.isfile(path + suffix):
+                    coding, source = c, path + suffix
+                    break
+            else:
+                source = path
+                if _accepts(accept, "gzip"):
+                    coding = "gzip"
+                    key = (path, os.stat(path).st_mtime_ns)
+                    if key not in _GZIPPED:
+                        with open(path, "rb") as f:
+                            _GZIPPED[key] = gzip.compress(f.read(), 6)
+                    body = _GZIPPED[key]
+        else:
+            source = path
+        st = os.stat(source)
+        # One tag per file, version and encoding (a gzipped reply is other bytes than a brotli one).
+        etag = '"%x-%x%s"' % (st.st_mtime_ns, st.st_size, "-" + coding if coding else "")
+        modified = email.utils.formatdate(st.st_mtime, usegmt=True)
+        if self._fresh(etag, st.st_mtime):
+            self.send_response(304)
+            self._validators(etag, modified, ext)
             self.end_headers()
-            return _Body(body)
-        return super().send_head()
+            return None
+        if body is None:
+            with open(source, "rb") as f:
+                body = f.read()
+        self.send_response(200)
+        self.send_header("Content-Type", self.guess_type(path))
+        if coding:
+            self.send_header("Content-Encoding", coding)
+        self.send_header("Content-Length", str(len(body)))
+        self._validators(etag, modified, ext)
+        self.end_headers()
+        return _Body(body)
+
+    def _fresh(self, etag, mtime):
+        match = self.headers.get("If-None-Match")
+        if match is not None:  # it wins over If-Modified-Since
+            return etag in [t.strip() for t in match.split(",")] or match.strip() == "*"
+        since = self.headers.get("If-Modified-Since")
+        if since:
+            try:
+                return int(mtime) <= email.utils.parsedate_to_datetime(since).timestamp()
+            except (TypeError, ValueError):
+                return False
+        return False
+
+    def _validators(self, etag, modified, ext):
+        self.send_header("ETag", etag)
+        self.send_header("Last-Modified", modified)
+        self.send_header("Cache-Control", "no-cache")
+        if ext in COMPRESSIBLE:
+            self.send_header("Vary", "Accept-Encoding")
 
     def log_message(self, *args):
         pass

@@ -49,6 +49,8 @@ bool readReplay(const std::string& file, bool partial, ember::Recording& out, st
                    "); --replay-partial plays its first " + std::to_string(out.wholeFrames) +
                    " whole frames",
            false;
+  if (!ember::Replayer::check(out, why))
+    return error = "cannot replay '" + file + "': " + why, false;
   return true;
 }
 

@@ -13,6 +13,7 @@
 #include <cstdio>
 
 #include "app/Run.h"
+#include "engine/Input.h"
 #include "engine/Prefs.h"
 
 using namespace emberstone;
@@ -24,14 +25,12 @@ constexpr double kBatchMs = 12;  // leaves a 60 Hz browser frame some room for i
 // The page's side (web/pre.js): the store to IndexedDB, then the exit line.
 EM_JS(void, pageFinish, (int code), { Module.emberFinish(code); });
 EM_JS(void, pageSyncNow, (), { Module.emberSyncNow(); });
-// Pictures presented so far, and when the first one was (for the page's tests and figures).
-EM_JS(void, pageDrawn, (int pictures), {
-  Module.emberPictures = pictures;
-  if (pictures == 1) Module.emberFirstPictureMs = performance.now();
-});
+// Pictures presented so far (the page's title screen, its tests and figures).
+EM_JS(void, pageDrawn, (int pictures), { Module.onEmberPicture(pictures); });
 
 app::Run* run = nullptr;  // lives for the page: main() returns while the loop goes on
 bool over = false;
+bool held = false;  // a player's run waits at its first picture for the title screen's tap
 int pictures = 0;
 
 void finish() {
@@ -46,6 +45,7 @@ void finish() {
 void browserFrame(void*) {
   if (over) return;
   if (run->mode == app::Run::Mode::Window) {
+    if (held && pictures > 0) return;
     if (!app::frameStep(*run)) return finish();
     const int presented = static_cast<int>(run->window->presents());
     if (presented != pictures) pageDrawn(pictures = presented);
@@ -88,6 +88,18 @@ EMSCRIPTEN_KEEPALIVE void ember_web_safe_area(float left, float top, float right
   in.right = right;
   in.bottom = bottom;
   ember::sdl::setSafeAreaInsets(in);
+}
+
+// The title screen holds a player's run at its first picture (1) until the tap (0).
+EMSCRIPTEN_KEEPALIVE void ember_web_hold(int on) {
+  held = on != 0;
+}
+
+// The history's back (a phone's back gesture): the game's back key, as a phone's back button.
+EMSCRIPTEN_KEEPALIVE void ember_web_back() {
+  if (over || !run || !run->world) return;
+  run->world->input().keyEvent(ember::Key::Back, true, ember::KeySource::OnScreen);
+  run->world->input().keyEvent(ember::Key::Back, false, ember::KeySource::OnScreen);
 }
 
 // 1 when the run is automation (the page keeps it going while hidden), else 0.

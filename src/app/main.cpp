@@ -268,22 +268,33 @@ bool frameStep(Run& run) {
 }
 
 namespace {
-// Ends the recording with the run's exit code and result line; a recording asked for and not
-// written whole fails the run.
+// The store's commit, first of what happens at exit once the final state is known, so that no
+// failure after it (the recording's disk, the dump's) can lose the run's changes. A final save
+// that fails fails the run.
+void commitStore(Run& run, int& code) {
+  if (run.world->prefs().commit()) return;
+  std::fprintf(stderr, "emberstone: the last changes could not be saved\n");
+  if (code == 0) code = 1;
+}
+
+// Ends the recording with the run's exit code and result line: its end record is taken before the
+// store's commit (whose failure adds a log line that a replay, with its store in memory, would not
+// have) and written after it. A recording asked for and not written whole fails the run.
 void finishRecording(Run& run, int& code, const std::string& result) {
-  if (!run.recorder) return;
+  if (!run.recorder) return commitStore(run, code);
+  const int recorded = code;
+  run.recorder->end(recorded, result);
+  commitStore(run, code);
   std::string why;
-  if (!run.recorder->finish(code, result, why)) {
+  if (!run.recorder->finish(why)) {
     std::fprintf(stderr, "emberstone: %s\n", why.c_str());
     if (!run.opt.record.empty() && code == 0) code = 1;
   }
   run.recorder.reset();
 }
 
-// The exit dump, after the store's commit, so that no failure of the dump can lose the run's
-// changes. False when the dump failed (said on stderr).
-bool commitAndDump(Run& run) {
-  run.world->prefs().commit();
+// The exit dump, after the store's commit. False when the dump failed (said on stderr).
+bool writeDump(Run& run) {
   if (run.opt.dump.empty()) return true;
   std::string err;
   if (ember::writeStateDump(*run.world, run.opt.dump, err)) return true;
@@ -316,12 +327,13 @@ int finishStep(Run& run) {
     }
 #endif
     finishRecording(run, code, line);
-    if (!commitAndDump(run)) code = 1;
+    if (!writeDump(run)) code = 1;
     run.bot.reset();
     run.world.reset();
     return code;
   }
 #endif
+  bool pictureFailed = false;
 #ifdef EMBER_WINDOW
   if (run.mode == Run::Mode::Screenshot) {
     std::string error;
@@ -329,6 +341,7 @@ int finishStep(Run& run) {
                                  run.perFrame, error)) {
       std::fprintf(stderr, "emberstone: %s\n", error.c_str());
       code = 1;
+      pictureFailed = true;
     }
   }
 #endif
@@ -336,10 +349,7 @@ int finishStep(Run& run) {
   const int replayed =
       run.replayer ? app::finishReplay(*run.world, *run.replayer, run.replay, run.opt.replay) : 0;
   finishRecording(run, code, {});
-  if (code == 1)
-    run.world->prefs().commit();  // no dump after a failed picture; the store all the same
-  else if (!commitAndDump(run))
-    code = 1;
+  if (!pictureFailed && !writeDump(run)) code = 1;  // no dump after a failed picture
   if (run.replayer && code == 0) code = replayed;
   run.replayer.reset();
   run.automation.reset();

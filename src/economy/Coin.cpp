@@ -12,10 +12,18 @@ namespace {
 constexpr float kDrift = 0.07f;  // units per frame, to the left (frame-rate bound, not per s)
 constexpr float kLineY = -3.1f;  // the height coins drift along
 constexpr float kLineZ = 1.0f;
+
+// Whichever ninja plays collects: a player who bought the second ninja keeps earning.
+bool collects(const ember::GameObject& other) {
+  const std::string_view n = other.name();
+  return n == names::kPlayer || n == names::kPlayer2 || n == names::kPlayergirl;
+}
 }  // namespace
 
 void CollectableCoin::onTriggerEnter(ember::GameObject& other) {
-  if (other.name() != names::kPlayer) return;
+  // The second ninja of the fire world touches with her body and her sensor in one step: the
+  // coin, gone at the end of the frame, counts once.
+  if (!collects(other) || gameObject().destroyed()) return;
   cues::play(world(), cues::kCoin);
   changeCoins(world(), +1);
   world().destroy(gameObject());

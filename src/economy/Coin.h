@@ -1,6 +1,7 @@
-// Collectable coins: +1 to the shared balance when the object named "Player" touches one (no
-// other name collects). `coin` drifts left 0.07 units per running frame on the line y = -3.1;
-// `coinfinal` stays where it is.
+// Collectable coins: +1 to the shared balance when the playing ninja touches one: the object
+// named "Player" (the first ninja), "Player2" (the second) or "Playergirl" (the second ninja's
+// sensor in the fire world). Nothing else collects. `coin` drifts left 0.07 units per running
+// frame on the line y = -3.1; `coinfinal` stays where it is.
 #pragma once
 
 #include "engine/Component.h"

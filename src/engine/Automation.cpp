@@ -156,16 +156,6 @@ bool checkArguments(const ScriptLine& l, bool& away, std::string& why) {
   return true;
 }
 
-// Commands that change the game other than through the input layer (which records its own):
-// a recording keeps them as their line, and a replay runs them again. `hover` and `leave` are
-// input, but of the automation's own kind (the mouse held on an object, wherever it goes).
-bool recordedAsCommand(const std::string& cmd) {
-  for (const char* c :
-       {"call", "slider", "timescale", "clock", "advance-clock", "store", "load", "hover", "leave"})
-    if (cmd == c) return true;
-  return false;
-}
-
 std::string lineText(const ScriptLine& l) {
   std::string s;
   const bool text = l.words[0] == "store" && l.words.size() >= 4 && l.words[3] == "text";
@@ -174,7 +164,20 @@ std::string lineText(const ScriptLine& l) {
   return s;
 }
 
+// Commands that change the game other than through the input layer (which records keys, pointers
+// and presses itself): a recording keeps them as their line, and a replay runs them again and no
+// other command. `hover` and `leave` are input, but of the automation's own kind (the mouse held
+// on an object, wherever it goes). None of them names a file.
+constexpr std::string_view kRecordedCommands[] = {
+    "call", "slider", "timescale", "clock", "advance-clock", "store", "load", "hover", "leave"};
+
 }  // namespace
+
+bool isRecordedCommand(std::string_view name) {
+  for (std::string_view c : kRecordedCommands)
+    if (name == c) return true;
+  return false;
+}
 
 std::string quoteInput(std::string_view text) {
   constexpr size_t kShown = 60;  // bytes of a long input shown in a message
@@ -415,7 +418,7 @@ bool Automation::execute(const ScriptLine& l, std::string& error) {
   } else if (cmd == "echo") {
     print(l.tail);
   }
-  if (Recorder* r = world_.recorder(); r && recordedAsCommand(cmd)) r->command(lineText(l));
+  if (Recorder* r = world_.recorder(); r && isRecordedCommand(cmd)) r->command(lineText(l));
   return true;
 }
 

@@ -90,6 +90,10 @@ class Automation {
 // "REF#N" is the N-th match in scene order. Null when there is none.
 GameObject* findForAutomation(Engine& world, const std::string& ref);
 
+// Whether a recording keeps the command `name` as its line: the only commands a replay runs (the
+// list is in Automation.cpp, kRecordedCommands). None of them names a file.
+bool isRecordedCommand(std::string_view name);
+
 // Input text for a message: quoted, and cut short when long (a script may hold anything).
 std::string quoteInput(std::string_view text);
 

@@ -43,6 +43,10 @@ class Component {
   virtual void onPointerEnter(const PointerEvent&) {}
   virtual void onPointerHover(const PointerEvent&) {}  // every frame the pointer is over it
   virtual void onPointerLeave(const PointerEvent&) {}
+  // The app lost focus (window, phone's background, hidden page; Focus.h), on enabled components
+  // of active objects, at that moment, between frames: a level opens its pause board. A replay
+  // calls it at the same point of its input.
+  virtual void onFocusLost() {}
 
   GameObject& gameObject() const { return *object_; }
   World& world() const;

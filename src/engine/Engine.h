@@ -137,6 +137,9 @@ class Engine final : public World {
   void attachAll(const std::vector<GameObject*>& roots);
   void componentEnabled(Component& c);
   void activeChanged(GameObject& obj, bool wasActive);
+  // Component::onFocusLost on the enabled components of active objects that have had their
+  // onStart (a scene not yet begun has nothing to pause, and its start would undo it).
+  void tellFocusLost();
 
  private:
   friend class World;  // reaches runState_

@@ -226,6 +226,20 @@ void Engine::runUpdates() {
   }
 }
 
+void Engine::tellFocusLost() {
+  const auto& order = sceneOrder();
+  // A copy: a handler may activate, create or destroy (at the frame's end) objects.
+  const std::vector<GameObject*> objects(order.begin(), order.end());
+  for (GameObject* o : objects) {
+    if (!o->activeInHierarchy_ || o->destroyPending_) continue;
+    for (size_t i = 0; i < o->components_.size(); ++i) {
+      Component* c = o->components_[i].get();
+      if (c->enabled_ && c->started_) c->onFocusLost();
+      if (!o->activeInHierarchy_) break;
+    }
+  }
+}
+
 void Engine::frame() {
   inFrame_ = true;
   auto& clock = time_.clock;

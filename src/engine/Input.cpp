@@ -14,7 +14,7 @@
 namespace ember {
 
 bool parseKey(std::string_view name, Key& out) {
-  static constexpr std::string_view names[] = {"left", "right", "up", "f", "escape", "p"};
+  static constexpr std::string_view names[] = {"left", "right", "up", "f", "escape", "p", "back"};
   static_assert(std::size(names) == static_cast<size_t>(Key::Count));
   for (size_t i = 0; i < std::size(names); ++i)
     if (names[i] == name) return out = static_cast<Key>(i), true;
@@ -98,6 +98,7 @@ void Input::releaseKeys(KeySource source) {
 void Input::focusChanged(bool focused) {
   focused_ = focused;
   if (Recorder* r = engine(world_).recorder()) r->focus(focused);
+  if (!focused) engine(world_).tellFocusLost();
 }
 
 // --- pointer feeding
@@ -280,7 +281,10 @@ class PointerPhase {
         if (e.pointer != Input::kMouse && !s.down) break;  // a touch exists only while down
         s.pos = e.screen, s.hasPos = true, s.attached = false;
         updateHover(e.pointer, s);
-        if (s.down) drag(s);
+        if (s.down) {
+          slide(e.pointer, s);
+          drag(s);
+        }
         break;
       case PointerOp::Up:
         if (e.pointer != Input::kMouse && !s.down) break;
@@ -388,6 +392,20 @@ class PointerPhase {
     if (GameObject* o = w_.get(id); live(o))
       send(*o, &Component::onPointerDown, eventOf(pointer, s));
     if (GameObject* o = w_.get(id)) w_.ui().pointerPressed(*o);
+  }
+
+  // A finger down that moves between controls that follow the thumb (Ui::followsThumb): it lets
+  // go of the one it leaves (a release, no click) and presses the one it reaches. A press on
+  // anything else (a menu button, a slider, the world) stays where it went down.
+  void slide(int pointer, PointerState& s) {
+    GameObject* from = w_.get(s.press);
+    if (from && !live(from)) from = nullptr;
+    if (from && !w_.ui().followsThumb(*from)) return;
+    GameObject* to = in_.objectAt(s.pos);
+    if (to && !w_.ui().followsThumb(*to)) to = nullptr;
+    if (to == from) return;
+    if (from) release(pointer, s, false);
+    press(pointer, s, to);  // on nothing: still down, pressing nothing
   }
 
   void drag(PointerState& s) {

@@ -10,9 +10,11 @@
 // Pointers: every pointer id is independent (0 = the mouse, 1.. = touches). In each input phase,
 // in this order:
 //   1. the queued pointer events, in the order they came: a move updates what the pointer is over
-//      (leave, then enter); a press goes to the object under the pointer (enter first), a release
-//      to the object the press went down on (then the button's click, when it is still the
-//      object under the pointer); a lifted touch then leaves what it was over;
+//      (leave, then enter), and a pointer down that moves between controls that follow the thumb
+//      (Ui::followsThumb) lets go of the one it leaves and presses the one it reaches; a press
+//      goes to the object under the pointer (enter first), a release to the object the press
+//      went down on (then the button's click, when it is still the object under the pointer); a
+//      lifted touch then leaves what it was over;
 //   2. held: every pointer that is down, on the object its press went down on, wherever it is;
 //   3. hover: what every pointer is over is looked at again (objects move under a still pointer),
 //      then every pointer's object gets its hover call.
@@ -88,7 +90,8 @@ class Input : public WorldListener {
   void pointerLeave(int pointer);
 
   // The app lost focus or got it back (window, phone's background). Keys the devices held are
-  // let go by their back end; this marks the moment for the recording.
+  // let go by their back end; this marks the moment for the recording, and a loss is told to the
+  // components at once (Component::onFocusLost).
   void focusChanged(bool focused);
   bool focused() const { return focused_; }
 

@@ -1,5 +1,6 @@
-// The game's keys, whatever device holds them: the arrows, F (fire), Escape (quit in the menus)
-// and P (the level's pause button).
+// The game's keys, whatever device holds them: the arrows, F (fire), Escape (quit in the menus),
+// P (the level's pause button) and Back (a phone's back button or gesture, a browser's history
+// back: the level's pause, then the back buttons' way out).
 #pragma once
 
 #include <cstdint>
@@ -7,7 +8,8 @@
 
 namespace ember {
 
-enum class Key : uint8_t { Left, Right, Up, F, Escape, P, Count };
-bool parseKey(std::string_view name, Key& out);  // "left" "right" "up" "f" "escape" "p"
+enum class Key : uint8_t { Left, Right, Up, F, Escape, P, Back, Count };
+// "left" "right" "up" "f" "escape" "p" "back"
+bool parseKey(std::string_view name, Key& out);
 
 }  // namespace ember

@@ -260,17 +260,18 @@ void Prefs::autosave(Clock::time_point now) {
   }
 }
 
-void Prefs::commit() {
+bool Prefs::commit() {
   Impl& m = *impl_;
   if (!m.writer) {
     m.handed = m.changes;
-    return;
+    return true;
   }
   m.refresh();
   // A failed write is tried again here, since a commit promises the state is on disk.
   if (m.changes != m.handed || (m.lastFailed && !m.awaiting)) m.handOff(Clock::now());
   m.writer->finish();
   m.refresh();
+  return !m.lastFailed;
 }
 
 std::string Prefs::path() const {

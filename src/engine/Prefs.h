@@ -64,7 +64,8 @@ class Prefs {
   void autosave();
   void autosave(Clock::time_point now);  // tests: with their own clock
   // Hands over what is unsaved and waits until the writer has finished (background, exit).
-  void commit();
+  // False when the latest write failed (said through Notices): the file holds older values.
+  bool commit();
 
   std::string path() const;  // the store file; empty for memory only
   bool persistent() const;   // whether this run's changes reach the file

@@ -227,21 +227,36 @@ void Recorder::close() {
   fd_ = -1;
 }
 
-bool Recorder::finish(int exitCode, std::string result, std::string& error) {
-  if (!open_) return error = "the recording is not open", false;
-  if (!stopped_ && !writeFailed_) {
-    RecordingEnd end;
-    end.frames = world_.time().frame();
-    end.exitCode = exitCode;
+void Recorder::end(int exitCode, std::string result) {
+  const bool whole = open_ && !stopped_ && !writeFailed_;
+  stopped_ = true;  // nothing is recorded after the end
+  if (!whole) return;
+  RecordingEnd end;
+  end.frames = world_.time().frame();
+  end.exitCode = exitCode;
+  try {
     end.digest = stateDigest(world_);
-    end.result = std::move(result);
-    writer_.end(end);
-    handOver();
+  } catch (const std::exception& e) {  // memory: the file stays cut at its last mark
+    std::lock_guard<std::mutex> lock(m_);
+    problem_ = std::string("cannot end the recording '") + file_ + "': " + e.what();
+    return;
   }
+  end.result = std::move(result);
+  writer_.end(end);
+  handOver();
+}
+
+bool Recorder::finish(std::string& error) {
+  if (!open_) return error = "the recording is not open", false;
   close();
   const std::string why = problem();
   if (!why.empty()) return error = why, false;
   return true;
+}
+
+bool Recorder::finish(int exitCode, std::string result, std::string& error) {
+  end(exitCode, std::move(result));
+  return finish(error);
 }
 
 }  // namespace ember

@@ -57,6 +57,10 @@ class Recorder {
   // Writes the end record (frames run, exit code, the final state's digest, the result line),
   // waits for the writer, syncs and closes the file, and stops being the world's recorder.
   bool finish(int exitCode, std::string result, std::string& error);
+  // The same in two steps, so that the store can be committed between them: end() takes the
+  // final state's digest (in memory, no disk), finish() writes, syncs and closes.
+  void end(int exitCode, std::string result);
+  bool finish(std::string& error);
   bool recording() const { return open_ && !stopped_; }
   uint64_t bytes() const { return handed_ + writer_.bytes().size(); }
   const std::string& file() const { return file_; }

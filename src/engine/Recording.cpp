@@ -21,7 +21,9 @@ uint64_t fnv1a(std::string_view data, uint64_t h) {
 uint64_t stateDigest(Engine& world) {
   nlohmann::json j = stateDump(world);
   j.erase("realtime");  // the one field that may differ: it counts the run's own frames twice
-  return fnv1a(j.dump());
+  // Text that is not valid UTF-8 (a store value, a log line quoting a file name) is hashed with
+  // U+FFFD in its place, as the dump writes it: strict JSON would throw at the end of the run.
+  return fnv1a(j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 
 // --- writing

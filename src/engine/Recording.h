@@ -161,6 +161,7 @@ ReadStatus readRecordingFile(const std::string& file, Recording& out, uint32_t& 
 // FNV-1a 64 of `data`, continuing from `h`.
 uint64_t fnv1a(std::string_view data, uint64_t h = 0xcbf29ce484222325ull);
 // The world's state as the dump shows it, without real time: equal digests, equal final states.
+// Any text is hashed as the dump writes it (invalid UTF-8 replaced), so any state has a digest.
 uint64_t stateDigest(Engine& world);
 
 }  // namespace ember

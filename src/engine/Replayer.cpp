@@ -13,6 +13,33 @@ namespace ember {
 Replayer::Replayer(Engine& world, const Recording& recording)
     : world_(world), rec_(recording), automation_(world, nullptr, -1) {}
 
+namespace {
+// The recorded command line as a script line; false when it is not one command the recorder
+// writes.
+bool recordedLine(const std::string& text, Script& out, std::string& why) {
+  std::istringstream line(text);
+  if (!Script::parse(line, "recording", out, why)) return false;
+  if (out.lines().size() != 1) return why = "it is not one command", false;
+  if (!isRecordedCommand(out.lines()[0].words[0]))
+    return why = "a recording never holds the command " + quoteInput(out.lines()[0].words[0]),
+           false;
+  return true;
+}
+}  // namespace
+
+bool Replayer::check(const Recording& recording, std::string& why) {
+  for (const RecordedEvent& e : recording.events) {
+    if (e.kind != RecordKind::Command) continue;
+    Script one;
+    std::string error;
+    if (!recordedLine(e.text, one, error))
+      return why = "the command " + quoteInput(e.text) + " at frame " + std::to_string(e.frame) +
+                   " is not one a recording holds (" + error + ")",
+             false;
+  }
+  return true;
+}
+
 void Replayer::restoreStart() {
   Prefs& store = world_.prefs();
   for (const auto& [key, value] : rec_.header.store) {
@@ -74,11 +101,9 @@ void Replayer::apply(const RecordedEvent& e) {
       }
       break;
     case RecordKind::Command: {
-      std::istringstream line(e.text);
       Script one;
       std::string error;
-      if (!Script::parse(line, "recording", one, error) || one.lines().size() != 1 ||
-          !automation_.execute(one.lines()[0], error))
+      if (!recordedLine(e.text, one, error) || !automation_.execute(one.lines()[0], error))
         diverged("the recorded command '" + e.text + "' fails: " + error);
       break;
     }

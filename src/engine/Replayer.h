@@ -25,6 +25,11 @@ class Replayer {
  public:
   Replayer(Engine& world, const Recording& recording);
 
+  // Whether every record is one the recorder writes: a recording is outside input, and a replay
+  // must never run what a recording cannot hold (a `dump FILE` would write anywhere). False with
+  // the first offending record in `why`.
+  static bool check(const Recording& recording, std::string& why);
+
   // The store, the log lines (in place of the replay's own), the wall clock and the screen as the
   // recorded run had them at its start.
   void restoreStart();

@@ -43,6 +43,12 @@ void Ui::pointerReleased(GameObject& o, bool over) {
   if (over && live(o)) click(o);
 }
 
+bool Ui::followsThumb(const GameObject& o) const {
+  for (const GameObject* p = &o; p && !p->canvas; p = p->parent())
+    if (p->tag() == kTouchControlTag) return true;
+  return false;
+}
+
 // --- bindings
 
 void Ui::invoke(const Binding& b, const Value& dynamicArg) {
@@ -160,12 +166,15 @@ bool Ui::placement(const GameObject& obj, Placement& out) const {
     scale = {scale.x * ls.x, scale.y * ls.y};
     touch = touch || e.tag() == kTouchControlTag;
     float grow = 1;
-    if (touch && !grown && e.rect) {
+    const Anchor anchor = e.rect ? e.rect->anchor : Anchor::None;
+    // An anchored button (the pause button in its corner, a menu's back button) is a finger's
+    // size too, however small the screen: it keeps to its edge as it grows.
+    const bool edgeButton = e.button && anchor != Anchor::None && anchor != Anchor::Fill;
+    if ((touch || edgeButton) && !grown && e.rect) {
       grown = true;
       grow = screen_.touchGrowth(
           std::min(std::fabs(e.rect->size.x * scale.x), std::fabs(e.rect->size.y * scale.y)));
     }
-    const Anchor anchor = e.rect ? e.rect->anchor : Anchor::None;
     const Vec2 reference = pos - moved;  // where it would sit on the reference screen
     if (anchor == Anchor::Fill) {
       const float f = screen_.fillFactor();

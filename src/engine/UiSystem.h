@@ -52,6 +52,11 @@ class Ui {
   // The pressed look stays while another pointer still holds a pressable control.
   void pointerLetGo(GameObject& control, bool heldByAnother);
   void pointerReleased(GameObject& control, bool over);
+  // Controls that follow the thumb: a touch control (tagged "TouchControl", or inside one: the
+  // move, jump and fire controls) takes a finger that slides onto it, as a press, and lets go of
+  // one that slides off, as a release that is no click. Menu buttons keep press-then-release:
+  // a finger that slides off and back still clicks on release over them.
+  bool followsThumb(const GameObject& control) const;
 
   // Calls one binding (argument: its own, or `dynamicArg` when it has none). A target that is
   // gone or lost the operation is logged once and skipped.
@@ -76,7 +81,8 @@ class Ui {
   // canvas itself. Hit testing and drawing both place controls through this.
   // On the way down the chain, an anchored object moves with its edge of the safe area (its
   // children with it), a "fill" object grows to cover the view, and the first touch control with
-  // a box grows to a finger's size (an anchored one away from its corner, keeping its gaps).
+  // a box, or an anchored button, grows to a finger's size (an anchored one away from its corner,
+  // keeping its gaps).
   struct Placement {
     Vec2 position{};
     float rotation = 0;

@@ -2,6 +2,7 @@
 
 #include "core/Cues.h"
 #include "core/Names.h"
+#include "engine/Input.h"
 #include "engine/TypeRegistry.h"
 #include "engine/World.h"
 
@@ -40,6 +41,20 @@ ember::Task buttonpause::delaypause() {
   co_await ember::Seconds{kFreezeDelay};
   world().setTimeScale(0);
   // Usually this component's own object: the steps after it still run.
+  hide(buttonpause, "buttonpause");
+  hide(controller, "controller");
+}
+
+void buttonpause::onUpdate() {
+  if (world().input().wentDown(ember::Key::Back)) pauseNow();
+}
+
+void buttonpause::pauseNow() {
+  cancelPendingPause();
+  restore();
+  show(PapanPause, "PapanPause");
+  cues::stop(world(), cues::kRun);
+  world().setTimeScale(0);
   hide(buttonpause, "buttonpause");
   hide(controller, "controller");
 }

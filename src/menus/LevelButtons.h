@@ -20,6 +20,12 @@ class buttonpause : public PressAnimatedButton {
 
   void onPointerDown(const ember::PointerEvent&) override;
   void onPointerUp(const ember::PointerEvent&) override;
+  // Leaving the game (focus lost, the page hidden) and the back key pause at once: the board,
+  // the run sound stopped, the freeze, the button and controls hidden; no advertisement and no
+  // 0.2 s of play after the player has gone.
+  void onFocusLost() override { pauseNow(); }
+  void onUpdate() override;
+  void pauseNow();
 
   // Drops a freeze that a pause release has scheduled but not yet applied (a resume within
   // the 0.2 s would otherwise be followed by the freeze, with the board already gone).

@@ -1,14 +1,11 @@
 #include "progress/FinalStageUnlock.h"
 
+#include "core/LevelCount.h"
 #include "engine/TypeRegistry.h"
 #include "engine/World.h"
 #include "progress/StoreKeys.h"
 
 namespace emberstone {
-
-namespace {
-constexpr int kBossStage = 29;
-}
 
 void finalnextstage::onStart() {
   store::write(world().prefs(), store::unlockKey(store::kEarth, kBossStage), 1);

@@ -62,7 +62,8 @@ void registerAll(std::integer_sequence<int, I...>) {
   (registerOne<StarWorld::Fire, I + 1>(), ...);
 }
 
-[[maybe_unused]] const bool registered = (registerAll(std::make_integer_sequence<int, 28>{}), true);
+[[maybe_unused]] const bool registered =
+    (registerAll(std::make_integer_sequence<int, kLevelCount>{}), true);
 
 }  // namespace
 

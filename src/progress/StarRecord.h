@@ -2,14 +2,16 @@
 // level's exit, which is the level's star count on the level-select screens. It sits on the
 // ninja's object beside `Damage`.
 //
-// One component per level and world: `StarL1`..`StarL28` (earth) and `Fire1`..`Fire28` (fire).
-// They differ only in the key, the name of the record field (`highscoreN`) and the exit's name:
-// "Portalnextstage" for levels 1..27, "Keystore" for level 28.
+// One component per level and world: `StarL1`..`StarL28` (earth) and `Fire1`..`Fire28` (fire),
+// one for each of the kLevelCount ordinary levels. They differ only in the key, the name of the
+// record field (`highscoreN`) and the exit's name: "Keystore" for the last ordinary level,
+// "Portalnextstage" for the others.
 #pragma once
 
 #include <string>
 #include <string_view>
 
+#include "core/LevelCount.h"
 #include "core/Names.h"
 #include "engine/Component.h"
 #include "progress/StoreKeys.h"
@@ -31,7 +33,7 @@ class StarRecordBase : public ember::Component {
   virtual std::string_view worldPrefix() const = 0;
   virtual int levelNumber() const = 0;
   std::string_view exitName() const {
-    return levelNumber() == 28 ? names::kKeystore : names::kPortalNextStage;
+    return levelNumber() == kLevelCount ? names::kKeystore : names::kPortalNextStage;
   }
 
  private:
@@ -42,7 +44,7 @@ enum class StarWorld { Earth, Fire };
 
 template <StarWorld W, int N>
 class StarRecord final : public StarRecordBase {
-  static_assert(N >= 1 && N <= 28, "only the ordinary levels 1..28 keep a record");
+  static_assert(N >= 1 && N <= kLevelCount, "only the ordinary levels keep a record");
 
  public:
   std::string_view worldPrefix() const override {

@@ -1,5 +1,6 @@
 #include "progress/portalunlock.h"
 
+#include "core/LevelCount.h"
 #include "engine/Prefs.h"
 #include "engine/TypeRegistry.h"
 #include "engine/World.h"
@@ -23,12 +24,12 @@ bool anyFireLevelOpen(const ember::Prefs& p) {
 
 void portalunlock::onStart() {
   const ember::Prefs& p = world().prefs();
-  const bool earthBossOpen = store::read(p, store::unlockKey(store::kEarth, 29)) == 1;
+  const bool earthBossOpen = store::read(p, store::unlockKey(store::kEarth, kBossStage)) == 1;
   if (earthBossOpen || anyFireLevelOpen(p)) {
     setActive(world(), ElementalPortalFire, true, "portalunlock.ElementalPortalFire");
     setActive(world(), ElementalPortalFireblank, false, "portalunlock.ElementalPortalFireblank");
   }
-  if (store::read(p, store::unlockKey(store::kFire, 29)) == 1) {
+  if (store::read(p, store::unlockKey(store::kFire, kBossStage)) == 1) {
     setActive(world(), Comingsoon, true, "portalunlock.Comingsoon");
     setActive(world(), Comingsoon2, true, "portalunlock.Comingsoon2");
   }

@@ -21,8 +21,17 @@ const TYPES = {
 // The viewport has the reference picture's shape, so screen space maps onto it without bars.
 const VIEW = { width: 1280, height: 720 };
 
-function serve(dir) {
+// `net.state`: 'up' serves; 'down' drops every connection (the host gone); 'hang' takes the
+// request and never answers (a dead link).
+function serve(dir, net) {
+  const hanging = new Set();
   const server = http.createServer((req, res) => {
+    if (net.state === 'down') return req.socket.destroy();
+    if (net.state === 'hang') {
+      hanging.add(res);
+      res.on('close', () => hanging.delete(res));
+      return;
+    }
     const url = new URL(req.url, 'http://x');
     const name = url.pathname === '/probe.html' ? null : path.join(dir, path.normalize(url.pathname));
     if (name === null) {  // an empty page of the same origin, to read IndexedDB beside the game
@@ -37,6 +46,7 @@ function serve(dir) {
                          'Cache-Control': 'no-cache' });
     fs.createReadStream(name).pipe(res);
   });
+  server.unhang = () => { for (const res of hanging) res.destroy(); };
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
 
@@ -54,7 +64,8 @@ function chromium() {
 async function start() {
   assert.ok(OUT && fs.existsSync(path.join(OUT, 'index.html')),
             'EMBER_WEB_OUT must name a built page folder (tools/web.sh OUTDIR)');
-  const server = await serve(path.resolve(OUT));
+  const net = { state: 'up' };
+  const server = await serve(path.resolve(OUT), net);
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'emberstone-chromium-'));
   const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader',
                 '--autoplay-policy=no-user-gesture-required', '--mute-audio',
@@ -66,8 +77,14 @@ async function start() {
   });
   const base = 'http://127.0.0.1:' + server.address().port + '/';
   return {
-    browser, base,
+    browser, base, net,
+    // The network from here on: 'up', 'down' or 'hang' (see serve()).
+    network(state) {
+      net.state = state;
+      if (state !== 'hang') server.unhang();
+    },
     async stop() {
+      server.unhang();
       await browser.close();
       server.close();
       fs.rmSync(profile, { recursive: true, force: true });
@@ -97,7 +114,10 @@ async function newPage(browser) {
 }
 
 // `files` ({path: Buffer}) are put into the page's file system before the run starts.
-async function open(env, args, script, { until, timeout = 120000, touch = true, files } = {}) {
+// `tap`: a player's run (no automation on the command line) waits on its title screen; tap it
+// once it shows "Tap to play".
+async function open(env, args, script,
+                    { until, timeout = 120000, touch = true, files, tap = false } = {}) {
   const page = await newPage(env.browser);
   await page.setViewport({ ...VIEW, hasTouch: touch, isMobile: false });
   if (files) {
@@ -117,6 +137,7 @@ async function open(env, args, script, { until, timeout = 120000, touch = true, 
   });
   page.on('pageerror', (e) => { lines.push('pageerror: ' + e.message); wake(); });
   await page.goto(env.base + query(args, script));
+  if (tap) await tapToPlay(page);
   const run = {
     page, lines,
     get exitCode() { return exitCode; },
@@ -156,6 +177,15 @@ async function open(env, args, script, { until, timeout = 120000, touch = true, 
   };
   if (until) await run.line(until);
   return run;
+}
+
+// Waits for the title screen's "Tap to play" and taps it (a mouse click: the title takes any
+// pointer); resolves once the game runs on from its first picture.
+async function tapToPlay(page, timeout = 60000) {
+  await page.waitForFunction(() => document.getElementById('title').classList.contains('ready'),
+                             { timeout });
+  await page.click('#title');
+  await page.waitForFunction(() => Module.emberPictures >= 3, { timeout });
 }
 
 // Screen space (the 1280x720 reference picture, (0,0) at its centre, y up) to CSS pixels of
@@ -262,4 +292,6 @@ function objectAt(dump, p) {
   return o;
 }
 
-module.exports = { start, open, query, touch, toPage, objectAt, decodePng, storedPrefs, VIEW };
+module.exports = {
+  start, open, query, touch, toPage, objectAt, decodePng, storedPrefs, tapToPlay, newPage, VIEW
+};

@@ -29,10 +29,22 @@ async function trace(run, count) {
   return dumps;
 }
 
-test('the page loads and draws its first frame of the level', async () => {
+test('one loading bar to 100 % once, "Tap to play", then the tap lets the level run', async () => {
   const run = await h.open(env, ['--scene', 'Level1']);
-  await run.page.waitForFunction(() => Module.emberPictures >= 3, { timeout: 60000 });
-  const shot = h.decodePng(await run.page.screenshot({ type: 'png' }));
+  const page = run.page;
+  await page.waitForFunction(() => document.getElementById('title').classList.contains('ready'),
+                             { timeout: 60000 });
+  const progress = await page.evaluate(() => Module.emberProgress);
+  assert.deepStrictEqual(progress.filter((p) => p === 100), [100], progress.join(' '));
+  assert.ok(progress.every((p, i) => i === 0 || p > progress[i - 1]), 'the bar only grows');
+  assert.strictEqual(await page.$eval('#tap', (e) => e.textContent), 'Tap to play');
+  // The run waits at its first picture behind the title.
+  await new Promise((r) => setTimeout(r, 300));
+  assert.strictEqual(await page.evaluate(() => Module.emberPictures), 1);
+  if (process.env.EMBER_SHOTS) await page.screenshot({ path: process.env.EMBER_SHOTS + '/tap-to-play.png' });
+  await page.click('#title');
+  await page.waitForFunction(() => Module.emberPictures >= 3, { timeout: 60000 });
+  const shot = h.decodePng(await page.screenshot({ type: 'png' }));
   assert.strictEqual(shot.width, h.VIEW.width);
   // A drawn level has sky, hills, ground and controls: many colours, not a blank canvas or
   // the loading line.
@@ -41,8 +53,7 @@ test('the page loads and draws its first frame of the level', async () => {
     colours.add((shot.rgba[i] << 16) | (shot.rgba[i + 1] << 8) | shot.rgba[i + 2]);
   }
   assert.ok(colours.size > 20, 'only ' + colours.size + ' colours on the page');
-  const loading = await run.page.evaluate(() => document.getElementById('status').hidden);
-  assert.ok(loading, 'the loading line is gone');
+  assert.ok(await page.evaluate(() => document.getElementById('title').hidden), 'the title is gone');
   noPageErrors(run);
   await run.page.close();
 });
@@ -175,4 +186,65 @@ test('hiding the page commits the store to IndexedDB', async () => {
   assert.deepStrictEqual(after.entries.CoinsAmount, { type: 'int', value: 4321 });
   noPageErrors(run);
   await run.page.close();
+});
+
+// As a phone does when the player switches apps: the page turns hidden (or visible again).
+function setHidden(page, hidden) {
+  return page.evaluate((on) => {
+    Object.defineProperty(document, 'visibilityState', { value: on ? 'hidden' : 'visible', configurable: true });
+    Object.defineProperty(document, 'hidden', { value: on, configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+}
+
+test('a hidden page pauses the level and its sound, and both wait for the player', async () => {
+  const script = 'frames 300\necho ready\nframes 60\ndump /paused.json\nframes 100000\n';
+  const run = await h.open(env, ['--scene', 'Level1'], script, { until: /^ready$/ });
+  const page = run.page;
+  assert.strictEqual(await page.evaluate(() => Module.SDL2.audioContext.state), 'running');
+  await setHidden(page, true);
+  await page.waitForFunction(() => Module.SDL2.audioContext.state === 'suspended', { timeout: 5000 });
+  await new Promise((r) => setTimeout(r, 300));
+  await setHidden(page, false);
+  const paused = JSON.parse(await run.waitFile('/paused.json'));
+  assert.ok(h.objectAt(paused, 'Canvas/PauseBoard').active, 'the pause board is open');
+  assert.strictEqual(paused.timeScale, 0);
+  assert.ok(!h.objectAt(paused, 'Canvas/Touch').active, 'the controls are hidden');
+  await page.waitForFunction(() => Module.SDL2.audioContext.state === 'running', { timeout: 5000 });
+  noPageErrors(run);
+  await page.close();
+});
+
+test('a thumb slid from the left control onto jump jumps, and fire throws on the press', async () => {
+  const count = 12;
+  const run = await h.open(env, ['--scene', 'Level1'], tracingScript(300, 5, count));
+  const ready = JSON.parse(await run.waitFile('/ready.json'));
+  const at = (name) => h.objectAt(ready, 'Canvas/Touch/Controls/' + name).position;
+  const [left, jump, fire] = [at('tombolkiri'), at('tombollompat'), at('FireKunai')];
+  await h.touch(run.page, 'touchStart', [{ id: 1, x: left[0], y: left[1] }]);
+  await new Promise((r) => setTimeout(r, 100));
+  await h.touch(run.page, 'touchMove', [{ id: 1, x: jump[0], y: jump[1] }]);
+  await new Promise((r) => setTimeout(r, 100));
+  await h.touch(run.page, 'touchMove', [{ id: 1, x: fire[0], y: fire[1] }]);
+  const dumps = await trace(run, count);  // the finger still down on fire
+  const plays = (cue) => dumps[count - 1].sounds.filter((s) => s.cue === cue && s.action === 'play');
+  assert.ok(plays('jump sound').length >= 1, 'the slid thumb jumped');
+  assert.ok(plays('attack sound').length >= 1, 'fire threw with the finger still down');
+  await h.touch(run.page, 'touchEnd', [{ id: 1, x: fire[0], y: fire[1] }]);
+  noPageErrors(run);
+  await run.page.close();
+});
+
+test('the history back (a phone\'s back gesture) pauses the level and stays on the page', async () => {
+  const script = 'frames 300\necho ready\nframes 30\ndump /paused.json\nframes 100000\n';
+  const run = await h.open(env, ['--scene', 'Level1'], script, { until: /^ready$/ });
+  const page = run.page;
+  const url = page.url();
+  await page.evaluate(() => history.back());
+  const paused = JSON.parse(await run.waitFile('/paused.json'));
+  assert.ok(h.objectAt(paused, 'Canvas/PauseBoard').active, 'the pause board is open');
+  assert.strictEqual(paused.timeScale, 0);
+  assert.strictEqual(page.url(), url, 'still the game');
+  noPageErrors(run);
+  await page.close();
 });

@@ -22,6 +22,8 @@ std::optional<Key> keyForScancode(SDL_Scancode sc) {
       return Key::Escape;
     case SDL_SCANCODE_P:
       return Key::P;
+    case SDL_SCANCODE_AC_BACK:  // a phone's back button
+      return Key::Back;
     default:
       return std::nullopt;
   }

@@ -196,6 +196,7 @@ void WindowLoop::handle(const SDL_Event& e) {
           hold(true);
           break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
+        case SDL_WINDOWEVENT_SHOWN:  // a browser tab seen again may not get its focus back
           hold(false);
           break;
         default:
