@@ -111,7 +111,11 @@ class Engine final : public World {
     uint64_t frame;
     std::string scene;
   };
+  // The scene loads requested, oldest first: at least the latest kKeptLoads; older ones dropped
+  // and counted.
+  static constexpr size_t kKeptLoads = 20000;
   const std::vector<LoadRecord>& loads() const { return loads_; }
+  uint64_t loadsDropped() const { return loadsDropped_; }
   bool quitRequested() const { return quit_; }
 
   // --- the frame (FrameLoop.cpp)
@@ -203,6 +207,8 @@ class Engine final : public World {
   std::string pendingScene_;
   bool hasPendingScene_ = false;
   std::vector<LoadRecord> loads_;
+  uint64_t loadsDropped_ = 0;
+  void recordLoad(std::string scene);
   bool quit_ = false;
   uint64_t scenesLoaded_ = 0;
 };

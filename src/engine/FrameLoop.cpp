@@ -13,6 +13,7 @@
 #include "engine/Physics.h"
 #include "engine/Prefs.h"
 #include "engine/Recorder.h"
+#include "engine/Records.h"
 #include "engine/SceneCatalogue.h"
 #include "engine/SceneLimits.h"
 #include "engine/SceneLoader.h"
@@ -169,12 +170,17 @@ bool Engine::loadScene(int buildIndex) {
   }
   pendingScene_ = e->name;
   hasPendingScene_ = true;
-  loads_.push_back({time_.clock.frame, e->name});
+  recordLoad(e->name);
   return true;
 }
 
+void Engine::recordLoad(std::string scene) {
+  dropOldest(loads_, kKeptLoads, loadsDropped_);
+  loads_.push_back({time_.clock.frame, std::move(scene)});
+}
+
 bool Engine::loadSceneNow(std::string_view name, std::string& error) {
-  loads_.push_back({time_.clock.frame, std::string(name)});
+  recordLoad(std::string(name));
   return performLoad(name, error);
 }
 
