@@ -4,9 +4,9 @@
 
 #include <memory>
 
-#include "engine/Audio.h"
-#include "engine/Engine.h"
-#include "engine/StateDump.h"
+#include "engine/automation/StateDump.h"
+#include "engine/media/Audio.h"
+#include "engine/scene/Engine.h"
 
 using namespace ember;
 

@@ -5,15 +5,15 @@
 #include <functional>
 #include <memory>
 
-#include "engine/Animator.h"
-#include "engine/Assets.h"
-#include "engine/Engine.h"
-#include "engine/Input.h"
-#include "engine/Sprite.h"
-#include "engine/Ui.h"
-#include "engine/UiSystem.h"
+#include "engine/content/Assets.h"
+#include "engine/input/Input.h"
+#include "engine/media/Animator.h"
+#include "engine/media/Sprite.h"
 #include "engine/render/ArtTable.h"
 #include "engine/render/DrawListBuilder.h"
+#include "engine/scene/Engine.h"
+#include "engine/ui/Ui.h"
+#include "engine/ui/UiSystem.h"
 
 using namespace ember;
 

@@ -6,14 +6,14 @@
 #include <memory>
 #include <set>
 
-#include "engine/Assets.h"
-#include "engine/Engine.h"
-#include "engine/Sprite.h"
-#include "engine/UiSystem.h"
+#include "engine/content/Assets.h"
+#include "engine/media/Sprite.h"
 #include "engine/render/ArtTable.h"
 #include "engine/render/DrawListBuilder.h"
 #include "engine/render/Motion.h"
 #include "engine/render/PresentPacer.h"
+#include "engine/scene/Engine.h"
+#include "engine/ui/UiSystem.h"
 
 using namespace ember;
 

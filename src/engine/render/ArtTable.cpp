@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/Assets.h"
+#include "engine/content/Assets.h"
 
 namespace ember {
 

@@ -11,7 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/SpriteBaker.h"
+#include "engine/media/SpriteBaker.h"
 
 namespace ember {
 

@@ -31,8 +31,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Math.h"
-#include "engine/ScreenLayout.h"
+#include "engine/base/Math.h"
+#include "engine/base/ScreenLayout.h"
 #include "engine/render/ArtTable.h"
 #include "engine/render/DrawList.h"
 

@@ -2,13 +2,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/Animator.h"
-#include "engine/Engine.h"
-#include "engine/Physics.h"
-#include "engine/Sprite.h"
-#include "engine/Ui.h"
-#include "engine/UiSystem.h"
+#include "engine/media/Animator.h"
+#include "engine/media/Sprite.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/DrawListBuilder.h"
+#include "engine/scene/Engine.h"
+#include "engine/ui/Ui.h"
+#include "engine/ui/UiSystem.h"
 
 namespace ember {
 

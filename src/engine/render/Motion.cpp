@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "engine/Engine.h"
-#include "engine/Input.h"
-#include "engine/Sprite.h"
+#include "engine/input/Input.h"
+#include "engine/media/Sprite.h"
+#include "engine/scene/Engine.h"
 
 namespace ember {
 

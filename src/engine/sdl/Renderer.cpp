@@ -4,14 +4,14 @@
 #include <cmath>
 #include <utility>
 
-#include "engine/AnimationController.h"
-#include "engine/Animator.h"
-#include "engine/Assets.h"
-#include "engine/Engine.h"
-#include "engine/Sprite.h"
-#include "engine/SpriteBaker.h"
-#include "engine/Ui.h"
-#include "engine/UiSystem.h"
+#include "engine/content/Assets.h"
+#include "engine/media/AnimationController.h"
+#include "engine/media/Animator.h"
+#include "engine/media/Sprite.h"
+#include "engine/media/SpriteBaker.h"
+#include "engine/scene/Engine.h"
+#include "engine/ui/Ui.h"
+#include "engine/ui/UiSystem.h"
 
 namespace ember::sdl {
 

@@ -7,9 +7,9 @@
 #include <cstring>
 #include <set>
 
-#include "engine/Assets.h"
-#include "engine/Engine.h"
-#include "engine/SoundSynth.h"
+#include "engine/content/Assets.h"
+#include "engine/media/SoundSynth.h"
+#include "engine/scene/Engine.h"
 
 namespace ember::sdl {
 
