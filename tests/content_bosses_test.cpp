@@ -11,12 +11,12 @@
 #include "bosses/BossWizard.h"
 #include "bosses/StoneBossHealth.h"
 #include "bosses/bosswizardhealth.h"
-#include "engine/Automation.h"
-#include "engine/Engine.h"
-#include "engine/Input.h"
-#include "engine/Prefs.h"
-#include "engine/SceneCatalogue.h"
-#include "engine/UiSystem.h"
+#include "engine/automation/Automation.h"
+#include "engine/content/SceneCatalogue.h"
+#include "engine/input/Input.h"
+#include "engine/scene/Engine.h"
+#include "engine/store/Prefs.h"
+#include "engine/ui/UiSystem.h"
 #include "player/Damage.h"
 
 namespace {
@@ -134,7 +134,12 @@ TEST(BossStageScenes, KunaiThrownWithTheFKeyDefeatTheBossThenCoinsAndExitEndTheS
     for (const char* c : {"Coin1", "Coin2", "Coin3", "Coin4", "Coin5"})
       EXPECT_NE(w.find(std::string("CoinBoss/") + c), nullptr) << c;
 
-    // Walk right through the coins into the portal where the boss stood.
+    // Walk right through the treasure into the portal where the boss stood: every coin of it
+    // lies on the way, and the boss pays more than any ordinary level (at most 30 coins).
+    int treasure = 0;
+    for (const ember::GameObject* o : w.sceneOrder())
+      if (o->path().rfind("CoinBoss/Coin", 0) == 0) ++treasure;
+    EXPECT_GT(treasure, 30);
     const int coinsBefore = w.prefs().getInt("CoinsAmount", 0);
     w.input().keyEvent(ember::Key::Right, true);
     ember::GameObject* result = nullptr;
@@ -142,7 +147,7 @@ TEST(BossStageScenes, KunaiThrownWithTheFKeyDefeatTheBossThenCoinsAndExitEndTheS
     w.input().keyEvent(ember::Key::Right, false);
     ASSERT_NE(result, nullptr) << "the ninja never reached the exit; it stands at x "
                                << ninja->transform.position().x;
-    EXPECT_EQ(w.prefs().getInt("CoinsAmount", 0), coinsBefore + 5);
+    EXPECT_EQ(w.prefs().getInt("CoinsAmount", 0), coinsBefore + treasure);
     w.frame();
 
     // The touch controls are hidden behind the board.

@@ -19,6 +19,7 @@ Usage: tools/make_boss_stages.py
 """
 import os
 
+import level_looks as looks
 import scenelib as lib
 from scenelib import label
 
@@ -43,13 +44,13 @@ BOSS_CUES = {
 # Per world: scene name, boss object name, art and the components that differ.
 WORLDS = {
     "earth": {"scene": "Level%d" % lib.BOSS_STAGE, "folder": "earth", "boss": "StoneBoss", "title": "Stage %d" % lib.BOSS_STAGE,
-              "bg": "bg_earth", "ground": "ground_earth", "intro": "warning",
+              "intro": "warning",
               "result": "nextstage", "final": "buttonFinalstage", "portal": "portal",
               "portal_sprite": "portal_0", "anim": "boss_stone",
               "boss_sprite": "boss_stone_idle_0", "menu": "SelectLevelEarth",
               "caption": "Damage to the stone boss"},
     "fire": {"scene": "Fire%d" % lib.BOSS_STAGE, "folder": "fire", "boss": "BossWizard", "title": "Fire stage %d" % lib.BOSS_STAGE,
-             "bg": "bg_fire", "ground": "ground_fire", "intro": "warningfire",
+             "intro": "warningfire",
              "result": "nextstagefire", "final": "buttonFinalfirestage", "portal": "portalfire",
              "portal_sprite": "portal_fire_0", "anim": "boss_wizard",
              "boss_sprite": "boss_wizard_idle_0", "menu": "SelectLevelFire",
@@ -182,12 +183,23 @@ def boss_object(world, cfg):
             "animator": cfg["anim"], "components": comps, "children": children}
 
 
-def coin_holder(cfg):
-    """Shown 5 s after the killing hit: five coins and the exit portal where the boss stood."""
-    coins = [{"name": "Coin%d" % (i + 1), "position": [-2 + i, -3.1, 1],
+# The boss's treasure: rows of coins on the ground between the fight and the exit, richer than
+# any ordinary level (the earth world's ordinary levels drop 20 to 29 coins, the fire world's
+# 21 to 30). They show with the holder.
+TREASURE = {"earth": 15, "fire": 18}  # coins a row; three rows, walked through on the way out
+TREASURE_ROWS = [-3.25, -2.8, -2.35]  # inside the walking ninja's box (y -3.5..-2.0)
+
+
+def coin_holder(world, cfg):
+    """Shown 5 s after the killing hit: the treasure and the exit portal where the boss
+    stood."""
+    per_row = TREASURE[world]
+    spots = [(round(5.5 - 0.5 * (per_row - 1 - i), 2), y) for y in TREASURE_ROWS
+             for i in range(per_row)]
+    coins = [{"name": "Coin%d" % (i + 1), "position": [x, y, 1],
               "sprite": {"sprite": "coin_0", "size": [0.5, 0.5], "sortingLayer": 2},
               "animator": "coin_spin", "collider": {"size": [0.5, 0.5], "trigger": True},
-              "components": [{"type": "coinfinal"}]} for i in range(5)]
+              "components": [{"type": "coinfinal"}]} for i, (x, y) in enumerate(spots)]
     portal = lib.portal(cfg["portal"], cfg["portal_sprite"], "CoinBoss/Portalnextstage")
     return {"name": "CoinBoss", "active": False, "children": coins + [portal]}
 
@@ -233,9 +245,13 @@ def stage(world):
     cfg = WORLDS[world]
     scene = cfg["scene"]
     menu = cfg["menu"]
-    objects = [
-        lib.backdrop(cfg["bg"], size=(25, 14)),
-        lib.ground(cfg["ground"], width=25),
+    scenery, land = looks.scenery(world, lib.BOSS_STAGE, lib.LEVEL_COUNT, scroll=0.03, clouds=1)
+    objects = scenery + [
+        lib.ground(land["ground"], width=25),
+        # Below the ground's top: what a tall screen sees under the arena's floor.
+        {"name": "Underground", "position": [0, -6.3, 0],
+         "sprite": {"sprite": land["deep"], "size": [25, 2.6], "sortingLayer": 3,
+                    "tiled": True}},
     ] + lib.walls() + ninjas(world) + [
         {"name": "Sounds", "children":
             [lib.cue(c, clip) for c, clip in CUES + BOSS_CUES[world]] +
@@ -265,7 +281,7 @@ def stage(world):
         # The pillar keeps the height of this point (its x is drawn by the pillar itself).
         objects.append({"name": "PillarPoint", "position": [0, -2.0, 1]})
     objects += [
-        coin_holder(cfg),
+        coin_holder(world, cfg),
         lib.cleanup("CleanupLeft", [-14, 0], [1, 40]),
         # The result screen's next button activates it: it unlocks the next stage and goes
         # back to the world selection.

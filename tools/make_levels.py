@@ -23,6 +23,7 @@ Usage: tools/make_levels.py
 """
 import os
 
+import level_looks as looks
 import scenelib as lib
 from scenelib import label
 
@@ -57,7 +58,7 @@ def per_minute(rhythm):
 # The speeds climb over the first half of each world until an arrow crosses the screen in about
 # 0.9 s (0.17..0.18 units a frame), near the limit of a person's reaction, and hold about there
 # while the hazards a minute and the levels' lengths keep rising. Each row's speeds were set so
-# that the bot, which plays with a person's reaction (src/app/Bot.h), loses about no life in the
+# that the bot, which plays with a person's reaction (src/bot/Bot.h), loses about no life in the
 # first levels and about one in the last: check a change with tools/level_curve.py --check 1-30.
 
 
@@ -266,8 +267,6 @@ SLOTS = ["block", "kunai", "shuriken", "arrow"]  # the start screen's order
 WORLDS = {
     "earth": {
         "prefix": "Level", "title": "Level %d", "rhythm": "level%d_%s",
-        "backdrops": ["bg_earth", "bg_earth_dusk", "bg_earth_night"],
-        "ground": "ground_earth", "deep": "ground_earth_deep",
         "music": ["music_earth", "music_earth", "music_earth2"],
         "star": "StarL%d", "completion": "nextstage", "completed": "levelcompleted",
         "exit": "portal", "exit_sprite": "portal_0", "audio": "audioearthlevel",
@@ -279,8 +278,6 @@ WORLDS = {
     },
     "fire": {
         "prefix": "Fire", "title": "Fire %d", "rhythm": "fire%d_%s",
-        "backdrops": ["bg_fire", "bg_fire_ash", "bg_fire_core"],
-        "ground": "ground_fire", "deep": "ground_fire_deep",
         "music": ["music_fire", "music_fire", "music_fire2"],
         "star": "Fire%d", "completion": "nextstagefire", "completed": "Firecompleted",
         "exit": "portalfire", "exit_sprite": "portal_fire_0", "audio": "audiofirelevel",
@@ -424,39 +421,31 @@ def audio(cfg, exit_path):
 
 
 def props(lv, cfg):
-    """The level's dressing: backdrop, ground and what moves behind the play."""
+    """The level's dressing: its look (tools/level_looks.py: sky, land, landmark, props and
+    weather), the ground, and the turning lights and sliding pillars its row asks for."""
     p = lv["props"]
-    out = [
-        lib.backdrop(cfg["backdrops"][third(lv["n"])],
-                     [{"type": "BGscroll", "fields": {"scroll_Speed": p.get("scroll", 0.04)}}],
-                     size=(2 * HALF_WIDTH, 14.0)),
-        lib.ground(cfg["ground"], width=2 * HALF_WIDTH),
+    world, n = lv["world"], lv["n"]
+    out, land = looks.scenery(world, n, lib.LEVEL_COUNT, p.get("scroll", 0.04),
+                              p.get("trees", 0), p.get("clouds", 0))
+    out += [
+        lib.ground(land["ground"], width=2 * HALF_WIDTH),
         # Below the ground's top: what a tall screen sees under the ninja's floor.
         {"name": "Underground", "position": [0, -6.3, 0],
-         "sprite": {"sprite": cfg["deep"], "size": [2 * HALF_WIDTH, 2.6], "sortingLayer": 3,
+         "sprite": {"sprite": land["deep"], "size": [2 * HALF_WIDTH, 2.6], "sortingLayer": 3,
                     "tiled": True}},
     ]
     deco = []
     for i, x in enumerate(p.get("lights", [])):
         deco.append({"name": "Light%d" % (i + 1), "position": [x, 5.5, 5],
                      "sprite": {"sprite": "light_rays", "size": [9, 9], "sortingLayer": -8,
-                                "tint": [1, 0.75, 0.45, 0.35] if lv["world"] == "fire"
-                                else [1, 1, 0.85, 0.3]},
+                                "tint": looks.ray_tint(world, n)},
                      "components": [{"type": "lightrotate"}]})
     # Sliding props start beyond the widest view and leave to the left, one after another.
     for i in range(p.get("pillars", 0)):
         deco.append({"name": "Pillar%d" % (i + 1), "position": [13 + 11 * i, -1.7, 4],
                      "sprite": {"sprite": "column_fire", "size": [1.2, 3.6], "sortingLayer": -6,
-                                "tint": [0.8, 0.7, 0.7, 1]},
+                                "tint": looks.pillar_tint(world, n)},
                      "components": [{"type": "pillarmove", "fields": {"Speed": -0.9}}]})
-    for i in range(p.get("clouds", 0)):
-        deco.append({"name": "Cloud%d" % (i + 1), "position": [-6 + 9 * i, 3.6 - 0.8 * (i % 2), 4],
-                     "sprite": {"sprite": "cloud", "size": [3.2, 1.6], "sortingLayer": -7,
-                                "tint": [1, 1, 1, 0.85]},
-                     "components": [{"type": "pillarmove", "fields": {"Speed": -0.25}}]})
-    for i in range(p.get("trees", 0)):
-        deco.append({"name": "Tree%d" % (i + 1), "position": [-7 + 6.5 * i, -2.1, 4],
-                     "sprite": {"sprite": "tree", "size": [2.0, 2.7], "sortingLayer": -5}})
     if deco:
         out.append({"name": "Props", "children": deco})
     return out
@@ -513,11 +502,29 @@ def first_hazards(by_slot):
     return out
 
 
-def coins(seconds):
-    """A coin every ~13 s of the level, drifting in from beyond the widest view."""
-    return [{"template": "Coin", "name": "Coin", "position": [round(13 + COIN_SPEED * t, 1),
-                                                                -3.1, 1]}
-            for t in range(0, max(seconds - 8, 1), 13)]
+# Coins a level drops: enough that finishing every stage once buys the shop (1200 G) by the end
+# of the fire world, the second ninja or a weapon by Level10, a little more the further on.
+COINS = {"earth": lambda n: 20 + n // 3, "fire": lambda n: 21 + n // 3}
+COIN_GROUP = 4      # coins drift in in short lines ...
+COIN_SPACING = 0.7  # units apart: a run of pings as they pass the ninja
+NINJA_HOME = -3.5   # where a player waits, about
+
+
+def coins(lv):
+    """The level's coins, in lines of COIN_GROUP, spread over the level: each line starts
+    beyond the widest view and reaches the ninja's place from 3 s into the play to 5 s before
+    the end."""
+    count = COINS[lv["world"]](lv["n"])
+    groups = (count + COIN_GROUP - 1) // COIN_GROUP
+    first, last = 3.0, lv["seconds"] - 5.0
+    out = []
+    for g in range(groups):
+        arrive = first + (last - first) * g / max(groups - 1, 1)
+        x = max(13.0, NINJA_HOME + COIN_SPEED * arrive)
+        for k in range(min(COIN_GROUP, count - g * COIN_GROUP)):
+            out.append({"template": "Coin", "name": "Coin",
+                        "position": [round(x + COIN_SPACING * k, 2), -3.1, 1]})
+    return out
 
 
 def hud_canvas(lv, cfg, slot_path, first_path):
@@ -602,7 +609,7 @@ def level(lv):
                 "Copycoin": "Spawners/CopyCoin",
                 "countdownTimer": countdown, "dividetimer": countdown,
                 "distanceFillUI": "DistanceCanvas/Bar/Fill"}}]},
-        ] + coins(lv["seconds"])},
+        ] + coins(lv)},
         dict(lib.portal(cfg["exit"], cfg["exit_sprite"], exit_path, False), name=exit_path),
         lib.cleanup("CleanupLeft", [-14, 0], [1, 40]),
         lib.cleanup("CleanupBottom", [0, -8.5], [60, 1]),
@@ -667,6 +674,8 @@ def main():
     lib.write_json(os.path.join(ANIM, "level_coin_drop.json"), coin_drop(), 2)
     lib.write_json(os.path.join(ANIM, "fire_flicker.json"), fire_flicker(), 2)
     lib.write_json(os.path.join(ANIM, "fireball_fall.json"), fireball_fall(), 2)
+    for name, controller in looks.animations().items():
+        lib.write_json(os.path.join(ANIM, name + ".json"), controller, 2)
     scenes = [(lv, level(lv)) for lv in LEVELS]
     for world, cfg in WORLDS.items():
         shared_canvas(cfg["canvas"], [sc for lv, sc in scenes if lv["world"] == world])
