@@ -180,7 +180,13 @@ void WindowLoop::handle(const SDL_Event& e) {
   switch (e.type) {
     case SDL_QUIT:
     case SDL_APP_TERMINATING:
+#ifdef __EMSCRIPTEN__
+      // A page being left (SDL hears its beforeunload) may come back from the browser's
+      // back/forward cache: it is held as in the background, not ended.
+      hold(true);
+#else
       quit = true;
+#endif
       break;
     case SDL_APP_WILLENTERBACKGROUND:
       hold(true);
