@@ -5,6 +5,7 @@
 
 #include "engine/ads/Ads.h"
 #include "engine/base/Notices.h"
+#include "engine/base/Records.h"
 #include "engine/base/SceneLimits.h"
 #include "engine/content/Assets.h"
 #include "engine/content/SceneCatalogue.h"
@@ -67,7 +68,7 @@ void Engine::removeListener(WorldListener* l) {
 }
 
 bool Engine::loadSceneNow(std::string_view name, std::string& error) {
-  loads_.push_back({time_.clock.frame, std::string(name)});
+  recordLoad(std::string(name));
   return performLoad(name, error);
 }
 
@@ -91,8 +92,13 @@ bool World::loadScene(int buildIndex) {
   }
   self.pendingScene_ = e->name;
   self.hasPendingScene_ = true;
-  self.loads_.push_back({time_.clock.frame, e->name});
+  self.recordLoad(e->name);
   return true;
+}
+
+void Engine::recordLoad(std::string scene) {
+  dropOldest(loads_, kKeptLoads, loadsDropped_);
+  loads_.push_back({time_.clock.frame, std::move(scene)});
 }
 
 bool Engine::performLoad(std::string_view name, std::string& error) {
@@ -113,6 +119,7 @@ bool Engine::performLoad(std::string_view name, std::string& error) {
   sceneName_ = std::string(name);
   sceneIndex_ = index;
   attachAll(built.roots);
+  ++scenesLoaded_;
   return true;
 }
 

@@ -77,11 +77,18 @@ class Engine final : public World {
     uint64_t frame;
     std::string scene;
   };
+  // The scene loads requested, oldest first: at least the latest kKeptLoads; older ones dropped
+  // and counted.
+  static constexpr size_t kKeptLoads = 20000;
   const std::vector<LoadRecord>& loads() const { return loads_; }
+  uint64_t loadsDropped() const { return loadsDropped_; }
   bool quitRequested() const { return quit_; }
 
   // --- the frame (FrameLoop.cpp)
   void frame();
+
+  // Counts the scenes put in place (loads that succeeded): a back end sees a new scene by it.
+  uint64_t scenesLoaded() const { return scenesLoaded_; }
 
   // --- lifecycle plumbing for GameObject, Component and the scene loader (Lifecycle.cpp)
   void attach(GameObject& obj);  // puts a built object tree into the scene (activation rules)
@@ -128,6 +135,9 @@ class Engine final : public World {
   std::string pendingScene_;
   bool hasPendingScene_ = false;
   std::vector<LoadRecord> loads_;
+  uint64_t loadsDropped_ = 0;
+  void recordLoad(std::string scene);
+  uint64_t scenesLoaded_ = 0;
 };
 
 // Every World is an Engine: the engine's own code reaches the plumbing from a World& here.

@@ -39,6 +39,8 @@ class ObjectTable {
   const std::vector<GameObject*>& roots() const { return roots_; }
   // The shared templates built so far (content/templates, each built when a scene first uses it).
   const std::vector<GameObject*>& sharedTemplates() const { return templates_; }
+  // The templates the active scene's data defines.
+  const std::vector<GameObject*>& sceneTemplates() const { return sceneTemplates_; }
 
   // --- making and freeing
   // A new object in the scene, active, under `parent` (in the scene or not) when given; the
