@@ -36,6 +36,8 @@ struct Run {
   bool adsFromContent = false;  // the ad identifiers come from the content's settings
 #ifdef EMBER_HAVE_SDL
   const ember::sdl::BackEnd* backEnd = nullptr;  // for a window or a screenshot
+  ember::sdl::Session* window =
+      nullptr;  // the window driver's, while it is open (the page reads it)
 #endif
   // Recording (--record FILE, a player's window session) or replaying (--replay FILE); after the
   // world, so that they go first.

@@ -23,12 +23,14 @@ class WindowDriver final : public Driver {
     wo.watchOnly = run_.replayer != nullptr;
     wo.speed = run_.opt.speed;
     window_ = run_.backEnd->openSession(*run_.world, wo, feed_);
+    run_.window = window_.get();
     return window_ != nullptr;
   }
 
   bool step() override { return window_->step(); }
 
   int finish() override {
+    run_.window = nullptr;
     window_.reset();  // the window closes before the dump is written
     const int replayed = run_.replayer ? replayVerdict(run_) : 0;
     int code = endRun(run_, code_, {});
