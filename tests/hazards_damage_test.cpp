@@ -42,7 +42,7 @@ class Hazards : public ::testing::Test {
   int plays(const std::string& cue) {
     int n = 0;
     for (auto& r : w.audio().records())
-      if (r.cue == cue && r.action == "play") ++n;
+      if (r.cue == cue && r.action == "play") n += static_cast<int>(r.repeat);
     return n;
   }
   void frames(int n) {

@@ -33,7 +33,7 @@ class Spawners : public ::testing::Test {
   std::vector<std::string> cuesPlayed() {
     std::vector<std::string> out;
     for (auto& r : w.audio().records())
-      if (r.action == "play") out.push_back(r.cue);
+      if (r.action == "play") out.insert(out.end(), r.repeat, r.cue);
     return out;
   }
   // The spawn operation, called as the spawner's animation event calls it.

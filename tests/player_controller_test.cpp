@@ -62,9 +62,10 @@ class NinjaScene : public ::testing::Test {
   }
   int plays(std::string_view cue) {
     const auto& r = w.audio().records();
-    return static_cast<int>(std::count_if(r.begin(), r.end(), [&](const ember::SoundRecord& s) {
-      return s.cue == cue && s.action == "play";
-    }));
+    int n = 0;  // an entry stands for `repeat` consecutive frames
+    for (const ember::SoundRecord& s : r)
+      if (s.cue == cue && s.action == "play") n += static_cast<int>(s.repeat);
+    return n;
   }
 };
 

@@ -48,9 +48,10 @@ class Lives : public ::testing::Test {
   float alpha() { return ninja().sprite->tint.a; }
   int count(std::string_view cue, std::string_view action) {
     const auto& r = w.audio().records();
-    return static_cast<int>(std::count_if(r.begin(), r.end(), [&](const ember::SoundRecord& s) {
-      return s.cue == cue && s.action == action;
-    }));
+    int n = 0;  // an entry stands for `repeat` consecutive frames
+    for (const ember::SoundRecord& s : r)
+      if (s.cue == cue && s.action == action) n += static_cast<int>(s.repeat);
+    return n;
   }
 };
 

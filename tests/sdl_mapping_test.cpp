@@ -162,20 +162,3 @@ TEST(SdlMapping, FingersGetTheirOwnPointers) {
   EXPECT_EQ(f.find(2002), std::optional<int>(2));
   EXPECT_EQ(f.find(4004), std::nullopt);
 }
-
-TEST(SdlMapping, PacerStepsFixedFramesWithACap) {
-  FramePacer p;
-  const double s = 1.0 / 60;
-  EXPECT_EQ(p.advance(s), 1);
-  EXPECT_EQ(p.advance(s + 0.0003), 1);  // vsync jitter: still one
-  EXPECT_EQ(p.advance(s - 0.0003), 1);
-  EXPECT_EQ(p.advance(1.0 / 120), 0);  // 120 Hz display: every other picture steps
-  EXPECT_EQ(p.advance(1.0 / 120), 1);
-  EXPECT_EQ(p.advance(3 * s), 3);
-  EXPECT_EQ(p.advance(2.0), 5);  // a stall: capped, the rest dropped
-  EXPECT_EQ(p.advance(0), 0);
-  EXPECT_EQ(p.advance(-1), 0);
-  p.reset();
-  EXPECT_EQ(p.advance(0.5 * s), 0);
-  EXPECT_EQ(p.advance(0.5 * s), 1);
-}

@@ -35,7 +35,7 @@ int countRoots(const ember::Engine& w, const std::string& name) {
 int plays(const ember::Engine& w, const std::string& cue) {
   int n = 0;
   for (auto& r : const_cast<ember::Engine&>(w).audio().records())
-    if (r.cue == cue && r.action == "play") ++n;
+    if (r.cue == cue && r.action == "play") n += static_cast<int>(r.repeat);
   return n;
 }
 

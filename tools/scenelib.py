@@ -274,8 +274,11 @@ LIFE_STARS = ["Canvas/LifeStars/Star%d" % i for i in (1, 2, 3)]
 
 def hud():
     """Lives, top left, with a star for each life left under them (the lives component lights
-    them), and the coin balance, top right."""
+    them), and the coin balance, top right, each on a dark plate so that the white counters
+    read on any sky."""
     return [
+        {"name": "LivesPlate", "position": [-540, 298],
+         "rect": {"size": [180, 104], "anchor": "top-left"}, "image": {"sprite": "hud_plate"}},
         {"name": "Heart", "position": [-590, 320],
          "rect": {"size": [48, 48], "anchor": "top-left"}, "image": {"sprite": "icon_heart"}},
         {"name": "LifeText", "position": [-510, 320],
@@ -285,8 +288,8 @@ def hud():
             {"name": "Star%d" % (i + 1), "active": False, "position": [-32 + 32 * i, 0],
              "rect": {"size": [30, 30], "anchor": "top-left"}, "image": {"sprite": "star_on"}}
             for i in range(3)]},
-        {"name": "CoinPanel", "position": [540, 320],
-         "rect": {"size": [180, 50], "anchor": "top-right"},
+        {"name": "CoinPanel", "position": [530, 320],
+         "rect": {"size": [196, 60], "anchor": "top-right"}, "image": {"sprite": "hud_plate"},
          "components": [{"type": "coinpanel",
                          "fields": {"cointext": "Canvas/CoinPanel/CoinText"}}],
          "children": [

@@ -13,7 +13,7 @@
 // - When the run ends, after all its other output and once the store is in IndexedDB, the
 //   console gets "emberstone: exit N" (and Module.emberExitCode is N).
 
-/* global Module, FS, IDBFS, MEMFS, addRunDependency, removeRunDependency */
+/* global Module, FS, IDBFS, MEMFS, Browser, addRunDependency, removeRunDependency */
 (function () {
   'use strict';
   var query = new URLSearchParams(location.search);
@@ -93,6 +93,7 @@
     if (err) console.error('emberstone: cannot write the store to IndexedDB (' + err + ')');
     syncing = false;
     Module.emberSyncs += 1;
+    if (!err && Module.onEmberSaved) Module.onEmberSaved();
     done.forEach(function (f) { f(); });
     if (pending) sync();
   }
@@ -156,10 +157,14 @@
   // when the page comes back); a page that is really closed just saves.
   var frozen = false;
   window.addEventListener('pagehide', function (e) {
-    hidden();
+    if (e.persisted) frozen = true;  // no new IndexedDB work from here on (WebKit: before hidden)
+    hidden();  // the store committed; into the cache, its write waits for the page's return
     if (!e.persisted) return;
-    frozen = true;
-    live.forEach(function (tx) { try { tx.abort(); } catch (x) { /* already over */ } });
+    live.forEach(function (tx) {
+      // Ended quietly: the sync it belongs to is forgotten below.
+      tx.oncomplete = tx.onerror = tx.onabort = null;
+      try { tx.abort(); } catch (x) { /* already over */ }
+    });
     live = [];
     var db = typeof IDBFS !== 'undefined' && IDBFS.dbs && IDBFS.dbs['/data'];
     if (db) {
@@ -176,5 +181,10 @@
     if (!e.persisted) return;
     frozen = false;
     if (pending) request();  // reopens the database
+    // The frame callback that was due when the page froze may never come (WebKit drops it):
+    // the game's loop starts again, and any late one of the old loop comes to nothing.
+    if (typeof Browser !== 'undefined' && Browser.mainLoop.func && Module.emberExitCode === null) {
+      Browser.mainLoop.resume();
+    }
   });
 })();

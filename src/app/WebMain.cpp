@@ -4,9 +4,9 @@
 // "emberstone: exit N" once the finish step's store commit is in IndexedDB.
 //
 // Pacing: a window run steps once per animation frame (its own pacer decides how many logic
-// frames are due). A run without a window (--headless, --autoplay, --screenshot) runs logic
-// frames back to back for up to kBatchMs of each browser frame, then yields (with --realtime,
-// one logic frame a browser frame).
+// frames are due, and the step presents only when the picture changed). A run without a window
+// (--headless, --autoplay, --screenshot) runs logic frames back to back for up to kBatchMs of each
+// browser frame, then yields (with --realtime, one logic frame a browser frame).
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -25,7 +25,7 @@ constexpr double kBatchMs = 12;  // leaves a 60 Hz browser frame some room for i
 // The page's side (web/pre.js): the store to IndexedDB, then the exit line.
 EM_JS(void, pageFinish, (int code), { Module.emberFinish(code); });
 EM_JS(void, pageSyncNow, (), { Module.emberSyncNow(); });
-// Pictures drawn so far (the page's title screen, its tests and figures).
+// Pictures presented so far (the page's title screen, its tests and figures).
 EM_JS(void, pageDrawn, (int pictures), { Module.onEmberPicture(pictures); });
 
 app::Run* run = nullptr;  // lives for the page: main() returns while the loop goes on
@@ -47,7 +47,8 @@ void browserFrame(void*) {
   if (run->mode == app::Run::Mode::Window) {
     if (held && pictures > 0) return;
     if (!app::frameStep(*run)) return finish();
-    pageDrawn(++pictures);
+    const int presented = static_cast<int>(run->window->presents());
+    if (presented != pictures) pageDrawn(pictures = presented);
     return;
   }
   if (run->opt.realtime) {  // --realtime: one logic frame a browser frame, as in a window

@@ -5,6 +5,7 @@
 
 #include "engine/ads/Ads.h"
 #include "engine/base/Notices.h"
+#include "engine/base/Records.h"
 #include "engine/base/SceneLimits.h"
 #include "engine/content/Assets.h"
 #include "engine/content/SceneCatalogue.h"
@@ -173,12 +174,17 @@ bool Engine::loadScene(int buildIndex) {
   }
   pendingScene_ = e->name;
   hasPendingScene_ = true;
-  loads_.push_back({time_.clock.frame, e->name});
+  recordLoad(e->name);
   return true;
 }
 
+void Engine::recordLoad(std::string scene) {
+  dropOldest(loads_, kKeptLoads, loadsDropped_);
+  loads_.push_back({time_.clock.frame, std::move(scene)});
+}
+
 bool Engine::loadSceneNow(std::string_view name, std::string& error) {
-  loads_.push_back({time_.clock.frame, std::string(name)});
+  recordLoad(std::string(name));
   return performLoad(name, error);
 }
 
@@ -201,6 +207,7 @@ bool Engine::performLoad(std::string_view name, std::string& error) {
   sceneName_ = std::string(name);
   sceneIndex_ = index;
   attachAll(built.roots);
+  ++scenesLoaded_;
   return true;
 }
 

@@ -54,7 +54,7 @@ struct WorldHarness {
   int cueCount(std::string_view cue, std::string_view action) {
     int n = 0;
     for (auto& r : w.audio().records())
-      if (r.cue == cue && r.action == action) ++n;
+      if (r.cue == cue && r.action == action) n += static_cast<int>(r.repeat);
     return n;
   }
 

@@ -60,6 +60,25 @@ function chromium() {
   throw new Error('no chromium on PATH (set CHROMIUM)');
 }
 
+// The page server alone (for browsers driven otherwise): {base, network(state), stop()}.
+async function server() {
+  assert.ok(OUT && fs.existsSync(path.join(OUT, 'index.html')),
+            'EMBER_WEB_OUT must name a built page folder (tools/web.sh OUTDIR)');
+  const net = { state: 'up' };
+  const s = await serve(path.resolve(OUT), net);
+  return {
+    base: 'http://127.0.0.1:' + s.address().port + '/',
+    network(state) {
+      net.state = state;
+      if (state !== 'hang') s.unhang();
+    },
+    stop() {
+      s.unhang();
+      s.close();
+    }
+  };
+}
+
 // One browser with its own profile (IndexedDB survives reloads within it) and the page server.
 async function start() {
   assert.ok(OUT && fs.existsSync(path.join(OUT, 'index.html')),
@@ -293,5 +312,5 @@ function objectAt(dump, p) {
 }
 
 module.exports = {
-  start, open, query, touch, toPage, objectAt, decodePng, storedPrefs, tapToPlay, newPage, VIEW
+  start, server, open, query, touch, toPage, objectAt, decodePng, storedPrefs, tapToPlay, newPage, VIEW
 };

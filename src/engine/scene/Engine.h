@@ -112,7 +112,11 @@ class Engine final : public World {
     uint64_t frame;
     std::string scene;
   };
+  // The scene loads requested, oldest first: at least the latest kKeptLoads; older ones dropped
+  // and counted.
+  static constexpr size_t kKeptLoads = 20000;
   const std::vector<LoadRecord>& loads() const { return loads_; }
+  uint64_t loadsDropped() const { return loadsDropped_; }
   bool quitRequested() const { return quit_; }
 
   // --- the frame (FrameLoop.cpp)
@@ -126,6 +130,10 @@ class Engine final : public World {
   void keepTemplates(const std::vector<GameObject*>& templates);
   // The shared templates built so far (content/templates, each built when a scene first uses it).
   const std::vector<GameObject*>& sharedTemplates() const { return templates_; }
+  // The templates the active scene's data defines.
+  const std::vector<GameObject*>& sceneTemplates() const { return sceneTemplates_; }
+  // Counts the scenes put in place (loads that succeeded): a back end sees a new scene by it.
+  uint64_t scenesLoaded() const { return scenesLoaded_; }
 
   // --- lifecycle plumbing for GameObject, Component and the scene loader
   void attach(GameObject& obj);  // puts a built object tree into the scene (activation rules)
@@ -201,7 +209,10 @@ class Engine final : public World {
   std::string pendingScene_;
   bool hasPendingScene_ = false;
   std::vector<LoadRecord> loads_;
+  uint64_t loadsDropped_ = 0;
+  void recordLoad(std::string scene);
   bool quit_ = false;
+  uint64_t scenesLoaded_ = 0;
 };
 
 // Every reference's read goes through here: kept inline, so World::get is one call.

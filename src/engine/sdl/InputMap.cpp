@@ -1,7 +1,6 @@
 #include "engine/sdl/InputMap.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace ember::sdl {
 
@@ -112,24 +111,6 @@ std::optional<int> FingerPointers::up(SDL_FingerID f) {
       return n;
     }
   return std::nullopt;
-}
-
-int FramePacer::advance(double seconds) {
-  if (seconds < 0) seconds = 0;
-  // A display frame within half a millisecond of a whole number of logic frames counts as
-  // exactly that: vsync jitter then gives a steady one step per refresh at 60 Hz.
-  const double k = std::round(seconds / step);
-  if (k >= 1 && std::fabs(seconds - k * step) < 0.0005) seconds = k * step;
-  backlog += seconds;
-  int n = static_cast<int>(std::floor(backlog / step + 1e-9));
-  if (n > maxSteps) {
-    n = static_cast<int>(maxSteps);
-    backlog = 0;  // too far behind: drop the rest
-  } else {
-    backlog -= n * step;
-    if (backlog < 0) backlog = 0;
-  }
-  return n;
 }
 
 }  // namespace ember::sdl

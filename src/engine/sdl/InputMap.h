@@ -85,13 +85,4 @@ class FingerPointers {
   std::vector<std::pair<SDL_FingerID, int>> live_;
 };
 
-// Fixed logic frames of 1/60 s from display frames of any length: at most `maxSteps` per display
-// frame; a longer stall is dropped (the game slows down rather than spiral).
-struct FramePacer {
-  double step = 1.0 / 60, maxSteps = 5;
-  double backlog = 0;
-  int advance(double seconds);
-  void reset() { backlog = 0; }
-};
-
 }  // namespace ember::sdl

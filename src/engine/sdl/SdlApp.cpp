@@ -21,8 +21,11 @@
 #include "engine/input/Haptics.h"
 #include "engine/input/Input.h"
 #include "engine/media/Audio.h"
+#include "engine/render/Motion.h"
+#include "engine/render/PresentPacer.h"
 #include "engine/scene/Engine.h"
 #include "engine/sdl/InputMap.h"
+#include "engine/sdl/PresentStats.h"
 #include "engine/sdl/Renderer.h"
 #include "engine/sdl/SdlAudio.h"
 #include "engine/store/Prefs.h"
@@ -109,7 +112,7 @@ class WindowLoop {
   bool running() const { return focused_ && !upright_; }
   bool focused() const { return focused_; }
   bool quit = false;
-  FramePacer pacer;
+  PresentPacer pacer;
 
  private:
   void key(uint32_t source, Key k, bool down) {
@@ -258,7 +261,13 @@ void WindowLoop::handle(const SDL_Event& e) {
   switch (e.type) {
     case SDL_QUIT:
     case SDL_APP_TERMINATING:
+#ifdef __EMSCRIPTEN__
+      // A page being left (SDL hears its beforeunload) may come back from the browser's
+      // back/forward cache: it is held as in the background, not ended.
+      hold(true);
+#else
       quit = true;
+#endif
       break;
     case SDL_APP_WILLENTERBACKGROUND:
       hold(true);
@@ -439,6 +448,16 @@ bool startVideo(Uint32 subsystems, std::string& why) {
   return true;
 }
 
+// The refresh rate of the window's display in Hz (0: unknown). EMBER_REFRESH_HZ stands in, to
+// try a faster display on a desktop (with SDL_RENDER_VSYNC=0 where the real one is slower).
+double displayRefresh(SDL_Window* window) {
+  if (const char* v = std::getenv("EMBER_REFRESH_HZ")) return std::atof(v);
+  SDL_DisplayMode mode{};
+  const int display = SDL_GetWindowDisplayIndex(window);
+  if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
+  return mode.refresh_rate;
+}
+
 }  // namespace
 
 bool displayAvailable(std::string& why) {
@@ -456,6 +475,7 @@ class WindowSession final : public Session {
   bool step() override;
   void pace(double frameStart) override;
   double seconds() const override;
+  uint64_t presents() const override;
 
  private:
   struct Impl;
@@ -473,10 +493,22 @@ struct WindowSession::Impl {
   std::unique_ptr<WindowLoop> loop;
   double freq = 1;
   Uint64 last = 0;
+  Motion motion;
+  PresentStats stats;
+  uint64_t scenes = 0;         // the world's scenesLoaded() the textures were made for
+  bool interpolated = false;   // the last picture was drawn between logic frames
+  bool presentedLast = false;  // the last step presented
+  double lastPresent = 0;      // seconds() at the end of the last present
+  double presentTook = 0;      // seconds the last present call took
+  uint64_t presents = 0;
+
+  double now() const { return static_cast<double>(SDL_GetPerformanceCounter()) / freq; }
+  void draw(bool inputArrived, bool forced);
 
   Impl(Engine& w, const Options& o, std::function<bool(Engine&)> f)
       : world(w), opt(o), perFrame(std::move(f)) {}
   ~Impl() {
+    if (loop) stats.print(now());
     loop.reset();
     if (audio) world.audio().setBackend(nullptr);
     audio.reset();
@@ -534,6 +566,8 @@ bool WindowSession::Impl::open() {
   if (!warning.empty()) std::fprintf(stderr, "emberstone: %s\n", warning.c_str());
   freq = static_cast<double>(SDL_GetPerformanceFrequency());
   last = SDL_GetPerformanceCounter();
+  loop->pacer.setRefresh(displayRefresh(window));
+  stats.started(now());
   return true;
 }
 
@@ -546,47 +580,139 @@ bool WindowSession::open() {
   return impl_->open();
 }
 
+namespace {
+
+// Events that change what the game does or shows: a present follows them.
+bool isInput(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_FINGERDOWN:
+    case SDL_FINGERUP:
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The window's picture may be gone or stale (uncovered, resized, shown again): draw it anew.
+bool needsRedraw(const SDL_Event& e) {
+  if (e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET) return true;
+  if (e.type != SDL_WINDOWEVENT) return false;
+  switch (e.window.event) {
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
 bool WindowSession::step() {
   Impl& m = *impl_;
   WindowLoop& loop = *m.loop;
+  bool inputArrived = false, forced = m.presents == 0;
   SDL_Event e;
-  while (SDL_PollEvent(&e)) loop.handle(e);
+  while (SDL_PollEvent(&e)) {
+    loop.handle(e);
+    if (isInput(e)) {
+      // When it came (SDL's clock, milliseconds), not when this step took it.
+      inputArrived = true;
+      const Uint32 age = SDL_GetTicks() - e.common.timestamp;
+      m.stats.input(m.now() - (age < 1000 ? age : 0) / 1000.0);
+    }
+    if (needsRedraw(e)) forced = true;
+  }
   if (loop.quit || stopRequested()) return false;
   loop.updateScreen();
   const Uint64 now = SDL_GetPerformanceCounter();
   const double dt = static_cast<double>(now - m.last) / m.freq;
   m.last = now;
+  PresentPacer& pacer = loop.pacer;
+  pacer.setInterpolation(m.world.prefs().getInt(kSmoothMotionKey, 1) != 0);
+  const bool interpolating = pacer.interpolating();
+  if (interpolating != m.interpolated) m.motion.reset();
   bool running = true;
+  PresentPacer::Tick tick;
   if (loop.running()) {
-    const int steps = loop.pacer.advance(dt);
-    for (int i = 0; i < steps && running; ++i) {
+    tick = pacer.advance(dt);
+    for (int i = 0; i < tick.frames && running; ++i) {
       if (!m.perFrame(m.world))
         running = false;
       else
         m.world.frame();
       if (m.world.quitRequested()) running = false;
+      m.stats.logicFrameRan();
+      if (interpolating) m.motion.capture(m.world);
     }
   }
+  if (m.world.scenesLoaded() != m.scenes) {
+    // A new scene: its textures, texts and sounds now, not on its first pictures.
+    m.scenes = m.world.scenesLoaded();
+    loop.renderer.prepare(m.world);
+    m.audio->prepare(m.world);
+    m.motion.reset();
+  }
   m.audio->sync();
-  int ow = 0, oh = 0;
-  SDL_GetRendererOutputSize(m.renderer, &ow, &oh);
-  loop.renderer.draw(m.world, ow, oh);
-  SDL_RenderPresent(m.renderer);
+  m.interpolated = interpolating;
+  m.motion.setAlpha(tick.alpha);
+  // Falling behind a fast display: one present per logic frame, whatever else changed.
+  const bool due = !pacer.fellBack() || tick.frames > 0 || inputArrived || forced;
+  if (due) m.draw(inputArrived, forced);
   return running;
 }
 
-void WindowSession::pace(double frameStartSeconds) {
+void WindowSession::Impl::draw(bool inputArrived, bool forced) {
+  const double start = now();
+  int ow = 0, oh = 0;
+  SDL_GetRendererOutputSize(renderer, &ow, &oh);
+  Renderer& r = loop->renderer;
+  const bool changed = r.build(world, ow, oh, interpolated ? &motion : nullptr);
+  presentedLast = changed || inputArrived || forced;
+  if (!presentedLast) return;
+  r.rasterise();
+  const double queued = now();
+  stats.drawn(queued - start);
+  SDL_RenderPresent(renderer);
+  const double end = now();
+  presentTook = end - queued;
+  if (presents > 0 && lastPresent > 0) loop->pacer.presented(end - lastPresent);
+  lastPresent = end;
+  ++presents;
+  stats.presented(end);
+}
+
+void WindowSession::pace(double) {
   Impl& m = *impl_;
   if (!m.loop->focused()) {
     SDL_Event e;
     if (SDL_WaitEventTimeout(&e, 100)) m.loop->handle(e);  // idle while away
     return;
   }
-  if (m.vsynced) return;
-  // No vsync: do not spin faster than about 60 pictures a second.
-  const double spent =
-      static_cast<double>(SDL_GetPerformanceCounter()) / m.freq - frameStartSeconds;
-  if (spent < 1.0 / 60) SDL_Delay(static_cast<Uint32>((1.0 / 60 - spent) * 1000));
+  const PresentPacer& pacer = m.loop->pacer;
+  // A present that waited for the display has paced this frame already.
+  if (m.presentedLast && m.vsynced && m.presentTook > 0.3 * pacer.period()) return;
+  // Otherwise sleep until the next logic frame is due (a still picture changes no sooner), or a
+  // millisecond before the next display frame while a moving picture is drawn between frames,
+  // or until an event comes.
+  double wait = pacer.untilNextFrame();
+  if (m.interpolated && m.presentedLast)
+    wait = std::min(wait, m.lastPresent + pacer.period() - 0.001 - m.now());
+  if (wait <= 0) return;
+  SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(wait * 1000)));
+}
+
+uint64_t WindowSession::presents() const {
+  return impl_->presents;
 }
 
 double WindowSession::seconds() const {

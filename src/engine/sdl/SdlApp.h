@@ -26,7 +26,12 @@
 // - Touch controls are sized for the display's density (SDL's DPI, or 160 per window unit when
 //   it reports none).
 // - Logic runs in fixed 1/60 s frames, at most 5 per display frame (beyond that the game slows
-//   down); drawing happens once per display frame.
+//   down); after them the scene's draw list is built, and the window presents only when it
+//   differs from the last picture, an input came, or the window must be drawn anew; otherwise it
+//   sleeps until the next event or logic frame. On a display faster than 60 Hz moving pictures
+//   are drawn between the last two logic frames at the display's rate (render/PresentPacer.h;
+//   the store key "SmoothMotion" 0 turns that off). A new scene's textures and sounds are made
+//   as it loads.
 // - When the window loses focus or the app goes to the background: no logic frames, sound
 //   paused, the store committed; all resumes on return. The game's time scale is left alone.
 //   Input hears of both (Input::focusChanged), for the session's recording.
@@ -72,10 +77,15 @@ class Session {
   // One display frame: events, the logic frames due (perFrame before each), sound, drawing.
   // False once the window closes, the game quits or perFrame says stop.
   virtual bool step() = 0;
-  // Native loops only (it may block): idles while away, else keeps to about 60 pictures a
-  // second without vsync. `frameStart` is seconds() at the start of the display frame.
+  // Native loops only (it may block): idles while away; else returns at once after a present
+  // that waited for the display, or sleeps until the next logic frame is due (or the next
+  // display frame, while drawing between logic frames), or an event comes. `frameStart` is
+  // seconds() at the start of the display frame.
   virtual void pace(double frameStart) = 0;
   virtual double seconds() const = 0;
+  // Pictures presented so far: a step presents only when the picture changed, an input came or
+  // the window needs it drawn anew.
+  virtual uint64_t presents() const = 0;
 };
 
 // Opens the window, audio and renderer; null with the reason on stderr.
