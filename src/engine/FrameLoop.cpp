@@ -10,7 +10,9 @@
 #include "engine/content/Assets.h"
 #include "engine/content/SceneCatalogue.h"
 #include "engine/content/SceneLoader.h"
+#include "engine/input/Haptics.h"
 #include "engine/input/Input.h"
+#include "engine/input/PlayerOptions.h"
 #include "engine/media/Animator.h"
 #include "engine/media/Audio.h"
 #include "engine/media/Sprite.h"
@@ -34,11 +36,14 @@ Engine::Engine(WorldConfig config) : World(config.seed), config_(std::move(confi
   audioService_ = std::make_unique<Audio>(*this);
   inputService_ = std::make_unique<Input>(*this);
   uiService_ = std::make_unique<Ui>(*this);
+  hapticsService_ = std::make_unique<Haptics>(time_);
   physics_ = physicsService_.get();
   audio_ = audioService_.get();
   input_ = inputService_.get();
   ui_ = uiService_.get();
   prefs_ = prefsService_.get();
+  haptics_ = hapticsService_.get();
+  applyPlayerOptions(*this);
   addListener(physics_);
   addListener(input_);
 }
@@ -109,6 +114,7 @@ bool Engine::performLoad(std::string_view name, std::string& error) {
   }
   // A commit point that hands the snapshot over and goes on: the writer makes it durable.
   prefs_->save();
+  input_->stopCapture();  // the board that waited for a key is gone with its scene
   // The loader builds the new scene detached and validates all of it; the old scene goes only
   // once the new one is known to be good.
   SceneLoader loader(*this);
@@ -172,6 +178,7 @@ void Engine::frame() {
   clock.scaled += dt;
   clock.real += Time::kFrame;
 
+  applyPlayerOptions(*this);  // what changed between frames (a script, an import) counts now
   input_->beginFrame();
 
   if (time_.timeScale > 0) {
@@ -202,7 +209,8 @@ void Engine::frame() {
     std::string err;
     if (!performLoad(next, err)) log_.line("scene load failed: " + err);
   }
-  prefs_->autosave();  // changes no save has reach the disk within about a second
+  prefs_->autosave();         // changes no save has reach the disk within about a second
+  applyPlayerOptions(*this);  // a setting changed in the frame shows in its picture
   wallClock_.frameDone();
   inFrame_ = false;
   if (recorder_) recorder_->frameEnded();

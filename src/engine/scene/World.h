@@ -30,6 +30,7 @@ class Audio;
 class Input;
 class Ui;
 class Prefs;
+class Haptics;
 
 class World {
  public:
@@ -73,6 +74,7 @@ class World {
   Input& input() { return *input_; }
   Ui& ui() { return *ui_; }
   Prefs& prefs() { return *prefs_; }
+  Haptics& haptics() { return *haptics_; }
 
   // --- scenes
   // Requests a load at the end of the frame. A name resolves only through the catalogue; an
@@ -108,6 +110,7 @@ class World {
   Input* input_ = nullptr;
   Ui* ui_ = nullptr;
   Prefs* prefs_ = nullptr;
+  Haptics* haptics_ = nullptr;
   std::string sceneName_;
   int sceneIndex_ = -1;
   bool quit_ = false;

@@ -130,7 +130,10 @@ bool Prefs::Impl::load(bool mayWrite) {
   const std::string lastGood = dir + "/" + prefsfile::kLastGoodName;
   switch (prefsfile::readFile(dirFd, prefsfile::kFileName, text)) {
     case prefsfile::ReadResult::absent:
-      return true;  // a fresh installation
+      // A fresh installation, or a power cut right after a bad file was kept aside: then the
+      // last good copy is there.
+      if (fallBack()) say(file + " is missing; started from the last good copy " + lastGood);
+      return true;
     case prefsfile::ReadResult::failed: {
       // Not the content's fault: the file stays as it is, and writing now would replace it.
       const std::string why = std::strerror(errno);
