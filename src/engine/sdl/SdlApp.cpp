@@ -4,6 +4,10 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -559,6 +563,9 @@ bool WindowSession::step() {
     loop.renderer.prepare(m.world);
     m.audio->prepare(m.world);
     m.motion.reset();
+#ifdef __GLIBC__
+    malloc_trim(0);  // the scene left (its sounds, texts, objects) back to the system
+#endif
   }
   m.audio->sync();
   m.interpolated = interpolating;
