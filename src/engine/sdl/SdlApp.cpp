@@ -363,9 +363,9 @@ double displayRefresh(SDL_Window* window) {
 }  // namespace
 
 bool displayAvailable(std::string& why) {
-  if (!startVideo(SDL_INIT_VIDEO, why)) return false;
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  return true;
+  // Left running for the window that follows (SDL counts its users): starting the video twice
+  // costs a start-up tens of milliseconds.
+  return startVideo(SDL_INIT_VIDEO, why);
 }
 
 // The window session: Impl holds the window, renderer, audio and event loop.
@@ -389,6 +389,8 @@ struct WindowSession::Impl {
   Options opt;
   std::function<bool(Engine&)> perFrame;
   bool ttf = false, video = false, vsynced = false;
+  // Gamepads are looked for after the first picture (it takes a while).
+  bool padsLooked = false, pads = false;
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
   std::unique_ptr<SdlAudio> audio;
@@ -417,7 +419,8 @@ struct WindowSession::Impl {
     if (renderer) SDL_DestroyRenderer(renderer);
     if (window) SDL_DestroyWindow(window);
     if (ttf) TTF_Quit();
-    if (video) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS);
+    if (pads) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    if (video) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   }
   bool open();
 };
@@ -425,7 +428,7 @@ struct WindowSession::Impl {
 bool WindowSession::Impl::open() {
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");  // the mouse is pointer 0, not a finger
   std::string failed;
-  if (!startVideo(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS, failed)) {
+  if (!startVideo(SDL_INIT_VIDEO | SDL_INIT_EVENTS, failed)) {
     std::fprintf(stderr, "emberstone: cannot open the window: %s\n", failed.c_str());
     return false;
   }
@@ -557,7 +560,13 @@ bool WindowSession::step() {
       if (interpolating) m.motion.capture(m.world);
     }
   }
-  if (m.world.scenesLoaded() != m.scenes) {
+  // The first picture comes first: what it shows is made as it is drawn, the rest of the first
+  // scene (and the gamepads) right after it.
+  if (m.presents > 0 && !m.padsLooked) {
+    m.padsLooked = true;
+    m.pads = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+  }
+  if (m.presents > 0 && m.world.scenesLoaded() != m.scenes) {
     // A new scene: its textures, texts and sounds now, not on its first pictures.
     m.scenes = m.world.scenesLoaded();
     loop.renderer.prepare(m.world);
