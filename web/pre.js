@@ -52,8 +52,10 @@
       settled = true;
       memoryOnly = true;
       // A load that answers later must not write under the running game: a plain folder instead.
-      FS.unmount('/data');
-      FS.mount(MEMFS, {}, '/data');
+      try {
+        FS.unmount('/data');
+        FS.mount(MEMFS, {}, '/data');
+      } catch (e) { /* the store folder as it is: the run is in memory all the same */ }
       console.error('emberstone: the saved store did not load from IndexedDB within ' +
                     kLoadLimitMs / 1000 + ' s; playing with a store in memory only (nothing is saved)');
       Module.emberStoreNotice = 'Your saved progress could not be read (the browser\'s storage does ' +
