@@ -51,12 +51,12 @@ struct Game {
     return names;
   }
   bool active(const std::string& path) const {
-    ember::GameObject* o = w.findPath(path);
+    ember::GameObject* o = w.objects().findPath(path);
     EXPECT_NE(o, nullptr) << path;
     return o && o->activeInHierarchy();
   }
   std::string text(const std::string& path) const {
-    ember::GameObject* o = w.findPath(path);
+    ember::GameObject* o = w.objects().findPath(path);
     return o && o->label ? o->label->text : "<no label at " + path + ">";
   }
   // The log less the ad placement's event lines ("... event received"), which the screens with
@@ -143,7 +143,7 @@ TEST(ContentMenus, OptionsBoardSlidersSetTheStoredVolumesAndCloseBringsTheMenuBa
       "slider Canvas/OptionBoard/Sound/EffectsSlider 0.75\nframes 2");
   EXPECT_FLOAT_EQ(g.w.prefs().getFloat("BgmVolume", -1), 0.25f);
   EXPECT_FLOAT_EQ(g.w.prefs().getFloat("SfxVolume", -1), 0.75f);
-  EXPECT_FLOAT_EQ(g.w.findPath("Sounds/Music")->audio->volume, 0.25f);
+  EXPECT_FLOAT_EQ(g.w.objects().findPath("Sounds/Music")->audio->volume, 0.25f);
   g.run("click Canvas/OptionBoard/Close\nframes 3");
   EXPECT_FALSE(g.active("Canvas/OptionBoard"));
   for (const char* b : {"Start", "Shop", "Options", "Exit"})
@@ -155,8 +155,8 @@ TEST(ContentMenus, TheShopSellsChoosesAndOpensTheChest) {
   Game g(kNoScene);
   g.run("store set CoinsAmount int 250\nload Shop\nframes 3");
   EXPECT_EQ(g.text("Canvas/Coins/Text"), "250 G");
-  EXPECT_TRUE(g.w.findPath("Canvas/Items/KunaiCard/Buy")->button->pressable);
-  EXPECT_FALSE(g.w.findPath("Canvas/Items/KatanaCard/Buy")->button->pressable);
+  EXPECT_TRUE(g.w.objects().findPath("Canvas/Items/KunaiCard/Buy")->button->pressable);
+  EXPECT_FALSE(g.w.objects().findPath("Canvas/Items/KatanaCard/Buy")->button->pressable);
 
   g.run("click Canvas/Items/KunaiCard/Buy\nframes 3");
   EXPECT_EQ(g.w.prefs().getInt("KunaiSold", 0), 1);
@@ -164,7 +164,7 @@ TEST(ContentMenus, TheShopSellsChoosesAndOpensTheChest) {
   EXPECT_EQ(g.text("Canvas/Coins/Text"), "150 G");
   EXPECT_EQ(g.text("Canvas/Items/KunaiCard/Price"), "Sold!");
   EXPECT_FALSE(g.active("Canvas/Items/KunaiCard/Buy"));
-  EXPECT_FALSE(g.w.findPath("Canvas/Items/ShurikenCard/Buy")->button->pressable);  // 200 G
+  EXPECT_FALSE(g.w.objects().findPath("Canvas/Items/ShurikenCard/Buy")->button->pressable);  // 200 G
 
   // The bought kunai is the one weapon on offer in the weapon panel; choosing it stores it.
   g.run("click Canvas/Loadout/Weapon\nframes 3");
@@ -179,7 +179,7 @@ TEST(ContentMenus, TheShopSellsChoosesAndOpensTheChest) {
   EXPECT_EQ(g.text("Canvas/Chest/Timer"), "Free");
   g.run("click Canvas/Chest\nframes 75");
   EXPECT_EQ(g.w.prefs().getInt("CoinsAmount", 0), 175);
-  EXPECT_FALSE(g.w.findPath("Canvas/Chest")->button->pressable);
+  EXPECT_FALSE(g.w.objects().findPath("Canvas/Chest")->button->pressable);
   EXPECT_NE(g.text("Canvas/Chest/Timer"), "Free");
   EXPECT_TRUE(g.misses().empty()) << g.misses().front();
 }

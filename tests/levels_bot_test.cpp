@@ -132,7 +132,7 @@ TEST(BotReacts, ToAHazardInViewAfterAPersonsReactionTime) {
       ASSERT_TRUE(bot.beforeFrame());
       w.frame();
     }
-    const ember::GameObject* tmpl = w.findTemplate("LevelStoneHazard");
+    const ember::GameObject* tmpl = w.objects().findTemplate("LevelStoneHazard");
     ASSERT_NE(tmpl, nullptr);
     ember::GameObject& stone = w.instantiate(*tmpl, {13, -2.75f, 1}, 0);
     const ember::ObjectId id = stone.id();

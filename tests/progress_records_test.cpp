@@ -168,9 +168,9 @@ TEST(StarRecords, ANewBestIsCommittedToTheStoreFileAtOnce) {
     ASSERT_TRUE(w.loadSceneNow("Level5", err)) << err;
     w.frame();
     const uint64_t before = w.prefs().filesWritten();
-    w.findPath("Player")->get<Damage>()->lifeScoreCount = 2;
+    w.objects().findPath("Player")->get<Damage>()->lifeScoreCount = 2;
     w.frame();
-    w.findPath("Player")->get<L5>()->onTriggerEnter(*w.findPath("Portalnextstage"));
+    w.objects().findPath("Player")->get<L5>()->onTriggerEnter(*w.objects().findPath("Portalnextstage"));
     // No scene load, no exit: only the record's own save can put it on disk.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (w.prefs().filesWritten() == before && std::chrono::steady_clock::now() < deadline)
