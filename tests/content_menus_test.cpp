@@ -164,7 +164,8 @@ TEST(ContentMenus, TheShopSellsChoosesAndOpensTheChest) {
   EXPECT_EQ(g.text("Canvas/Coins/Text"), "150 G");
   EXPECT_EQ(g.text("Canvas/Items/KunaiCard/Price"), "Sold!");
   EXPECT_FALSE(g.active("Canvas/Items/KunaiCard/Buy"));
-  EXPECT_FALSE(g.w.objects().findPath("Canvas/Items/ShurikenCard/Buy")->button->pressable);  // 200 G
+  EXPECT_FALSE(
+      g.w.objects().findPath("Canvas/Items/ShurikenCard/Buy")->button->pressable);  // 200 G
 
   // The bought kunai is the one weapon on offer in the weapon panel; choosing it stores it.
   g.run("click Canvas/Loadout/Weapon\nframes 3");
@@ -197,19 +198,19 @@ TEST(ContentMenus, TheShopsChoiceBoardsFitWhatTheyShowAndARefusedBuyIsHeard) {
   // close button at the panel's corner, clear of the title.
   const std::string board = "Canvas/Loadout/WeaponPanel/";
   auto x = [&](const std::string& p) {
-    return g.w.findPath(board + p)->transform.localPosition().x;
+    return g.w.objects().findPath(board + p)->transform.localPosition().x;
   };
   g.run("click Canvas/Loadout/Weapon\nframes 2");
-  EXPECT_FLOAT_EQ(g.w.findPath(board + "Panel")->rect->size.x, 660);
+  EXPECT_FLOAT_EQ(g.w.objects().findPath(board + "Panel")->rect->size.x, 660);
   EXPECT_FLOAT_EQ(x("KunaiEntry"), 0);
   EXPECT_FLOAT_EQ(x("Back"), 316);
-  EXPECT_FLOAT_EQ(g.w.findPath(board + "Back")->transform.localPosition().y, 146);
+  EXPECT_FLOAT_EQ(g.w.objects().findPath(board + "Back")->transform.localPosition().y, 146);
 
   // All four: one row of them, centred, and the board grown to hold it.
   g.run(
       "store set ShurikenSold int 1\nstore set FumaSold int 1\nstore set KatanaSold int 1\n"
       "load Shop\nframes 3\nclick Canvas/Loadout/Weapon\nframes 2");
-  EXPECT_FLOAT_EQ(g.w.findPath(board + "Panel")->rect->size.x, 810);
+  EXPECT_FLOAT_EQ(g.w.objects().findPath(board + "Panel")->rect->size.x, 810);
   EXPECT_FLOAT_EQ(x("KunaiEntry"), -270);
   EXPECT_FLOAT_EQ(x("ShurikenEntry"), -90);
   EXPECT_FLOAT_EQ(x("KatanaEntry"), 270);
