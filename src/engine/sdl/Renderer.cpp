@@ -104,8 +104,8 @@ void Renderer::prepare(Engine& world) {
     needSprite(always, ids);
   std::vector<const GameObject*> stack;
   for (GameObject* o : world.sceneOrder()) stack.push_back(o);
-  for (GameObject* t : world.sceneTemplates()) stack.push_back(t);
-  for (GameObject* t : world.sharedTemplates()) stack.push_back(t);
+  for (GameObject* t : world.objects().sceneTemplates()) stack.push_back(t);
+  for (GameObject* t : world.objects().sharedTemplates()) stack.push_back(t);
   const ScreenLayout& lay = world.ui().screen();
   while (!stack.empty()) {
     const GameObject& o = *stack.back();

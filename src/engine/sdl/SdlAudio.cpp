@@ -96,8 +96,8 @@ void SdlAudio::prepare(Engine& world) {
   std::set<std::string> clips;
   std::vector<const GameObject*> stack;
   for (GameObject* o : world.sceneOrder()) stack.push_back(o);
-  for (GameObject* t : world.sceneTemplates()) stack.push_back(t);
-  for (GameObject* t : world.sharedTemplates()) stack.push_back(t);
+  for (GameObject* t : world.objects().sceneTemplates()) stack.push_back(t);
+  for (GameObject* t : world.objects().sharedTemplates()) stack.push_back(t);
   while (!stack.empty()) {
     const GameObject& o = *stack.back();
     stack.pop_back();
