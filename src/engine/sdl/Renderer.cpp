@@ -23,6 +23,18 @@ Renderer::~Renderer() {
   if (font_) TTF_CloseFont(font_);
 }
 
+void Renderer::rebind(SDL_Renderer* r) {
+  for (Tex& t : textures_) {
+    if (t.tex) SDL_DestroyTexture(t.tex);
+    t = Tex{};
+  }
+  for (auto& [_, t] : texts_) SDL_DestroyTexture(t.tex);
+  texts_.clear();
+  bytes_ = 0;
+  r_ = r;
+  invalidate();
+}
+
 bool Renderer::init(const Assets& assets, const std::string& contentDir, std::string&,
                     std::string& warning) {
   art_.load(assets);

@@ -63,6 +63,9 @@ class Renderer final : public TextMetrics {
   // Forgets the list last drawn: the next build counts as changed (the output was lost or
   // exposed).
   void invalidate() { drawn_.items.clear(); }
+  // Drops every texture (made for the SDL renderer in use, which is going) and draws with `r`
+  // from now on (null: none yet); the next build counts as changed.
+  void rebind(SDL_Renderer* r);
 
   bool measure(const TextRun& run, int& w, int& h) override;
 

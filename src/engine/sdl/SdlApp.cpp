@@ -480,6 +480,7 @@ class WindowSession final : public Session {
   void pace(double frameStart) override;
   double seconds() const override;
   uint64_t presents() const override;
+  bool renewRenderer() override;
 
  private:
   struct Impl;
@@ -729,6 +730,23 @@ void WindowSession::pace(double) {
 
 uint64_t WindowSession::presents() const {
   return impl_->presents;
+}
+
+bool WindowSession::renewRenderer() {
+  Impl& m = *impl_;
+  Renderer& r = m.loop->renderer;
+  r.rebind(nullptr);  // the old textures go with the old renderer
+  SDL_DestroyRenderer(m.renderer);
+  m.renderer = SDL_CreateRenderer(
+      m.window, -1, SDL_RENDERER_ACCELERATED | (m.opt.vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
+  if (!m.renderer) m.renderer = SDL_CreateRenderer(m.window, -1, SDL_RENDERER_SOFTWARE);
+  if (!m.renderer) {
+    std::fprintf(stderr, "emberstone: cannot make the renderer again: %s\n", SDL_GetError());
+    return false;
+  }
+  r.rebind(m.renderer);
+  r.prepare(m.world);
+  return true;
 }
 
 double WindowSession::seconds() const {
