@@ -21,6 +21,7 @@
 #include "engine/scene/Engine.h"
 #if defined(EMBER_HAVE_SDL) && __has_include("engine/sdl/SdlApp.h")
 #include "app/WindowBackEnd.h"
+#include "engine/render/Feedback.h"
 #define EMBER_WINDOW 1
 #endif
 
@@ -40,6 +41,8 @@ struct Run {
   std::unique_ptr<Bot> bot;
 #endif
 #ifdef EMBER_WINDOW
+  // The drawn-only feedback effects, made only for a run that draws (a window, a screenshot).
+  std::unique_ptr<ember::Feedback> feedback;
   const ember::sdl::BackEnd* backEnd = nullptr;  // for a window or a screenshot
   std::unique_ptr<ember::sdl::Session> window;
 #endif

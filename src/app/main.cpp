@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "ads/AdsSettings.h"
+#include "app/Feedback.h"
 #include "app/Run.h"
 #include "app/Session.h"
 #include "engine/automation/StateDump.h"
@@ -50,6 +51,24 @@ bool displayPresent(std::string& why) {
   return false;
 #endif
 }
+
+#ifdef EMBER_WINDOW
+// The feedback effects of a run that draws, from its next frame on.
+void startFeedback(Run& run) {
+  run.feedback = std::make_unique<ember::Feedback>(*run.world, feedbackRules());
+}
+
+std::vector<ember::DrawLayer*> feedbackLayers(Run& run) {
+  if (!run.feedback) return {};
+  return {&run.feedback->effects()};
+}
+
+// The picture --screenshot asks for, with the effects of the frames that ran.
+bool drawScreenshot(Run& run, std::string& error) {
+  return run.backEnd->screenshot(*run.world, run.opt.screenshot, 0, run.opt.width, run.opt.height,
+                                 run.perFrame, error, feedbackLayers(run));
+}
+#endif
 
 }  // namespace
 
@@ -206,6 +225,9 @@ int setUp(Run& run, int argc, char** argv) {
     // --screenshot the picture is the level as the bot leaves it.
     run.bot = std::make_unique<Bot>(world, opt.frames >= 0 ? opt.frames : Bot::kMaxFrames);
     run.mode = Run::Mode::Bot;
+#ifdef EMBER_WINDOW
+    if (!opt.screenshot.empty()) startFeedback(run);
+#endif
     return -1;
   }
 #endif
@@ -230,9 +252,14 @@ int setUp(Run& run, int argc, char** argv) {
 
   if (!opt.screenshot.empty()) {
     run.mode = Run::Mode::Screenshot;  // headless frames, then the picture in the finish step
+#ifdef EMBER_WINDOW
+    startFeedback(run);
+#endif
   } else if (wantWindow) {
 #ifdef EMBER_WINDOW
+    startFeedback(run);
     ember::sdl::Options wo;
+    wo.layers = feedbackLayers(run);
     wo.width = opt.width;
     wo.height = opt.height;
     wo.watchOnly = replaying;  // a replay plays the recorded inputs, not the watcher's
@@ -324,12 +351,11 @@ int finishStep(Run& run) {
     code = r.finished ? 0 : 3;
 #ifdef EMBER_WINDOW
     std::string error;
-    if (!run.opt.screenshot.empty() &&
-        !run.backEnd->screenshot(*run.world, run.opt.screenshot, 0, run.opt.width, run.opt.height,
-                                 run.perFrame, error)) {
+    if (!run.opt.screenshot.empty() && !drawScreenshot(run, error)) {
       std::fprintf(stderr, "emberstone: %s\n", error.c_str());
       code = 1;
     }
+    run.feedback.reset();  // before the world it watches
 #endif
     finishRecording(run, code, line);
     if (!writeDump(run)) code = 1;
@@ -342,13 +368,13 @@ int finishStep(Run& run) {
 #ifdef EMBER_WINDOW
   if (run.mode == Run::Mode::Screenshot) {
     std::string error;
-    if (!run.backEnd->screenshot(*run.world, run.opt.screenshot, 0, run.opt.width, run.opt.height,
-                                 run.perFrame, error)) {
+    if (!drawScreenshot(run, error)) {
       std::fprintf(stderr, "emberstone: %s\n", error.c_str());
       code = 1;
       pictureFailed = true;
     }
   }
+  run.feedback.reset();  // before the world it watches
 #endif
   // A replay that went its own way still writes its dump: that is where to look.
   const int replayed =
