@@ -139,8 +139,8 @@ TEST(ContentMenus, OptionsBoardSlidersSetTheStoredVolumesAndCloseBringsTheMenuBa
   // An empty store puts both sliders at their lowest value, above 0.
   EXPECT_GT(g.w.prefs().getFloat("BgmVolume", -1), 0.0f);
   g.run(
-      "slider Canvas/OptionBoard/MusicSlider 0.25\nslider Canvas/OptionBoard/EffectsSlider "
-      "0.75\nframes 2");
+      "slider Canvas/OptionBoard/Sound/MusicSlider 0.25\n"
+      "slider Canvas/OptionBoard/Sound/EffectsSlider 0.75\nframes 2");
   EXPECT_FLOAT_EQ(g.w.prefs().getFloat("BgmVolume", -1), 0.25f);
   EXPECT_FLOAT_EQ(g.w.prefs().getFloat("SfxVolume", -1), 0.75f);
   EXPECT_FLOAT_EQ(g.w.findPath("Sounds/Music")->audio->volume, 0.25f);

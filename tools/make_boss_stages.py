@@ -233,11 +233,12 @@ def damage_bar(cfg):
              {"name": "Fill", "rect": {"size": [490, 18]},
               "image": {"sprite": "bar_fill_red", "filled": True, "fill": 0}}]},
         lib.anchored(label("Caption", [10, 294], cfg["caption"], 20, (500, 26), lib.CREAM), top),
-        # The loadout shows the playing ninja's face beside the lives.
-        {"name": "IconRun", "position": [-420, 320],
-         "rect": {"size": [44, 44], "anchor": "top-left"}, "image": {"sprite": "ninja_icon"}},
-        {"name": "IconRun2", "active": False, "position": [-420, 320],
-         "rect": {"size": [44, 44], "anchor": "top-left"}, "image": {"sprite": "ninja2_icon"}},
+        # The loadout switches the playing ninja's face on, as on the levels' distance bar; a
+        # boss stage has no such bar, so the faces stay in a holder that is never shown.
+        {"name": "LoadoutIcons", "active": False, "children": [
+            {"name": "IconRun", "rect": {"size": [44, 44]}, "image": {"sprite": "ninja_icon"}},
+            {"name": "IconRun2", "active": False, "rect": {"size": [44, 44]},
+             "image": {"sprite": "ninja2_icon"}}]},
     ])
 
 
@@ -264,7 +265,8 @@ def stage(world):
             "gameoverninja": "Canvas/GameOver/Ninja", "gameoverninjamei": "Canvas/GameOver/Ninja2",
             "nextstageninja": "Canvas/ResultScreen/Ninja",
             "nextstageninjamei": "Canvas/ResultScreen/Ninja2",
-            "iconrun": "BossCanvas/IconRun", "iconrunmei": "BossCanvas/IconRun2"}}]},
+            "iconrun": "BossCanvas/LoadoutIcons/IconRun",
+            "iconrunmei": "BossCanvas/LoadoutIcons/IconRun2"}}]},
         {"name": "Warning", "components": [{"type": cfg["intro"], "fields": {
             "Getready": "Canvas/GetReady", "warningtext": "Canvas/WarningText"}}]},
         # The boss intro enables both when its warning ends.
@@ -295,7 +297,8 @@ def stage(world):
             {"name": "GetReady", "rect": {"size": [640, 260]}, "image": {"sprite": "panel"},
              "children": [label("Title", [0, 50], cfg["title"], 60, active=True),
                           label("Ready", [0, -40], "Defeat the boss!", 40, active=True)]},
-            {"name": "WarningText", "position": [0, 200], "children": [
+            {"name": "WarningText", "position": [0, 200], "rect": {"size": [680, 120]},
+             "image": {"sprite": "panel_dark"}, "children": [
                 {"name": "Icon", "position": [-250, 0], "rect": {"size": [80, 70]},
                  "image": {"sprite": "warning"}},
                 label("Text", [0, 0], "WARNING", 64, (400, 90), active=True),

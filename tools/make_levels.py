@@ -538,7 +538,9 @@ def hud_canvas(lv, cfg, slot_path, first_path):
         lib.pause_button(),
         {"name": "Touch", "children": [lib.controls("Controls", "Player", True),
                                        lib.controls("Controls2", player2, False)]},
-        {"name": "GetReady", "components": [{"type": "getready", "fields": {
+        # On a plate: the title and "Get ready!" stand over the playfield on any sky.
+        {"name": "GetReady", "rect": {"size": [620, 200]}, "image": {"sprite": "panel_dark"},
+         "components": [{"type": "getready", "fields": {
             "Gameplaymanager": "Gameplay", "Getready": "Canvas/GetReady",
             "copyblock": slot_path["block"], "copykunai": slot_path["kunai"],
             "copyshuriken": slot_path["shuriken"], "copyarrow": slot_path["arrow"],

@@ -18,12 +18,12 @@ Usage: tools/make_menu_scenes.py
 """
 import os
 
+import optionslib
 import scenelib as lib
 from scenelib import (CREAM, GOLD, SHADE, canvas, click_button, cue, image, label, menu_button,
                       music)
 
 ANIM = lib.ANIM
-SLIDER_MIN = 0.0001  # above 0: 0 would be minus infinity decibels on the mixer
 
 
 # --- small builders
@@ -116,12 +116,8 @@ def main_menu():
     board = "Canvas/OptionBoard"
     size = (340, 80)
 
-    def slider(name, pos, op):
-        return {"name": name, "position": pos, "rect": {"size": [320, 44]},
-                "slider": {"min": SLIDER_MIN, "max": 1, "value": 1, "onValueChanged": [
-                    {"target": "Settings", "component": "settingsound", "operation": op}]}}
-
-    return scene("The main menu: play, shop, options (music and effects volume) and exit.", [
+    return scene("The main menu: play, shop, options (sound, touch controls, keys, game) and "
+                 "exit.", [
         {"name": "Sounds", "children": [
             cue("button sound", "button"), cue("buttonback", "buttonback"),
             cue("Run", "run"), cue("Swish", "shuriken"), music("music_menu")]},
@@ -131,7 +127,7 @@ def main_menu():
         {"name": "Volumes", "components": [{"type": "Audiomanager", "fields": {
             "theme": "Sounds/Music", "kunai": "Sounds/button sound",
             "shuriken": "Sounds/buttonback", "run": "Sounds/Run", "zovivuzave": "Sounds/Swish",
-            "BGM": board + "/MusicSlider", "SFX": board + "/EffectsSlider"}}]},
+            "BGM": board + "/Sound/MusicSlider", "SFX": board + "/Sound/EffectsSlider"}}]},
         {"name": "Quit", "components": [{"type": "ExitGame"}]},
         canvas([
             backdrop(),
@@ -156,22 +152,9 @@ def main_menu():
                 menu_button("Exit", [0, -260], size, "button_grey", "buttonexit",
                             {"Button_exitclick": MENU + "Exit/Glow"}, "icon_exit", "EXIT"),
             ]},
-            {"name": "OptionBoard", "active": False, "children": [
-                shade(),
-                image("Panel", [0, 0], (640, 420), "panel_wood"),
-                label("Title", [0, 150], "Options", 52, (400, 70), GOLD),
-                image("MusicIcon", [-240, 40], (64, 64), "icon_music"),
-                label("MusicText", [-150, 40], "Music", 30, (120, 44), CREAM, align=-1),
-                slider("MusicSlider", [120, 40], "SetBGM"),
-                image("EffectsIcon", [-240, -60], (64, 64), "icon_sound"),
-                label("EffectsText", [-150, -60], "Sound", 30, (120, 44), CREAM, align=-1),
-                slider("EffectsSlider", [120, -60], "SetFX"),
-                menu_button("Close", [290, 180], (80, 80), "button_round", "buttonx",
-                            dict({"OptionBoard": board}, **MAIN_BUTTONS), icon="icon_close"),
-                # A keyboard's hint: not drawn on a phone.
-                label("Hint", [0, -160], "Esc quits the game", 22, (500, 36), [1, 1, 1, 0.7])
-                | {"tag": "KeyboardHint"},
-            ]},
+            optionslib.options_board(board, menu_button(
+                "Close", [440, 292], (76, 76), "button_round", "buttonx",
+                dict({"OptionBoard": board}, **MAIN_BUTTONS), icon="icon_close"), sound=True),
         ]),
     ])
 

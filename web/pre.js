@@ -93,6 +93,7 @@
     if (err) console.error('emberstone: cannot write the store to IndexedDB (' + err + ')');
     syncing = false;
     Module.emberSyncs += 1;
+    if (!err && Module.onEmberSaved) Module.onEmberSaved();
     done.forEach(function (f) { f(); });
     if (pending) sync();
   }

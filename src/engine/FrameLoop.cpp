@@ -10,7 +10,9 @@
 #include "engine/content/Assets.h"
 #include "engine/content/SceneCatalogue.h"
 #include "engine/content/SceneLoader.h"
+#include "engine/input/Haptics.h"
 #include "engine/input/Input.h"
+#include "engine/input/PlayerOptions.h"
 #include "engine/media/Animator.h"
 #include "engine/media/Audio.h"
 #include "engine/media/Sprite.h"
@@ -35,6 +37,8 @@ Engine::Engine(WorldConfig config) : config_(std::move(config)), random_(config_
   audio_ = std::make_unique<Audio>(*this);
   input_ = std::make_unique<Input>(*this);
   ui_ = std::make_unique<Ui>(*this);
+  haptics_ = std::make_unique<Haptics>(time_);
+  applyPlayerOptions(*this);
   addListener(physics_.get());
   addListener(input_.get());
 }
@@ -192,6 +196,7 @@ bool Engine::performLoad(std::string_view name, std::string& error) {
   }
   // A commit point that hands the snapshot over and goes on: the writer makes it durable.
   prefs_->save();
+  input_->stopCapture();  // the board that waited for a key is gone with its scene
   // The loader builds the new scene detached and validates all of it; the old scene goes only
   // once the new one is known to be good.
   SceneLoader loader(*this);
@@ -255,6 +260,7 @@ void Engine::frame() {
   clock.scaled += dt;
   clock.real += Time::kFrame;
 
+  applyPlayerOptions(*this);  // what changed between frames (a script, an import) counts now
   input_->beginFrame();
 
   if (time_.timeScale > 0) {
@@ -285,7 +291,8 @@ void Engine::frame() {
     std::string err;
     if (!performLoad(next, err)) log_.line("scene load failed: " + err);
   }
-  prefs_->autosave();  // changes no save has reach the disk within about a second
+  prefs_->autosave();         // changes no save has reach the disk within about a second
+  applyPlayerOptions(*this);  // a setting changed in the frame shows in its picture
   wallClock_.frameDone();
   inFrame_ = false;
   if (recorder_) recorder_->frameEnded();

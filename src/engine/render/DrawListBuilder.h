@@ -17,6 +17,8 @@
 // placed on whole output pixels, so no seam opens between them at any scale.
 // Objects tagged kTouchControlTag (and their children) are left out while hideTouchControls;
 // objects tagged kKeyboardHintTag (and their children) are drawn only while showKeyboardHints.
+// Touch controls and their previews (kTouchPreviewTag) are drawn at the player's opacity
+// (Ui::touchStyle).
 // Notices (Notices.h) go over everything, bars included: each for Notices::kShowSeconds from
 // when this builder could first show it, fading over its last second, as a dark band with white
 // text across the top, newest at the bottom.
@@ -112,6 +114,7 @@ class DrawListBuilder {
     Vec2 size;     // screen units
     float angle;   // degrees clockwise
     bool flipX, flipY;
+    float opacity = 1;  // the player's touch-control opacity, for touch controls
   };
 
   int32_t art(const std::string& name);

@@ -63,6 +63,7 @@ bool DrawListBuilder::place(const Ui& ui, const GameObject& o, Vec2 size, Placed
   out.angle = -pl.rotation;
   out.flipX = pl.scale.x < 0;
   out.flipY = pl.scale.y < 0;
+  out.opacity = pl.touch ? ui.touchStyle().opacity : 1;
   return true;
 }
 
@@ -103,7 +104,8 @@ void DrawListBuilder::screenObject(Engine& world, const GameObject& o) {
   }
   if (o.image) {
     const Image& im = *o.image;
-    const Color c = times(im.color, shade);
+    Color c = times(im.color, shade);
+    c.a *= p.opacity;
     if (im.filled) {
       if (im.fill() > 0) fillBar(art(im.sprite), dst, im.fill(), c, p);
     } else if (const int32_t id = art(*imageSprite); id >= 0) {
@@ -114,7 +116,9 @@ void DrawListBuilder::screenObject(Engine& world, const GameObject& o) {
     ++spritesDrawn_;
   } else if (o.sprite) {
     const int32_t id = frameOrSprite(o);
-    if (id >= 0) quad(id, dst, times(o.sprite->tint, shade), p.angle, p.flipX, p.flipY);
+    Color c = times(o.sprite->tint, shade);
+    c.a *= p.opacity;
+    if (id >= 0) quad(id, dst, c, p.angle, p.flipX, p.flipY);
     ++spritesDrawn_;
   } else if (o.button) {
     if (const int32_t id = art("button"); id >= 0)

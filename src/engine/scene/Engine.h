@@ -70,6 +70,7 @@ class Engine final : public World {
   Input& input() { return *input_; }
   Ui& ui() { return *ui_; }
   Prefs& prefs() { return *prefs_; }
+  Haptics& haptics() { return *haptics_; }
   bool loadScene(std::string_view name);
   bool loadScene(int buildIndex);
   const std::string& sceneName() const { return sceneName_; }
@@ -199,6 +200,7 @@ class Engine final : public World {
   std::unique_ptr<Ui> ui_;
   std::unique_ptr<Notices> notices_;
   std::unique_ptr<Prefs> prefs_;
+  std::unique_ptr<Haptics> haptics_;
   std::unique_ptr<Assets> assets_;
   std::unique_ptr<SceneCatalogue> scenes_;
 

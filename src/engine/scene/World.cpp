@@ -71,6 +71,9 @@ Ui& World::ui() {
 Prefs& World::prefs() {
   return self().prefs();
 }
+Haptics& World::haptics() {
+  return self().haptics();
+}
 
 bool World::loadScene(std::string_view name) {
   return self().loadScene(name);

@@ -2,8 +2,8 @@
 // (lookups, copies, destruction), time, the services, scene loads and state that lives for the
 // whole run. Every component reaches it through Component::world().
 //
-// The engine behind it (engine/scene/Engine.h) builds the scene, runs the frame and serves the loader,
-// the back ends, the automation and the tests; the game never includes that.
+// The engine behind it (engine/scene/Engine.h) builds the scene, runs the frame and serves the
+// loader, the back ends, the automation and the tests; the game never includes that.
 #pragma once
 
 #include <memory>
@@ -26,6 +26,7 @@ class Audio;
 class Input;
 class Ui;
 class Prefs;
+class Haptics;
 
 class World {
  public:
@@ -62,6 +63,7 @@ class World {
   Input& input();
   Ui& ui();
   Prefs& prefs();
+  Haptics& haptics();
 
   // --- scenes
   // Requests a load at the end of the frame. A name resolves only through the catalogue; an

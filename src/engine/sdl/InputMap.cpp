@@ -4,49 +4,32 @@
 
 namespace ember::sdl {
 
-std::optional<Key> keyForScancode(SDL_Scancode sc) {
+std::optional<Key> keyForScancode(SDL_Scancode sc, const Prefs& store) {
   switch (sc) {
-    case SDL_SCANCODE_LEFT:
-    case SDL_SCANCODE_A:
-      return Key::Left;
-    case SDL_SCANCODE_RIGHT:
-    case SDL_SCANCODE_D:
-      return Key::Right;
-    case SDL_SCANCODE_UP:
-    case SDL_SCANCODE_W:
-    case SDL_SCANCODE_SPACE:
-      return Key::Up;
-    case SDL_SCANCODE_F:
-      return Key::F;
     case SDL_SCANCODE_ESCAPE:
       return Key::Escape;
-    case SDL_SCANCODE_P:
-      return Key::P;
     case SDL_SCANCODE_AC_BACK:  // a phone's back button
       return Key::Back;
-    default:
+    case SDL_SCANCODE_UNKNOWN:
       return std::nullopt;
+    default:
+      return boundKey(store, KeyDevice::Keyboard, scancodeName(sc));
   }
 }
 
-std::optional<Key> keyForGamepadButton(SDL_GameControllerButton b) {
-  switch (b) {
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-      return Key::Left;
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-      return Key::Right;
-    case SDL_CONTROLLER_BUTTON_DPAD_UP:
-    case SDL_CONTROLLER_BUTTON_A:
-      return Key::Up;
-    case SDL_CONTROLLER_BUTTON_X:
-      return Key::F;
-    case SDL_CONTROLLER_BUTTON_START:
-      return Key::P;
-    case SDL_CONTROLLER_BUTTON_BACK:
-      return Key::Escape;
-    default:
-      return std::nullopt;
-  }
+std::optional<Key> keyForGamepadButton(SDL_GameControllerButton b, const Prefs& store) {
+  if (b == SDL_CONTROLLER_BUTTON_BACK) return Key::Escape;
+  if (b <= SDL_CONTROLLER_BUTTON_INVALID || b >= SDL_CONTROLLER_BUTTON_MAX) return std::nullopt;
+  return boundKey(store, KeyDevice::Gamepad, gamepadButtonName(b));
+}
+
+const char* scancodeName(SDL_Scancode sc) {
+  return SDL_GetScancodeName(sc);  // "" for a key without a name
+}
+
+const char* gamepadButtonName(SDL_GameControllerButton b) {
+  const char* n = SDL_GameControllerGetStringForButton(b);
+  return n ? n : "";
 }
 
 StickKeys keysForStick(int16_t x, int16_t y) {

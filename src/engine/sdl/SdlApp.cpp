@@ -3,7 +3,11 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +18,7 @@
 
 #include "engine/base/Stop.h"
 #include "engine/input/Focus.h"
+#include "engine/input/Haptics.h"
 #include "engine/input/Input.h"
 #include "engine/media/Audio.h"
 #include "engine/render/Motion.h"
@@ -43,12 +48,59 @@ Insets insetsFromEnvironment() {
   return in;
 }
 
+#ifdef __EMSCRIPTEN__
+EM_JS(void, browserVibrate, (int ms), {
+  if (navigator.vibrate) navigator.vibrate(ms);
+});
+#endif
+
+// The game's haptics (Haptics.h) in the player's hands: every open gamepad rumbles; with none, a
+// phone's vibration motor where SDL has one, or the browser's navigator.vibrate.
+class PadRumble final : public Haptics::Device {
+ public:
+  explicit PadRumble(const std::map<SDL_JoystickID, SDL_GameController*>& pads) : pads_(pads) {}
+  ~PadRumble() override {
+#if defined(__ANDROID__) || defined(__IPHONEOS__)
+    if (phone_) SDL_HapticClose(phone_);
+    if (phoneTried_) SDL_QuitSubSystem(SDL_INIT_HAPTIC);
+#endif
+  }
+  void play(float strength, int ms) override {
+    const auto low = static_cast<Uint16>(strength * 0xffff), high = static_cast<Uint16>(low / 2);
+    for (const auto& pad : pads_) SDL_GameControllerRumble(pad.second, low, high, ms);
+    if (!pads_.empty()) return;
+#ifdef __EMSCRIPTEN__
+    browserVibrate(ms);
+#elif defined(__ANDROID__) || defined(__IPHONEOS__)
+    if (!phoneTried_) {  // the phone's own motor, opened on first use
+      phoneTried_ = true;
+      if (SDL_InitSubSystem(SDL_INIT_HAPTIC) == 0 && SDL_NumHaptics() > 0 &&
+          (phone_ = SDL_HapticOpen(0)) && SDL_HapticRumbleInit(phone_) != 0) {
+        SDL_HapticClose(phone_);
+        phone_ = nullptr;
+      }
+    }
+    if (phone_) SDL_HapticRumblePlay(phone_, strength, static_cast<Uint32>(ms));
+#endif
+  }
+
+ private:
+  const std::map<SDL_JoystickID, SDL_GameController*>& pads_;
+#if defined(__ANDROID__) || defined(__IPHONEOS__)
+  SDL_Haptic* phone_ = nullptr;
+  bool phoneTried_ = false;
+#endif
+};
+
 // The window's event handling: devices to game input, focus to holding still.
 class WindowLoop {
  public:
   WindowLoop(Engine& w, SDL_Window* win, SDL_Renderer* r, SdlAudio& audio, bool watchOnly)
-      : world_(w), window_(win), audio_(audio), watchOnly_(watchOnly), renderer(r) {}
+      : world_(w), window_(win), audio_(audio), watchOnly_(watchOnly), renderer(r) {
+    if (!watchOnly_) world_.haptics().setDevice(&haptics_);  // a replay's pulses stay silent
+  }
   ~WindowLoop() {
+    world_.haptics().setDevice(nullptr);
     for (auto& [_, pad] : pads_) SDL_GameControllerClose(pad);
   }
 
@@ -81,6 +133,11 @@ class WindowLoop {
   void hold(bool held);
   void soundHeld();  // sound paused exactly while no logic frames run
   void stick(SDL_JoystickID pad, int16_t x, int16_t y);
+  void usingPad(SDL_JoystickID pad);
+  // Lets go of whatever game key `source` holds (a key rebound while held, a pad unplugged).
+  void releaseEverywhere(uint32_t source);
+  // Whether `source` went down for a binding (its release is then swallowed too).
+  bool eraseCaptured(uint32_t source);
   void toggleFullscreen() {
     const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
     SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
@@ -102,6 +159,9 @@ class WindowLoop {
   bool soundPaused_ = false;
   std::map<SDL_JoystickID, SDL_GameController*> pads_;
   std::map<SDL_JoystickID, std::pair<int16_t, int16_t>> axes_;
+  SDL_JoystickID padInUse_ = -1;    // the pad that last moved or pressed
+  std::vector<uint32_t> captured_;  // keys down that went to a binding
+  PadRumble haptics_{pads_};
 };
 
 void WindowLoop::hold(bool held) {
@@ -162,7 +222,28 @@ void WindowLoop::stick(SDL_JoystickID pad, int16_t x, int16_t y) {
   if (was.left != now.left) key(gamepadSource(pad, kStickLeft), Key::Left, now.left);
   if (was.right != now.right) key(gamepadSource(pad, kStickRight), Key::Right, now.right);
   if (was.up != now.up) key(gamepadSource(pad, kStickUp), Key::Up, now.up);
-  if (now.left || now.right || now.up) renderer.hideTouchControls = true;
+  if (now.left || now.right || now.up) usingPad(pad);
+}
+
+void WindowLoop::usingPad(SDL_JoystickID pad) {
+  padInUse_ = pad;
+  // A pad in the hands: neither touch controls nor keyboard hints, until a touch or a key.
+  renderer.hideTouchControls = true;
+  renderer.showKeyboardHints = false;
+}
+
+void WindowLoop::releaseEverywhere(uint32_t source) {
+  for (size_t k = 0; k < static_cast<size_t>(Key::Count); ++k) {
+    const auto edge = router_.release(source, static_cast<Key>(k));
+    if (edge) world_.input().keyEvent(static_cast<Key>(k), *edge);
+  }
+}
+
+bool WindowLoop::eraseCaptured(uint32_t source) {
+  const auto it = std::find(captured_.begin(), captured_.end(), source);
+  if (it == captured_.end()) return false;
+  captured_.erase(it);
+  return true;
 }
 
 void WindowLoop::handle(const SDL_Event& e) {
@@ -175,7 +256,7 @@ void WindowLoop::handle(const SDL_Event& e) {
          e.type == SDL_FINGERMOTION ||
          (e.type >= SDL_CONTROLLERAXISMOTION && e.type <= SDL_CONTROLLERDEVICEREMAPPED)))
       return;
-    if (viewKey && keyForScancode(e.key.keysym.scancode)) return;
+    if (viewKey && keyForScancode(e.key.keysym.scancode, world_.prefs())) return;
   }
   switch (e.type) {
     case SDL_QUIT:
@@ -225,9 +306,17 @@ void WindowLoop::handle(const SDL_Event& e) {
         }
       }
       if (e.key.repeat) break;
-      if (auto k = keyForScancode(sc)) {
+      if (down && in.capturing() == KeyDevice::Keyboard) {  // a key for a binding
+        in.captured(KeyDevice::Keyboard, scancodeName(sc));
+        captured_.push_back(keyboardSource(sc));
+        break;
+      }
+      if (!down && eraseCaptured(keyboardSource(sc))) break;  // its release works nothing
+      if (auto k = keyForScancode(sc, world_.prefs())) {
         key(keyboardSource(sc), *k, down);
         if (down) renderer.hideTouchControls = true, renderer.showKeyboardHints = true;
+      } else if (!down) {
+        releaseEverywhere(keyboardSource(sc));  // bound to something else while it was held
       }
       break;
     }
@@ -267,25 +356,38 @@ void WindowLoop::handle(const SDL_Event& e) {
       break;
     case SDL_CONTROLLERDEVICEREMOVED: {
       const SDL_JoystickID id = e.cdevice.which;
-      for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX; ++b)
-        if (auto k = keyForGamepadButton(static_cast<SDL_GameControllerButton>(b)))
-          key(gamepadSource(id, b), *k, false);
+      for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX; ++b) releaseEverywhere(gamepadSource(id, b));
       stick(id, 0, 0);
       axes_.erase(id);
       if (auto it = pads_.find(id); it != pads_.end()) {
         SDL_GameControllerClose(it->second);
         pads_.erase(it);
+        // The pad the player held is gone: a level waits paused for them.
+        if (padInUse_ == id) {
+          padInUse_ = -1;
+          in.controllerLost();
+        }
       }
       break;
     }
     case SDL_CONTROLLERBUTTONDOWN:
-    case SDL_CONTROLLERBUTTONUP:
-      if (auto k = keyForGamepadButton(static_cast<SDL_GameControllerButton>(e.cbutton.button))) {
-        const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
-        key(gamepadSource(e.cbutton.which, e.cbutton.button), *k, down);
-        if (down) renderer.hideTouchControls = true;
+    case SDL_CONTROLLERBUTTONUP: {
+      const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
+      const auto button = static_cast<SDL_GameControllerButton>(e.cbutton.button);
+      const uint32_t source = gamepadSource(e.cbutton.which, e.cbutton.button);
+      if (down) usingPad(e.cbutton.which);
+      if (down && in.capturing() == KeyDevice::Gamepad) {
+        in.captured(KeyDevice::Gamepad, gamepadButtonName(button));
+        captured_.push_back(source);
+        break;
       }
+      if (!down && eraseCaptured(source)) break;
+      if (auto k = keyForGamepadButton(button, world_.prefs()))
+        key(source, *k, down);
+      else if (!down)
+        releaseEverywhere(source);
       break;
+    }
     case SDL_CONTROLLERAXISMOTION: {
       const auto& [x, y] = axes_[e.caxis.which];
       if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) stick(e.caxis.which, e.caxis.value, y);
