@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/input/PlayerOptions.h"
 #include "engine/scene/Engine.h"
-#include "engine/store/Prefs.h"
 
 namespace ember {
 
@@ -36,16 +36,11 @@ uint64_t mix(uint64_t a, uint64_t b) {
   return s.next();
 }
 
-constexpr Rgba hex(uint32_t rgb) {
-  return {static_cast<uint8_t>(rgb >> 16), static_cast<uint8_t>(rgb >> 8),
-          static_cast<uint8_t>(rgb), 255};
-}
-
-constexpr Palette kSparks{{hex(0xffa030), hex(0xffe27a), hex(0xffffff)}};
-constexpr Palette kSmoke{{hex(0x4e4954), hex(0x6f6976), hex(0x948e9a)}};
-constexpr Palette kGold{{hex(0xc98b1e), hex(0xf5c542), hex(0xfff0a0)}};
-constexpr Palette kBlood{{hex(0xd8413a), hex(0xff8a80), hex(0xffffff)}};
-constexpr Rgba kGoldOutline = hex(0x6a4410);
+constexpr Palette kSparks{{rgb(0xffa030), rgb(0xffe27a), rgb(0xffffff)}};
+constexpr Palette kSmoke{{rgb(0x4e4954), rgb(0x6f6976), rgb(0x948e9a)}};
+constexpr Palette kGold{{rgb(0xc98b1e), rgb(0xf5c542), rgb(0xfff0a0)}};
+constexpr Palette kBlood{{rgb(0xd8413a), rgb(0xff8a80), rgb(0xffffff)}};
+constexpr Rgba kGoldOutline = rgb(0x6a4410);
 constexpr Rgba kEdgeRed{210, 24, 36, 255};
 
 // A spray of particles thrown from one point: each its own direction, speed, life and size.
@@ -59,7 +54,7 @@ struct Spray {
   int size0, size1;      // art pixels
   float delay1 = 0;      // each starts after up to this many seconds
   Vec2 area{};           // and from up to this far from the point (world units)
-  bool shaded = false;  // chunks: lit on the top left, shaded on the bottom right
+  bool shaded = false;   // chunks: lit on the top left, shaded on the bottom right
 };
 
 // Hit mark: a white four-pointed star that shrinks away.
@@ -192,9 +187,9 @@ struct Effects::Painter {
     for (int r = 0; r < kRows; ++r)
       for (int c = 0; c < cols; ++c) {
         if (grid[r][c] == '#') continue;
-        const bool edge = (r > 0 && grid[r - 1][c] == '#') ||
-                          (r + 1 < kRows && grid[r + 1][c] == '#') ||
-                          (c > 0 && grid[r][c - 1] == '#') || (c + 1 < cols && grid[r][c + 1] == '#');
+        const bool edge =
+            (r > 0 && grid[r - 1][c] == '#') || (r + 1 < kRows && grid[r + 1][c] == '#') ||
+            (c > 0 && grid[r][c - 1] == '#') || (c + 1 < cols && grid[r][c + 1] == '#');
         if (edge) grid[r][c] = 'o';
       }
     const Vec2 centre = view.worldToOutput(at + Vec2{0, 0.9f + rise});  // from head height
@@ -251,9 +246,9 @@ struct Effects::Painter {
       c.a = static_cast<uint8_t>(std::lround(peak * kBands[b]));
       if (c.a == 0) continue;
       const float in = band * static_cast<float>(b);
-      rect(x + in, y + in, w - 2 * in, band, c);                   // top
-      rect(x + in, y + h - in - band, w - 2 * in, band, c);        // bottom
-      rect(x + in, y + in + band, band, h - 2 * in - 2 * band, c);  // left
+      rect(x + in, y + in, w - 2 * in, band, c);                               // top
+      rect(x + in, y + h - in - band, w - 2 * in, band, c);                    // bottom
+      rect(x + in, y + in + band, band, h - 2 * in - 2 * band, c);             // left
       rect(x + w - in - band, y + in + band, band, h - 2 * in - 2 * band, c);  // right
     }
   }
@@ -266,21 +261,9 @@ double Effects::now() const {
 }
 
 float Effects::seconds(EffectKind kind) {
-  switch (kind) {
-    case EffectKind::Sparks:
-      return 0.3f;
-    case EffectKind::Debris:
-      return 0.8f;
-    case EffectKind::Pop:
-      return 0.8f;
-    case EffectKind::Burst:
-      return 0.65f;
-    case EffectKind::Portal:
-      return 1.1f;
-    case EffectKind::Hurt:
-      return 0.5f;
-  }
-  return 0;
+  // Sparks, Debris, Pop, Burst, Portal, Hurt
+  constexpr float kSeconds[] = {0.3f, 0.8f, 0.8f, 0.65f, 1.1f, 0.5f};
+  return kSeconds[static_cast<size_t>(kind)];
 }
 
 uint64_t Effects::spawn(EffectKind kind, Vec2 at, const Palette& palette) {
@@ -321,19 +304,20 @@ void Effects::dropEnded() {
                  effects_.end());
 }
 
-size_t Effects::live() {
+std::vector<EffectKind> Effects::showing() {
   dropEnded();
-  return effects_.size();
+  std::vector<EffectKind> kinds;
+  for (const Effect& e : effects_) kinds.push_back(e.kind);
+  return kinds;
 }
 
 Vec2 Effects::cameraOffset() const {
   if (world_.scenesLoaded() != scene_) return {};
-  if (world_.prefs().getInt(kScreenShakeKey, 1) == 0) return {};
   const double t = now();
   for (auto it = effects_.rbegin(); it != effects_.rend(); ++it) {
     if (it->kind != EffectKind::Hurt) continue;
     const float age = static_cast<float>(t - it->start);
-    if (age >= kShakeSeconds) break;
+    if (age >= kShakeSeconds || !options::flag(world_.prefs(), options::kScreenShake)) break;
     const float u = age / kShakeSeconds, k = kShakeUnits * (1 - u) * (1 - u);
     const float phase = static_cast<float>(it->seed >> 40) * (1.0f / 16777216.0f) * 2 * kPi;
     return {k * std::sin(2 * kPi * 23 * age + phase),
@@ -361,8 +345,7 @@ void Effects::append(const DrawView& view, DrawList& out) {
         paint.ring(e.at, age, 0.2f, 10, 0.1f, 0.75f, 1, kSparks);
         paint.spray(rng, {5, 40, 140, 0.3f, 0.9f, 0.4f, 0.6f, -1.2f, 1.5f, 3, 5, 0, {0.2f, 0.12f}},
                     e.at, age, kSmoke);
-        paint.spray(rng,
-                    {12, 5, 175, 2.5f, 6, 0.4f, 0.65f, 14, 1, 2, 3, 0, {0.1f, 0.05f}, true},
+        paint.spray(rng, {12, 5, 175, 2.5f, 6, 0.4f, 0.65f, 14, 1, 2, 3, 0, {0.1f, 0.05f}, true},
                     e.at, age, e.palette);
         paint.spray(rng, {8, 0, 360, 4, 8, 0.1f, 0.25f, 8, 6, 1, 2}, e.at, age, kSparks);
         break;

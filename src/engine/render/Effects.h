@@ -15,12 +15,12 @@
 //
 // Sizes are in art pixels (kArtPixel world units, the grid the sprites are drawn on), each
 // particle a square on whole output pixels, so that effects look like the sprites beside them.
-// The store key kScreenShakeKey = 0 turns the screen shake off (the rest still shows).
+// The player's option "ScreenShake" (input/PlayerOptions.h) at 0 turns the screen shake off; the
+// rest still shows.
 #pragma once
 
 #include <array>
 #include <cstdint>
-#include <string_view>
 #include <vector>
 
 #include "engine/base/Math.h"
@@ -31,9 +31,6 @@ namespace ember {
 
 class Engine;
 
-// int: 1 (or absent) shakes the screen when the ninja is hurt, 0 does not.
-inline constexpr std::string_view kScreenShakeKey = "ScreenShake";
-
 enum class EffectKind : uint8_t {
   Sparks,  // a struck thing that holds: a white hit mark and a few bright sparks
   Debris,  // a struck thing that breaks: chunks in its colours that fall, sparks and a puff
@@ -42,6 +39,12 @@ enum class EffectKind : uint8_t {
   Portal,  // a portal opening: two rings and glints rising through it
   Hurt,    // the ninja hurt: the screen shakes, its edges flash red, a red puff
 };
+
+// An opaque colour from 0xRRGGBB, as the art catalogue writes them.
+constexpr Rgba rgb(uint32_t hex) {
+  return {static_cast<uint8_t>(hex >> 16), static_cast<uint8_t>(hex >> 8),
+          static_cast<uint8_t>(hex), 255};
+}
 
 // An effect's colours, dark to light (debris and bursts take the thing's own).
 struct Palette {
@@ -62,8 +65,10 @@ class Effects final : public DrawLayer {
   // The effect `id` becomes one of `kind` at `at`, from its start (the sparks of a hit that
   // turns out to break the thing become its debris); started anew when it is gone.
   void become(uint64_t id, EffectKind kind, Vec2 at, const Palette& palette);
-  // Effects still drawn now (ended ones are dropped as pictures are built, or here).
-  size_t live();
+  // The kinds of the effects still drawn now, oldest first (ended ones are dropped as pictures
+  // are built, or here), and how many have started since this service began.
+  std::vector<EffectKind> showing();
+  uint64_t started() const { return nextId_ - 1; }
   // How long an effect of `kind` shows, seconds of game time.
   static float seconds(EffectKind kind);
 

@@ -23,7 +23,8 @@ Feedback::~Feedback() {
 }
 
 void Feedback::newFrame() {
-  const uint64_t f = world_.time().frame();
+  // A moment between frames (a script's call) meets the removals at the end of the next one.
+  const uint64_t f = world_.time().frame() + (world_.inFrame() ? 0 : 1);
   if (f == frame_) return;
   frame_ = f;
   hits_.clear();

@@ -55,8 +55,8 @@ class Feedback final : public WorldListener, public SequenceWatcher, public CueW
  private:
   struct Hit {
     ObjectId object;
-    size_t rule;       // the BrokenAfter rule it may meet
-    uint64_t effect;   // the hit's own effect (Started), 0: none
+    size_t rule;      // the BrokenAfter rule it may meet
+    uint64_t effect;  // the hit's own effect (Started), 0: none
   };
   static bool hasType(const GameObject& o, const std::vector<std::string>& types);
   void newFrame();
@@ -64,9 +64,9 @@ class Feedback final : public WorldListener, public SequenceWatcher, public CueW
   Engine& world_;
   std::vector<FeedbackRule> rules_;
   Effects effects_;
-  uint64_t frame_ = 0;               // the frame hits_ and cues_ are of
-  std::vector<Hit> hits_;            // objects that started a BrokenAfter rule's sequence
-  std::vector<std::string> cues_;    // DestroyedWithCue rules' cues played
+  uint64_t frame_ = 0;             // the frame whose removals hits_ and cues_ may meet
+  std::vector<Hit> hits_;          // objects that started a BrokenAfter rule's sequence
+  std::vector<std::string> cues_;  // DestroyedWithCue rules' cues played
 };
 
 }  // namespace ember
