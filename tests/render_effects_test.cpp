@@ -44,7 +44,7 @@ struct Level {
     for (int i = 0; i < n; ++i) w.frame();
   }
   ember::GameObject& at(const std::string& path) {
-    ember::GameObject* o = w.findPath(path);
+    ember::GameObject* o = w.objects().findPath(path);
     EXPECT_NE(o, nullptr) << path;
     return *o;
   }
@@ -59,7 +59,8 @@ struct Level {
   }
   // A hazard of the level at `x`, with `health` left.
   ember::GameObject& hazard(int health, float x = 0) {
-    ember::GameObject& h = w.instantiate(*w.findTemplate("LevelArrowHazard"), {x, 2, 1}, 0);
+    ember::GameObject& h =
+        w.instantiate(*w.objects().findTemplate("LevelArrowHazard"), {x, 2, 1}, 0);
     w.frame();
     h.get<emberstone::Hazard>()->health = health;
     return h;
@@ -107,7 +108,8 @@ TEST(Feedback, EachMomentShowsItsEffectUntilItEnds) {
       {"a coin collected",
        "Level1",
        [](Level& l) {
-         ember::GameObject& c = l.w.instantiate(*l.w.findTemplate("Coin"), {0, -3.1f, 1}, 0);
+         ember::GameObject& c =
+             l.w.instantiate(*l.w.objects().findTemplate("Coin"), {0, -3.1f, 1}, 0);
          l.frames(1);
          l.touch(c, l.at("Player"));
        },
@@ -149,7 +151,7 @@ TEST(Feedback, EachMomentShowsItsEffectUntilItEnds) {
 
 TEST(Feedback, CoinsCollectedInARowCountUpOnOnePop) {
   Level l("Level1");
-  const ember::GameObject* coin = l.w.findTemplate("Coin");
+  const ember::GameObject* coin = l.w.objects().findTemplate("Coin");
   for (int i = 0; i < 3; ++i) {
     ember::GameObject& c = l.w.instantiate(*coin, {0, -3.1f, 1}, 0);
     l.frames(1);

@@ -94,6 +94,9 @@ class Session {
   // Pictures presented so far: a step presents only when the picture changed, an input came or
   // the window needs it drawn anew.
   virtual uint64_t presents() const = 0;
+  // The GPU's context came back after a loss (a browser's webglcontextrestored): the renderer
+  // and its textures are made anew and the next step draws. False when no renderer can be made.
+  virtual bool renewRenderer() = 0;
 };
 
 // Opens the window, audio and renderer; null with the reason on stderr.
