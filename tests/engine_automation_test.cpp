@@ -494,8 +494,8 @@ TEST(Automation, NoTimeScaleHangsTheFrameLoop) {
   ember::Engine w({});
   for (float scale : {std::numeric_limits<float>::infinity(), 1e15f,
                       std::numeric_limits<float>::quiet_NaN(), 250.0f}) {
-    w.time().timeScale = scale;  // past the setter
-    w.time().physicsAccumulator = 1e12;
+    w.mutableTime().timeScale = scale;  // past the setter
+    w.mutableTime().physicsAccumulator = 1e12;
     w.frame();
     EXPECT_LE(w.timeScale(), ember::Time::kMaxTimeScale) << scale;
     if (std::isnan(scale))

@@ -43,9 +43,10 @@ Engine::Engine(WorldConfig config) : World(config.seed), config_(std::move(confi
   ui_ = uiService_.get();
   prefs_ = prefsService_.get();
   haptics_ = hapticsService_.get();
+  adsService_ = std::make_unique<Ads>(time_);
+  ads_ = adsService_.get();
   applyPlayerOptions(*this);
-  addListener(physics_);
-  addListener(input_);
+  addListener(input_);  // after physics, which listens from its start
 }
 
 Engine::~Engine() {
@@ -198,7 +199,7 @@ void Engine::frame() {
 
   runStarts();
   runUpdates();
-  ads(*this).pump(clock.frame);  // the ad client's events reach the game on this thread
+  adsService_->pump(clock.frame);  // the ad client's events reach the game on this thread
   scheduler_.resumeDue();
   animation_->update(time_.deltaTime());
   destroyPending();

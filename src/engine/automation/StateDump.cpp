@@ -88,7 +88,7 @@ Json stateDump(Engine& w) {
   }
   j["sounds"] = sounds;
   if (w.audio().recordsDropped()) j["soundsDropped"] = w.audio().recordsDropped();
-  j["ads"] = adsDump(w);
+  j["ads"] = w.adService().dump();
   Json loads = Json::array();
   for (auto& l : w.loads()) loads.push_back({{"frame", l.frame}, {"scene", l.scene}});
   j["loads"] = loads;

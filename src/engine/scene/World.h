@@ -31,6 +31,8 @@ class Input;
 class Ui;
 class Prefs;
 class Haptics;
+class Ads;
+class AdsService;
 
 class World {
  public:
@@ -38,8 +40,7 @@ class World {
   World& operator=(const World&) = delete;
 
   // --- time
-  Time& time() { return time_; }
-  const Time& time() const { return time_; }
+  const Time& time() const { return time_; }  // the engine alone moves it
   float timeScale() const { return time_.timeScale; }
   // Kept within 0..Time::kMaxTimeScale; not a number counts as 0.
   void setTimeScale(float s) {
@@ -75,6 +76,7 @@ class World {
   Ui& ui() { return *ui_; }
   Prefs& prefs() { return *prefs_; }
   Haptics& haptics() { return *haptics_; }
+  AdsService& ads();  // banners, interstitials, rewarded videos (the run's client, Ads.h)
 
   // --- scenes
   // Requests a load at the end of the frame. A name resolves only through the catalogue; an
@@ -111,6 +113,7 @@ class World {
   Ui* ui_ = nullptr;
   Prefs* prefs_ = nullptr;
   Haptics* haptics_ = nullptr;
+  Ads* ads_ = nullptr;
   std::string sceneName_;
   int sceneIndex_ = -1;
   bool quit_ = false;
