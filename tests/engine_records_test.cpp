@@ -58,6 +58,20 @@ TEST(Records, ACueRepeatedInConsecutiveFramesIsOneEntryWithACount) {
   EXPECT_FALSE(dump.contains("soundsDropped"));
 }
 
+TEST(Records, ACuePlayedTwiceAFrameIsTwoEntriesThatKeepEveryPlay) {
+  Cues c;
+  AudioSource& run = c.cue("run sound");
+  for (int i = 0; i < 100; ++i) {
+    c.w.frame();
+    run.play();  // the controller checks the ground twice a frame
+    run.play();
+  }
+  const auto& r = c.w.audio().records();
+  ASSERT_EQ(r.size(), 2u);
+  EXPECT_EQ(r[0].repeat + r[1].repeat, 200u);
+  EXPECT_EQ(r[1].frame, 1u);
+}
+
 TEST(Records, LongRunsKeepTheLatestEntriesAndCountTheDropped) {
   Cues c;
   AudioSource& hit = c.cue("hit sound");

@@ -192,9 +192,12 @@ def start(build, env, work, runs=7):
 
 
 def headless(build, work, frames):
-    # Busy input: the ninja runs and jumps all the way (the run cue restarts every frame).
-    script = script_file(work, "long", ["frames 240", "key down right", "key down up",
-                                        f"frames {frames}"])
+    # Busy input for the whole run: the level loaded afresh every 1200 frames (a game over would
+    # freeze it), the ninja running left and jumping (airborne, the run cue restarts every frame).
+    visit = ["load Level1", "key down left", "key down up", "frames 100", "key up up",
+             "frames 500", "key down up", "frames 100", "key up up", "frames 500"]
+    lines = ["key up left"] + visit * max(1, frames // 1200)
+    script = script_file(work, "long", lines)
     dump = os.path.join(work, "long.json")
     t0 = time.monotonic()
     r = subprocess.run(["/usr/bin/time", "-f", "%M", "-o", os.path.join(work, "long.kb"),

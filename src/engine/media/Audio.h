@@ -81,9 +81,15 @@ class Audio {
   std::map<std::string, std::string, std::less<>> groupParam_;
   std::vector<SoundRecord> records_;
   uint64_t dropped_ = 0;
-  // By cue and action: the number (counting dropped ones) of the entry that a repeat in the next
-  // frame extends.
-  std::map<std::string, uint64_t, std::less<>> lastOf_;
+  // By cue and action, the entries that repeats in the next frame extend: the k-th time a frame
+  // records it extends the entry of the k-th time in the frame before (a cue played twice a frame
+  // is two entries). Entry numbers count the dropped ones too.
+  struct Repeats {
+    uint64_t frame = 0;
+    uint32_t times = 0;  // in that frame so far
+    std::vector<uint64_t> entries;
+  };
+  std::map<std::string, Repeats, std::less<>> repeats_;
   AudioBackend* backend_ = nullptr;
   bool recording_ = true;
 };
