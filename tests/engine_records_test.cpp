@@ -6,6 +6,7 @@
 
 #include "engine/automation/StateDump.h"
 #include "engine/media/Audio.h"
+#include "engine/replay/Recording.h"
 #include "engine/scene/Engine.h"
 
 using namespace ember;
@@ -99,4 +100,26 @@ TEST(Records, LongRunsKeepTheLatestEntriesAndCountTheDropped) {
   EXPECT_EQ(dump["soundsDropped"], a.recordsDropped());
   EXPECT_EQ(dump["logDropped"], log.dropped());
   EXPECT_EQ(dump["sounds"].size(), a.records().size());
+}
+
+TEST(Records, TheDumpIsWrittenEntryByEntryExactlyAsAWholeDocument) {
+  Cues c;
+  AudioSource& hit = c.cue("hit sound");
+  c.w.log().line("a line with \"quotes\" and\ttabs");
+  for (int n : {0, 3}) {
+    for (int i = 0; i < n; ++i) {
+      c.w.frame();
+      hit.play();
+      c.w.frame();
+    }
+    for (int indent : {-1, 1, 2}) {
+      const nlohmann::json whole = stateDump(c.w);
+      EXPECT_EQ(stateDumpText(c.w, indent),
+                whole.dump(indent, ' ', false, nlohmann::json::error_handler_t::replace))
+          << n << " sounds, indent " << indent;
+    }
+    nlohmann::json noClock = stateDump(c.w);
+    noClock.erase("realtime");
+    EXPECT_EQ(stateDigest(c.w), fnv1a(noClock.dump()));
+  }
 }

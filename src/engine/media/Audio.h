@@ -66,7 +66,7 @@ class Audio {
   float effectiveVolume(const AudioSource& s) const;
   void record(const AudioSource& s, std::string_view action);
   // The record, for tests and the state dump, oldest first: at least the latest kKeptRecords
-  // entries (at most twice as many); older ones are dropped and counted. A player's window
+  // entries (base/Records.h); older ones are dropped and counted. A player's window
   // session turns it off unless a dump or a script reads it.
   static constexpr size_t kKeptRecords = 20000;
   const std::vector<SoundRecord>& records() const { return records_; }
