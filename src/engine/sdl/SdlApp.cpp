@@ -476,6 +476,7 @@ class WindowSession final : public Session {
   void pace(double frameStart) override;
   double seconds() const override;
   uint64_t presents() const override;
+  Shown shown() const override;
 
  private:
   struct Impl;
@@ -713,6 +714,11 @@ void WindowSession::pace(double) {
 
 uint64_t WindowSession::presents() const {
   return impl_->presents;
+}
+
+Session::Shown WindowSession::shown() const {
+  const Renderer& r = impl_->loop->renderer;
+  return {!r.hideTouchControls, r.showKeyboardHints};
 }
 
 double WindowSession::seconds() const {

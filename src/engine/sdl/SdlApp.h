@@ -86,6 +86,13 @@ class Session {
   // Pictures presented so far: a step presents only when the picture changed, an input came or
   // the window needs it drawn anew.
   virtual uint64_t presents() const = 0;
+  // What the picture draws of the device hints now: the touch controls (not while a keyboard or
+  // gamepad is in use, back at a touch or a mouse press) and the keyboard hints (not after a
+  // touch, nor while a gamepad is in use).
+  struct Shown {
+    bool touchControls = true, keyboardHints = true;
+  };
+  virtual Shown shown() const = 0;
 };
 
 // Opens the window, audio and renderer; null with the reason on stderr.
