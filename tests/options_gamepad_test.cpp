@@ -6,6 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#define EMBER_LSAN 1
+#endif
 #include <sstream>
 
 #include "engine/input/Input.h"
@@ -33,6 +37,13 @@ class VirtualPad : public XWindowTest {
     ASSERT_TRUE(world.loadContent(err)) << err;
     ASSERT_TRUE(world.loadSceneNow("Level1", err)) << err;
     world.audio().setRecording(true);
+#ifdef EMBER_LSAN
+    // The X, D-Bus and GL libraries keep allocations to the end that the leak checker takes for
+    // leaks (the window tests that run the binary turn it off for the child); the game's own
+    // leaks are the headless runs' to find.
+    __lsan_disable();
+    lsanOff = true;
+#endif
     // The level's start without a window: the ninja can move from frame 211.
     for (int i = 0; i < 240; ++i) world.frame();
     ember::sdl::Options opt;
@@ -57,6 +68,9 @@ class VirtualPad : public XWindowTest {
     if (pad) SDL_JoystickClose(pad);
     if (padIndex >= 0) SDL_JoystickDetachVirtual(padIndex);
     session.reset();
+#ifdef EMBER_LSAN
+    if (lsanOff) __lsan_enable();
+#endif
   }
 
   // Display frames until `done` holds (false after 15 s).
@@ -103,9 +117,15 @@ class VirtualPad : public XWindowTest {
     frames(3);
   }
 
-  ember::GameObject& at(const char* path) { return *world.findPath(path); }
-  float ninjaX() { return at("Player").transform.position().x; }
-  float ninjaY() { return at("Player").transform.position().y; }
+  ember::GameObject& at(const char* path) {
+    return *world.findPath(path);
+  }
+  float ninjaX() {
+    return at("Player").transform.position().x;
+  }
+  float ninjaY() {
+    return at("Player").transform.position().y;
+  }
   int plays(const char* cue) {
     int n = 0;
     for (auto& r : world.audio().records())
@@ -118,6 +138,7 @@ class VirtualPad : public XWindowTest {
   int padIndex = -1;
   SDL_Joystick* pad = nullptr;
   int rumbles = 0;
+  bool lsanOff = false;
 };
 
 TEST_F(VirtualPad, HotPluggedItPlaysRumblesStartPausesAndUnpluggedTheLevelPauses) {

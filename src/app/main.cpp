@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "ads/AdsSettings.h"
+#include "app/Progress.h"
 #include "app/Run.h"
 #include "app/Session.h"
 #include "engine/automation/StateDump.h"
@@ -214,6 +215,7 @@ int setUp(Run& run, int argc, char** argv) {
   run.perFrame = [&run](ember::Engine&) {
     // A replay stops on a termination signal as any run does (the exit dump still happens).
     if (run.replayer) return !ember::stopRequested() && run.replayer->beforeFrame();
+    serviceProgress(run);  // the options board's export or import, between frames
     std::string err;
     switch (run.automation->beforeFrame(err)) {
       case ember::Automation::Step::Frame:

@@ -21,6 +21,7 @@
 #include "engine/scene/RecordSink.h"
 #include "engine/scene/TypeRegistry.h"
 #include "engine/store/Prefs.h"
+#include "engine/store/ProgressTransfer.h"
 #include "engine/ui/Ui.h"
 #include "engine/ui/UiSystem.h"
 
@@ -38,6 +39,7 @@ Engine::Engine(WorldConfig config) : config_(std::move(config)), random_(config_
   input_ = std::make_unique<Input>(*this);
   ui_ = std::make_unique<Ui>(*this);
   haptics_ = std::make_unique<Haptics>(time_);
+  progress_ = std::make_unique<ProgressTransfer>();
   applyPlayerOptions(*this);
   addListener(physics_.get());
   addListener(input_.get());
@@ -284,6 +286,10 @@ void Engine::frame() {
   scheduler_.resumeDue();
   animation_->update(time_.deltaTime());
   destroyPending();
+  // An imported progress file replaces the store after the frame's components have written it
+  // and before a scene load (the options board asks for one) reads it.
+  if (std::string from; progress_->applyAccepted(*prefs_, from))
+    notices_->post("Progress imported from " + from);
 
   if (hasPendingScene_) {
     hasPendingScene_ = false;

@@ -71,6 +71,7 @@ class Engine final : public World {
   Ui& ui() { return *ui_; }
   Prefs& prefs() { return *prefs_; }
   Haptics& haptics() { return *haptics_; }
+  ProgressTransfer& progress() { return *progress_; }
   bool loadScene(std::string_view name);
   bool loadScene(int buildIndex);
   const std::string& sceneName() const { return sceneName_; }
@@ -201,6 +202,7 @@ class Engine final : public World {
   std::unique_ptr<Notices> notices_;
   std::unique_ptr<Prefs> prefs_;
   std::unique_ptr<Haptics> haptics_;
+  std::unique_ptr<ProgressTransfer> progress_;
   std::unique_ptr<Assets> assets_;
   std::unique_ptr<SceneCatalogue> scenes_;
 

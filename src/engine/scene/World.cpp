@@ -74,6 +74,9 @@ Prefs& World::prefs() {
 Haptics& World::haptics() {
   return self().haptics();
 }
+ProgressTransfer& World::progress() {
+  return self().progress();
+}
 
 bool World::loadScene(std::string_view name) {
   return self().loadScene(name);

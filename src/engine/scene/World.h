@@ -27,6 +27,7 @@ class Input;
 class Ui;
 class Prefs;
 class Haptics;
+class ProgressTransfer;
 
 class World {
  public:
@@ -64,6 +65,7 @@ class World {
   Ui& ui();
   Prefs& prefs();
   Haptics& haptics();
+  ProgressTransfer& progress();  // the progress file's export and import
 
   // --- scenes
   // Requests a load at the end of the frame. A name resolves only through the catalogue; an
