@@ -87,6 +87,6 @@ target_link_options(emberstone PRIVATE
   # the build tool's quoting).
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/cmake/web_library_funcs.txt
   "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','callMain']"
-  -sEXPORTED_FUNCTIONS=['_main','_ember_web_hidden','_ember_web_timer','_ember_web_automated','_ember_web_safe_area','_ember_web_hold','_ember_web_back']
+  -sEXPORTED_FUNCTIONS=['_main','_ember_web_hidden','_ember_web_timer','_ember_web_automated','_ember_web_safe_area','_ember_web_hold','_ember_web_back','_ember_web_context']
   -lidbfs.js)
 set_property(TARGET emberstone APPEND PROPERTY LINK_DEPENDS ${EMBER_WEB_DIR}/pre.js ${EMBER_WEB_FONT})

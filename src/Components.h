@@ -60,6 +60,7 @@
 #include "economy/Copycoin.h"      // Copycoin: drops a coin after a random wait
 #include "economy/LoadoutMarks.h"  // LoadoutMarks: the stored loadout in the shop
 #include "economy/PlayerBuy.h"     // PlayerBuy: the bought items' selection entries
+#include "economy/PickerLayout.h"  // PickerLayout: a choice board sized to the entries it shows
 #include "economy/SelectPlayer.h"  // SelectPlayer: the choice of character and weapon
 #include "economy/ShopPrices.h"    // ShopPrices: price colours and refused buys
 #include "economy/Shopmanager.h"   // Shopmanager: the shop

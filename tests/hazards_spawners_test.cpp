@@ -26,7 +26,7 @@ class Spawners : public ::testing::Test {
   }
   std::vector<ember::GameObject*> copiesOf(const std::string& name) {
     std::vector<ember::GameObject*> out;
-    for (auto* o : w.roots())
+    for (auto* o : w.objects().roots())
       if (o->name() == name) out.push_back(o);
     return out;
   }
@@ -84,7 +84,7 @@ TEST_F(Spawners, PlacingSpawnersCopyWhereTheyStandWithTheirRotationAndCue) {
 
 TEST_F(Spawners, AnimationEventsSetTheRhythm) {
   // The timed spawner's clip calls copy at the end of each one-second pass.
-  w.findPath("TimedArrowSpawner")->setActive(true);
+  w.objects().findPath("TimedArrowSpawner")->setActive(true);
   for (int i = 0; i < 59; ++i) w.frame();
   EXPECT_EQ(copiesOf("ArrowHazard").size(), 0u);
   w.frame();

@@ -138,7 +138,7 @@ class Legibility : public ::testing::Test {
   void TearDown() override { SDL_Quit(); }
 
   // Screenshots (and dumps) of every scene at `size` after `frames`, as TAG-SCENE.png and .json
-  // (TAG: size-frames, and `hide`'s name when given), four runs at a time; once a test suite.
+  // (TAG: size-frames, and `hide`'s name when given), a few runs at a time; once a suite.
   static std::string shoot(const std::string& size, int frames, const std::string& hide = "",
                            const std::function<void(json&)>& hider = {}) {
     const std::string tag = size + "-" + std::to_string(frames) + (hide.empty() ? "" : "-" + hide);
@@ -149,10 +149,10 @@ class Legibility : public ::testing::Test {
     const std::string d = dir_.string(), out = d + "/" + tag + "-{}";
     const auto r = testing_support::runCommand(
         "printf '" + list + "' | env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=dummy " +
-        "SDL_AUDIODRIVER=dummy xargs -P 4 -I{} " + EMBER_BINARY +
-        " --headless --scene {} --frames " + std::to_string(frames) + " --size " + size +
-        " --screenshot " + out + ".png --dump " + out + ".json --data-dir " + d + "/data-" + tag +
-        "-{} --content " + content + " 2>&1");
+        "SDL_AUDIODRIVER=dummy xargs -P " + testing_support::parallelRuns() + " -I{} " +
+        EMBER_BINARY + " --headless --scene {} --frames " + std::to_string(frames) + " --size " +
+        size + " --screenshot " + out + ".png --dump " + out + ".json --data-dir " + d + "/data-" +
+        tag + "-{} --content " + content + " 2>&1");
     EXPECT_EQ(r.code, 0) << r.out;
     shot_.insert(tag);
     return tag;

@@ -42,7 +42,7 @@ struct Game {
     }
   }
   ember::GameObject& at(const std::string& path) {
-    ember::GameObject* o = w.findPath(path);
+    ember::GameObject* o = w.objects().findPath(path);
     EXPECT_NE(o, nullptr) << path;
     return *o;
   }

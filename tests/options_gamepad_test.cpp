@@ -60,7 +60,7 @@ class VirtualPad : public XWindowTest {
     xdo({"windowfocus", "--sync", window});
     ASSERT_TRUE(frames(5));
     if (world.timeScale() == 0) {
-      world.input().clickOn(*world.findPath("Canvas/PauseBoard/ResumeButton"));
+      world.input().clickOn(*world.objects().findPath("Canvas/PauseBoard/ResumeButton"));
       ASSERT_TRUE(until([&] { return world.timeScale() == 1; }));
     }
   }
@@ -118,7 +118,7 @@ class VirtualPad : public XWindowTest {
   }
 
   ember::GameObject& at(const char* path) {
-    return *world.findPath(path);
+    return *world.objects().findPath(path);
   }
   float ninjaX() {
     return at("Player").transform.position().x;
@@ -176,7 +176,7 @@ TEST_F(VirtualPad, HotPluggedItPlaysRumblesStartPausesAndUnpluggedTheLevelPauses
   EXPECT_GT(plays("attack sound"), throws) << "west throws";
 
   // A life lost rumbles the pad.
-  world.findPath("Player")->get<emberstone::Damage>()->DealDamage();
+  world.objects().findPath("Player")->get<emberstone::Damage>()->DealDamage();
   ASSERT_TRUE(until([&] { return rumbles > 0; })) << "no rumble on a life lost";
 
   // Start pauses (after the pause button's 0.2 s) and resumes.

@@ -77,10 +77,10 @@ TEST_F(OptionsWindow, LeftHandedRemappedJumpAndARefusedConflictWithRealDevices) 
     s << "frames 240\nclick Canvas/ButtonPause\nframes 20\nclick Canvas/PauseBoard/OptionsButton\n";
     for (int i = 1; i <= 300; ++i) s << "dump " << tick(i).string() << "\nframes 15\n";
   }
-  ASSERT_TRUE(game_.start({EMBER_BINARY, "--scene", "Level1", "--data-dir",
-                           (dir_.path / "data").string(), "--script",
-                           (dir_.path / "script.txt").string()},
-                          env_, (dir_.path / "game.log").string()));
+  ASSERT_TRUE(
+      game_.start({EMBER_BINARY, "--scene", "Level1", "--data-dir", (dir_.path / "data").string(),
+                   "--script", (dir_.path / "script.txt").string()},
+                  env_, (dir_.path / "game.log").string()));
   window_ = gameWindow();
   ASSERT_FALSE(window_.empty()) << "no window appeared: " << slurp(dir_.path / "game.log");
   std::tie(w_, h_) = windowSize(window_);

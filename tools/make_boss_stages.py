@@ -43,13 +43,13 @@ BOSS_CUES = {
 
 # Per world: scene name, boss object name, art and the components that differ.
 WORLDS = {
-    "earth": {"scene": "Level%d" % lib.BOSS_STAGE, "folder": "earth", "boss": "StoneBoss", "title": "Stage %d" % lib.BOSS_STAGE,
+    "earth": {"scene": "Level%d" % lib.BOSS_STAGE, "folder": "earth", "boss": "StoneBoss", "title": "Earth boss",
               "intro": "warning",
               "result": "nextstage", "final": "buttonFinalstage", "portal": "portal",
               "portal_sprite": "portal_0", "anim": "boss_stone",
               "boss_sprite": "boss_stone_idle_0", "menu": "SelectLevelEarth",
               "caption": "Damage to the stone boss"},
-    "fire": {"scene": "Fire%d" % lib.BOSS_STAGE, "folder": "fire", "boss": "BossWizard", "title": "Fire stage %d" % lib.BOSS_STAGE,
+    "fire": {"scene": "Fire%d" % lib.BOSS_STAGE, "folder": "fire", "boss": "BossWizard", "title": "Fire boss",
              "intro": "warningfire",
              "result": "nextstagefire", "final": "buttonFinalfirestage", "portal": "portalfire",
              "portal_sprite": "portal_fire_0", "anim": "boss_wizard",
@@ -208,10 +208,13 @@ def ninjas(world):
     """Both ninjas with the final-stage controller; the loadout shows the chosen one. The
     second keeps the name her thrown weapons look for ("Player2"); the fire portal lets in
     only "Player" and "Playergirl", so in the fire world she carries a sensor by that name."""
+    # The stage's star record, as on the ordinary levels: the level list shows a beaten boss's
+    # stars.
+    star = [{"type": ("StarL%d" if world == "earth" else "Fire%d") % lib.BOSS_STAGE}]
     first = lib.ninja("Player", "playerfinalstage", "ninja_final", "ninja_idle_0", "BossCanvas",
-                      active=True)
+                      extra=star, active=True)
     second = lib.ninja("Player2", "playerfinalstage", "ninja2_final", "ninja2_idle_0",
-                       "BossCanvas", "2", active=False)
+                       "BossCanvas", "2", extra=star, active=False)
     if world == "fire":
         second["children"].append({"name": "Playergirl", "body": {"gravityScale": 0},
                                    "collider": {"size": [0.6, 1.5], "trigger": True}})

@@ -266,7 +266,7 @@ SLOTS = ["block", "kunai", "shuriken", "arrow"]  # the start screen's order
 
 WORLDS = {
     "earth": {
-        "prefix": "Level", "title": "Level %d", "rhythm": "level%d_%s",
+        "prefix": "Level", "title": "Earth %d", "rhythm": "level%d_%s",
         "music": ["music_earth", "music_earth", "music_earth2"],
         "star": "StarL%d", "completion": "nextstage", "completed": "levelcompleted",
         "exit": "portal", "exit_sprite": "portal_0", "audio": "audioearthlevel",

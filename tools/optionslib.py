@@ -77,10 +77,10 @@ def sound_page(root):
 
     return {"name": "Sound", "children": [
         image("MusicIcon", [-240, 100], (64, 64), "icon_music"),
-        label("MusicText", [-150, 100], "Music", 30, (120, 44), CREAM, align=-1),
+        label("MusicText", [-128, 100], "Music", 30, (120, 44), CREAM, align=-1),
         slider("MusicSlider", 100, "SetBGM"),
         image("EffectsIcon", [-240, 0], (64, 64), "icon_sound"),
-        label("EffectsText", [-150, 0], "Sound", 30, (120, 44), CREAM, align=-1),
+        label("EffectsText", [-128, 0], "Sound", 30, (120, 44), CREAM, align=-1),
         slider("EffectsSlider", 0, "SetFX"),
         # A keyboard's hint: not drawn on a phone.
         label("Hint", [0, -150], "Esc quits the game", 22, (500, 36), SMALL)

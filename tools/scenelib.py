@@ -353,6 +353,10 @@ def result_screen(title, scene, completion, controllers, next_fields, menu="Sele
                              dict({"Button_nextlevelclick":
                                    "Canvas/ResultScreen/NextButton/Glow"}, **next_fields[1]),
                              110, "button_green"),
+                # Named as on the pause board.
+                label("HomeText", [-60, -196], "Levels", 26, (140, 36), active=True),
+                label("RetryText", [70, -196], "Retry", 26, (140, 36), active=True),
+                label("NextText", [200, -196], "Next", 26, (140, 36), active=True),
             ]}
 
 
@@ -368,6 +372,8 @@ def game_over_screen(scene, controllers, menu="SelectLevelEarth"):
                  "rect": {"size": [100, 100]}, "image": {"sprite": "ninja2_icon"}},
                 home_button([-80, -110], 110, menu),
                 retry_button("GameOver", [80, -110], scene, 110),
+                label("HomeText", [-80, -184], "Levels", 26, (140, 36), active=True),
+                label("RetryText", [80, -184], "Retry", 26, (140, 36), active=True),
             ]}
 
 

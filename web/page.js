@@ -28,6 +28,14 @@ var Module = (function () {
       a === '--replay';
   });
   var playing = false;  // tapped in, and the run goes on
+  // Without WebGL the game draws with SDL's software renderer, whose picture is as large as the
+  // canvas in CSS pixels: the canvas is then made that size (the browser scales it up), so that
+  // the picture fills it and the touches land where it is drawn.
+  var probe = document.createElement('canvas');
+  if (!(probe.getContext('webgl') || probe.getContext('experimental-webgl'))) {
+    Object.defineProperty(window, 'devicePixelRatio', { get: function () { return 1; }, configurable: true });
+  }
+  probe = null;
   // SDL cancels every touch event it handles, also the touchcancel that cannot be cancelled
   // (Chromium then warns at each one): such a cancel does nothing, so it is not made.
   var cancel = Event.prototype.preventDefault;
@@ -219,6 +227,19 @@ var Module = (function () {
     backKept = false;
     keepBack();
     if (module._ember_web_back) module._ember_web_back();
+  });
+
+  // --- the picture: a lost WebGL context, or none at all
+
+  // A phone may take the GPU back: the page keeps the context restorable (preventDefault), the
+  // game holds (a level's pause board), and makes its renderer and textures anew once it is back.
+  canvas.addEventListener('webglcontextlost', function (e) {
+    e.preventDefault();
+    if (module._ember_web_context) module._ember_web_context(0);
+  });
+  canvas.addEventListener('webglcontextrestored', function () {
+    if (module.emberForgetGL) module.emberForgetGL();
+    if (module._ember_web_context) module._ember_web_context(1);
   });
 
   // --- leaving the tab

@@ -13,7 +13,7 @@
 // - When the run ends, after all its other output and once the store is in IndexedDB, the
 //   console gets "emberstone: exit N" (and Module.emberExitCode is N).
 
-/* global Module, FS, IDBFS, MEMFS, Browser, addRunDependency, removeRunDependency */
+/* global Module, FS, IDBFS, MEMFS, Browser, GL, addRunDependency, removeRunDependency */
 (function () {
   'use strict';
   var query = new URLSearchParams(location.search);
@@ -52,8 +52,10 @@
       settled = true;
       memoryOnly = true;
       // A load that answers later must not write under the running game: a plain folder instead.
-      FS.unmount('/data');
-      FS.mount(MEMFS, {}, '/data');
+      try {
+        FS.unmount('/data');
+        FS.mount(MEMFS, {}, '/data');
+      } catch (e) { /* the store folder as it is: the run is in memory all the same */ }
       console.error('emberstone: the saved store did not load from IndexedDB within ' +
                     kLoadLimitMs / 1000 + ' s; playing with a store in memory only (nothing is saved)');
       Module.emberStoreNotice = 'Your saved progress could not be read (the browser\'s storage does ' +
@@ -117,6 +119,18 @@
       Module.emberExitCode = code;
       console.log('emberstone: exit ' + code);
       if (Module.onEmberExit) Module.onEmberExit(code);
+    });
+  };
+
+  // A restored WebGL context has none of the lost one's objects: the GL layer forgets them, so
+  // that the renderer's deletes of the old ones are quiet no-ops (WebGL would call each one an
+  // INVALID_OPERATION).
+  Module.emberForgetGL = function () {
+    if (typeof GL === 'undefined') return;
+    ['buffers', 'programs', 'framebuffers', 'renderbuffers', 'textures', 'shaders', 'vaos',
+     'queries', 'samplers'].forEach(function (table) {
+      var t = GL[table];
+      if (t) for (var i = 0; i < t.length; ++i) t[i] = null;
     });
   };
 

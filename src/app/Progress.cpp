@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/automation/Automation.h"
+#include "engine/scene/Engine.h"
 #include "engine/store/Prefs.h"
 #include "engine/store/ProgressFile.h"
 #include "engine/store/ProgressTransfer.h"
@@ -75,29 +77,35 @@ bool exists(const char* path) {
 }
 #endif
 
+// Where the board's work goes: the world, the automation that records its answers, the file.
+struct Desk {
+  ember::Engine& world;
+  ember::Automation& automation;
+  const std::string& file;
+};
+
 // Runs a `store ...` answer through the automation, which records it.
-void answer(Run& run, const char* kind, const json& body) {
+void answer(Desk& run, const char* kind, const json& body) {
   ember::ScriptLine l;
   l.words = {"store", kind};
   l.tail = body.dump(-1, ' ', false, json::error_handler_t::replace);
   std::string error;
-  if (!run.automation->execute(l, error)) run.world->log().line(error);
+  if (!run.automation.execute(l, error)) run.world.log().line(error);
 }
 
-std::string fileOption(const Run& run) {
-  return run.opt.progressFile.empty() ? pf::defaultPath(run.world->config().dataDir)
-                                      : run.opt.progressFile;
+std::string fileOption(const Desk& run) {
+  return run.file.empty() ? pf::defaultPath(run.world.config().dataDir) : run.file;
 }
 
-void offerEntries(Run& run, const std::string& from, bool ok, const ember::prefsfile::Entries& e,
+void offerEntries(Desk& run, const std::string& from, bool ok, const ember::prefsfile::Entries& e,
                   const std::string& problem) {
   json body = {{"from", ember::prefsfile::printable(from, kShownName)}, {"problem", problem}};
   if (ok) body["store"] = json::parse(pf::text(e));
   answer(run, "offer", body);
 }
 
-void exportNow(Run& run) {
-  const std::string text = pf::text(run.world->prefs().entries());
+void exportNow(Desk& run) {
+  const std::string text = pf::text(run.world.prefs().entries());
   std::string to, problem;
 #ifdef __EMSCRIPTEN__
   to = pf::kDefaultName;  // the download's name
@@ -110,7 +118,7 @@ void exportNow(Run& run) {
          {{"to", ember::prefsfile::printable(to, kShownName)}, {"problem", problem}});
 }
 
-void importNow(Run& run) {
+void importNow(Desk& run) {
 #ifdef __EMSCRIPTEN__
   ::unlink(kUploadDone);
   pageUpload();  // the answer comes when the player has chosen (or never)
@@ -126,9 +134,9 @@ void importNow(Run& run) {
 
 }  // namespace
 
-void serviceProgress(Run& run) {
-  if (run.replayer || !run.automation) return;
-  ember::ProgressTransfer& desk = run.world->progress();
+void serviceProgress(ember::Engine& world, ember::Automation& automation, const std::string& file) {
+  Desk run{world, automation, file};
+  ember::ProgressTransfer& desk = world.progress();
   switch (desk.take()) {
     case ember::ProgressTransfer::Ask::Export:
       exportNow(run);

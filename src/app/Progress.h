@@ -6,11 +6,17 @@
 // no asks (its recorded commands bring the outcomes).
 #pragma once
 
-#include "app/Run.h"
+#include <string>
+
+namespace ember {
+class Automation;
+class Engine;
+}  // namespace ember
 
 namespace emberstone::app {
 
-// Before each logic frame of a run that is not a replay.
-void serviceProgress(Run& run);
+// Before each logic frame of a run that is not a replay: the ask the board made, answered
+// through `automation` (which records it). `file` empty: the default file.
+void serviceProgress(ember::Engine& world, ember::Automation& automation, const std::string& file);
 
 }  // namespace emberstone::app

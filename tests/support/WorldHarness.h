@@ -36,7 +36,7 @@ struct WorldHarness {
   void seconds(double s) { frames(static_cast<int>(s * 60 + 0.5)); }
 
   ember::GameObject& at(std::string_view path) {
-    ember::GameObject* o = w.findPath(path);
+    ember::GameObject* o = w.objects().findPath(path);
     EXPECT_NE(o, nullptr) << "no object at " << path;
     if (!o) throw std::runtime_error("no object at " + std::string(path));
     return *o;

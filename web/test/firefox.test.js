@@ -50,7 +50,8 @@ test('Firefox: loads, draws, takes a click and keeps a save across a reload', { 
   page.on('pageerror', (e) => errors.push(e.message));
   const tracing = 'frames 30\n' + 'dump /d.json\nframes 15\n'.repeat(40);
   await page.goto(server.base + h.query(['--scene', 'Main'], tracing));
-  await page.waitForFunction(() => Module.emberPictures >= 3, { timeout: 60000 });
+  // A still menu is presented once (the window presents only a changed picture).
+  await page.waitForFunction(() => Module.emberPictures >= 1, { timeout: 60000 });
   const shot = h.decodePng(await page.screenshot({ type: 'png' }));
   const colours = new Set();
   for (let i = 0; i < shot.rgba.length; i += 4 * 97) colours.add(shot.rgba.readUInt32BE(i));

@@ -41,12 +41,15 @@ function dumpPasses(test) {
 const tracing = 'frames 30\n' + 'dump /d.json\nframes 15\n'.repeat(40);
 
 test('WebKit: loads, draws, takes a click and keeps a save across a reload', { skip: why || false }, async () => {
-  await browser.go(server.base + h.query(['--scene', 'Main'], tracing));
+  // A level's start moves: its pictures keep coming (WebKit's screenshot of a WebGL canvas
+  // shows only a picture being presented, not one presented a while ago).
+  await browser.go(server.base + h.query(['--scene', 'Level1'], 'frames 600\n'));
   await browser.until(() => Module.emberPictures >= 3, 60000, 'the first pictures');
   const png = h.decodePng(await browser.screenshot());
   const colours = new Set();
   for (let i = 0; i < png.rgba.length; i += 4 * 97) colours.add(png.rgba.readUInt32BE(i));
   assert.ok(colours.size > 20, 'only ' + colours.size + ' colours: nothing drawn');
+  await browser.go(server.base + h.query(['--scene', 'Main'], tracing));
   // The menu settled (its buttons in place), a second after the start.
   await browser.until(dumpPasses, 20000, 'the menu in place', String((d) => d.frame >= 60));
   const [x, y] = await browser.run(toPage, 0, 40);  // the main menu's start button
@@ -63,14 +66,19 @@ test('WebKit: loads, draws, takes a click and keeps a save across a reload', { s
 });
 
 test('WebKit: a running game left for another page starts again, and comes back from the cache', { skip: why || false }, async () => {
-  const game = server.base + h.query(['--scene', 'Level1'], 'store set CoinsAmount int 99\nframes 100000\n');
+  // Its frames, seen in a dump every 15 of them (a paused level's picture stands still).
+  const game = server.base + h.query(['--scene', 'Level1'],
+                                      'store set CoinsAmount int 99\n' + 'frames 15\ndump /d.json\n'.repeat(400));
+  const frame = () => {
+    try { return JSON.parse(Module.FS.readFile('/d.json', { encoding: 'utf8' })).frame; } catch (e) { return 0; }
+  };
   await browser.go(game);
-  await browser.until(() => Module.emberPictures >= 10 && Module.emberSyncs >= 1, 60000, 'a running game');
+  await browser.until(() => Module.emberPictures >= 1 && Module.emberSyncs >= 1, 60000, 'a running game');
   await browser.go(server.base + 'probe.html');  // the running page goes into the cache
   await browser.back();
   // Back from the cache: it runs on and can still save.
-  const shown = await browser.until(() => window.Module && Module.emberPictures, 20000, 'the page back');
-  await browser.until((n) => Module.emberPictures > n, 20000, 'pictures after the return', shown);
+  const shown = await browser.until(frame, 20000, 'the page back');
+  await browser.until(new Function('n', 'return (' + frame + ')() > n'), 20000, 'frames after the return', shown);  // eslint-disable-line no-new-func
   await browser.run(() => { Module.emberSyncs = 0; Module.emberSyncNow(); });
   await browser.until(() => Module.emberSyncs >= 1, 20000, 'a save after the return');
   // Left again, and the game opened anew beside the frozen page: its store loads.

@@ -16,7 +16,6 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
-#include <map>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -64,6 +63,9 @@ class Renderer final : public TextMetrics {
   // Forgets the list last drawn: the next build counts as changed (the output was lost or
   // exposed).
   void invalidate() { drawn_.items.clear(); }
+  // Drops every texture (made for the SDL renderer in use, which is going) and draws with `r`
+  // from now on (null: none yet); the next build counts as changed.
+  void rebind(SDL_Renderer* r);
 
   bool measure(const TextRun& run, int& w, int& h) override;
 
@@ -106,7 +108,8 @@ class Renderer final : public TextMetrics {
   DrawListBuilder builder_;
   DrawList next_, drawn_;
   std::vector<Tex> textures_;  // by art id
-  std::map<int, TTF_Font*> fonts_;
+  TTF_Font* font_ = nullptr;
+  int fontPx_ = 0;
   std::unordered_map<std::string, Text> texts_;
   std::string fontPath_;
   bool fontOk_ = false;

@@ -93,6 +93,9 @@ class Session {
     bool touchControls = true, keyboardHints = true;
   };
   virtual Shown shown() const = 0;
+  // The GPU's context came back after a loss (a browser's webglcontextrestored): the renderer
+  // and its textures are made anew and the next step draws. False when no renderer can be made.
+  virtual bool renewRenderer() = 0;
 };
 
 // Opens the window, audio and renderer; null with the reason on stderr.

@@ -44,15 +44,6 @@ void PrefsWriterThread::simulateCrashBeforeRename(bool on) {
   crashBeforeRename_ = on;
 }
 
-void PrefsWriter::writeLastGood(int dirFd, const std::string& text) {
-  std::string old, err;
-  if (prefsfile::readFile(dirFd, prefsfile::kLastGoodName, old) == prefsfile::ReadResult::ok &&
-      old == text)
-    return;
-  // A copy that fails is tried again at the next start; the store file itself is whole.
-  prefsfile::writeAtomically(dirFd, text, false, err, prefsfile::kLastGoodName);
-}
-
 void PrefsWriterThread::keepLastGood(int, const std::string& text) {
   {
     std::lock_guard lk(mu_);
