@@ -4,9 +4,11 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace ember {
 class Automation;
+class DrawLayer;
 class Engine;
 }  // namespace ember
 
@@ -24,7 +26,13 @@ Feed scriptFeed(ember::Automation& automation, int& code, const std::string& pro
 // run does (the exit dump still happens).
 Feed replayFeed(Run& run);
 
-// Draws --screenshot of the world as it is now; false when it failed (said on stderr).
+// The feedback effects of a run that draws (a window, a picture), from its next frame on; the
+// layers its pictures carry (none before it starts).
+void startFeedback(Run& run);
+std::vector<ember::DrawLayer*> feedbackLayers(Run& run);
+
+// Draws --screenshot of the world as it is now, with the feedback's effects; false when it failed
+// (said on stderr).
 bool drawPicture(Run& run, const Feed& feed);
 
 // The end of every run once its frames are over: the recording's end record (with `code` and

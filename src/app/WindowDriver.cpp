@@ -17,7 +17,9 @@ class WindowDriver final : public Driver {
         feed_(run.replayer ? replayFeed(run) : scriptFeed(automation_, code_, run.opt.progressFile)) {}
 
   bool open() {
+    startFeedback(run_);
     ember::sdl::Options wo;
+    wo.layers = feedbackLayers(run_);
     wo.width = run_.opt.width;
     wo.height = run_.opt.height;
     wo.watchOnly = run_.replayer != nullptr;
