@@ -56,6 +56,14 @@ class AudioBackend {
   virtual void pauseAll(bool paused) = 0;
 };
 
+// Hears of every cue action as it happens (drawn-only effects: a coin's sound, a portal's); it
+// only reads.
+class CueWatcher {
+ public:
+  virtual ~CueWatcher() = default;
+  virtual void cueAction(const AudioSource& src, std::string_view action) = 0;
+};
+
 class Audio {
  public:
   explicit Audio(World& world);
@@ -74,6 +82,9 @@ class Audio {
   void setRecording(bool on) { recording_ = on; }
   bool recording() const { return recording_; }
   void setBackend(AudioBackend* b) { backend_ = b; }
+  // At most one watcher (null: none).
+  void setWatcher(CueWatcher* w) { watcher_ = w; }
+  CueWatcher* watcher() const { return watcher_; }
 
  private:
   World& world_;
@@ -91,6 +102,7 @@ class Audio {
   };
   std::map<std::string, Repeats, std::less<>> repeats_;
   AudioBackend* backend_ = nullptr;
+  CueWatcher* watcher_ = nullptr;
   bool recording_ = true;
 };
 

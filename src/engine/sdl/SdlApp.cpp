@@ -480,6 +480,7 @@ class WindowSession final : public Session {
   void pace(double frameStart) override;
   double seconds() const override;
   uint64_t presents() const override;
+  Shown shown() const override;
   bool renewRenderer() override;
 
  private:
@@ -566,6 +567,7 @@ bool WindowSession::Impl::open() {
   // A phone starts with its fingers: no keyboard hints until a key is pressed.
   loop->renderer.showKeyboardHints = SDL_GetNumTouchDevices() == 0;
   loop->renderer.outputIsTheScreen = !opt.watchOnly;
+  for (DrawLayer* layer : opt.layers) loop->renderer.builder().addLayer(layer);
   loop->updateScreen();
   if (!loop->renderer.init(world.assets(), world.config().contentDir, why, warning)) {
     std::fprintf(stderr, "emberstone: %s\n", why.c_str());
@@ -732,6 +734,11 @@ uint64_t WindowSession::presents() const {
   return impl_->presents;
 }
 
+Session::Shown WindowSession::shown() const {
+  const Renderer& r = impl_->loop->renderer;
+  return {!r.hideTouchControls, r.showKeyboardHints};
+}
+
 bool WindowSession::renewRenderer() {
   Impl& m = *impl_;
   Renderer& r = m.loop->renderer;
@@ -772,7 +779,8 @@ int run(Engine& world, const Options& opt, std::function<bool(Engine&)> perFrame
 }
 
 bool screenshot(Engine& world, const std::string& png, int frames, int w, int h,
-                std::function<bool(Engine&)> perFrame, std::string& error) {
+                std::function<bool(Engine&)> perFrame, std::string& error,
+                const std::vector<DrawLayer*>& layers) {
   if (w <= 0 || h <= 0 || w > 8192 || h > 8192) {
     error = "screenshot size must be 1..8192 pixels a side";
     return false;
@@ -806,6 +814,7 @@ bool screenshot(Engine& world, const std::string& png, int frames, int w, int h,
       Renderer renderer(r);
       std::string warning;
       if (renderer.init(world.assets(), world.config().contentDir, error, warning)) {
+        for (DrawLayer* layer : layers) renderer.builder().addLayer(layer);
         renderer.draw(world, w, h);
         SDL_RenderFlush(r);
         ok = true;
