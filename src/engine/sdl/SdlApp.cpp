@@ -456,6 +456,10 @@ bool startVideo(Uint32 subsystems, std::string& why) {
 // try a faster display on a desktop (with SDL_RENDER_VSYNC=0 where the real one is slower).
 double displayRefresh(SDL_Window* window) {
   if (const char* v = std::getenv("EMBER_REFRESH_HZ")) return std::atof(v);
+#ifdef __EMSCRIPTEN__
+  (void)window;
+  return 0;  // a page learns its rate from its animation frames (observe())
+#endif
   SDL_DisplayMode mode{};
   const int display = SDL_GetWindowDisplayIndex(window);
   if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
@@ -653,6 +657,9 @@ bool WindowSession::step() {
   if (interpolating != m.interpolated) m.motion.reset();
   bool running = true;
   PresentPacer::Tick tick;
+#ifdef __EMSCRIPTEN__
+  pacer.observe(dt);  // one step per animation frame: the display's rate
+#endif
   if (loop.running()) {
     tick = pacer.advance(dt);
     for (int i = 0; i < tick.frames && running; ++i) {
