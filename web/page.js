@@ -153,15 +153,22 @@ var Module = (function () {
 
   // --- the title screen's tap
 
+  // Asked for at the title's tap; asked again at a touch after the browser left it, unless the
+  // browser refused it (a desktop, iOS): then only the next title tap asks again.
   var wantFullscreen = false;
+  module.emberFullscreenAsks = 0;
   function fullscreen() {
     if (automated || !wantFullscreen || document.fullscreenElement) return;
     var root = document.documentElement;
-    var full = root.requestFullscreen ? root.requestFullscreen({ navigationUI: 'hide' }) : null;
+    if (!root.requestFullscreen) return;
+    ++module.emberFullscreenAsks;
+    var full = root.requestFullscreen({ navigationUI: 'hide' });
     if (full && full.then) {
       full.then(function () {
         if (screen.orientation && screen.orientation.lock) return screen.orientation.lock('landscape');
-      }).catch(function () { /* not allowed here (desktop, iOS): play in the page */ });
+      }, function () {
+        wantFullscreen = false;  // not allowed here: play in the page
+      }).catch(function () { /* no landscape lock: the hint asks for it */ });
     }
   }
 

@@ -282,3 +282,22 @@ test('a lost WebGL context: the level pauses meanwhile, and the picture comes ba
   noPageErrors(run);
   await page.close();
 });
+
+test('the end of a run (Escape in the menu) returns to the title, whose tap starts anew', async () => {
+  const run = await h.open(env, ['--scene', 'Main'], undefined, { tap: true, touch: false });
+  const page = run.page;
+  const asked = await page.evaluate(() => Module.emberFullscreenAsks);
+  assert.strictEqual(asked, 1, 'the tap asked for fullscreen');
+  await page.keyboard.press('Escape');
+  await page.waitForFunction(() => {
+    const t = document.getElementById('title');
+    return !t.hidden && t.classList.contains('ready');
+  }, { timeout: 10000 });
+  assert.strictEqual(await page.$eval('#tap', (e) => e.textContent), 'Tap to play');
+  assert.strictEqual(run.exitCode, 0);
+  // The tap starts the game again: a new page load, its title, its first picture.
+  await Promise.all([page.waitForNavigation(), page.click('#title')]);
+  await page.waitForFunction(() => Module.emberPictures >= 1, { timeout: 60000 });
+  noPageErrors(run);
+  await page.close();
+});
