@@ -301,3 +301,24 @@ test('the end of a run (Escape in the menu) returns to the title, whose tap star
   noPageErrors(run);
   await page.close();
 });
+
+test('a level load is announced and the sound is mixed far enough ahead to play through it', async () => {
+  const script = 'frames 60\necho ready\nframes 120\nclick Canvas/Spacer/LevelButton#1\n' +
+                 'frames 180\necho loaded\nframes 100000\n';
+  const run = await h.open(env, ['--scene', 'SelectLevelEarth'], script, { until: /^ready$/ });
+  const page = run.page;
+  const announced = await page.evaluate(() => Module.emberMixAheads);  // 2 s before the click
+  // The page plays the sound it mixes itself, from the audio thread (web/sound.js).
+  await page.waitForFunction(() => Module.emberSoundLead() !== null, { timeout: 10000 });
+  await run.line(/^loaded$/);
+  assert.strictEqual(await page.evaluate(() => Module.emberMixAheads), announced + 1,
+                     'the level load was announced once');
+  // What an announcement does: 0.45 s mixed at once, then back to a short lead.
+  const lead = await page.evaluate(() => {
+    Module.emberMixAhead();
+    return Module.emberSoundLead();
+  });
+  assert.ok(lead >= 0.44, 'only ' + lead + ' s mixed ahead');
+  noPageErrors(run);
+  await page.close();
+});

@@ -54,6 +54,9 @@ class AudioBackend {
   virtual ~AudioBackend() = default;
   virtual void apply(const AudioSource& src, std::string_view action, float effectiveVolume) = 0;
   virtual void pauseAll(bool paused) = 0;
+  // A long task on the frame thread comes next (a scene load): a back end that mixes on that
+  // thread (the browser's) mixes ahead now, so that the sound plays on through it.
+  virtual void mixAhead() {}
 };
 
 class Audio {
@@ -74,6 +77,9 @@ class Audio {
   void setRecording(bool on) { recording_ = on; }
   bool recording() const { return recording_; }
   void setBackend(AudioBackend* b) { backend_ = b; }
+  void beforeLongTask() {
+    if (backend_) backend_->mixAhead();
+  }
 
  private:
   World& world_;
