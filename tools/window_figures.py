@@ -139,11 +139,13 @@ def walk(build, env, work, frames=90):
     for s in names:
         lines += [f"load {s}", f"frames {frames}", f"echo visited {s}"]
     lines.append("frames 30")
-    g = Game(game_args(build, work, "walk", names[0], lines), env, work, "walk")
-    memory = []
+    g = Game(game_args(build, work, "walk", names[0], lines), dict(env, EMBER_PRESENT_STATS="1"),
+             work, "walk")
+    memory, visits = [], []
     for line in g.proc.stdout:
         if line.startswith("visited "):
             memory.append((line.split()[1], g.rss_anon_mb()))
+            visits.append((time.monotonic_ns(), line.split()[1]))
     g.proc.wait()
     draws = sorted(d / 1e6 for _, d, _ in g.presents())
     swaps = sorted(s / 1e6 for _, _, s in g.presents())
@@ -154,6 +156,15 @@ def walk(build, env, work, frames=90):
     print(f"walk {len(names)} scenes: {len(draws)} presents, present p50 "
           f"{statistics.median(draws):.2f} ms, p99 {p99:.2f} ms, max {draws[-1]:.2f} ms; the driver's "
           f"present call p50 {statistics.median(swaps):.2f} ms")
+    def scene_at(t):  # the scene a present at t belongs to (its visit ends after it)
+        return next((n for end, n in visits if end >= t), names[-1])
+    slowest = sorted(g.presents(), key=lambda p: -p[1])[:3]
+    print("walk slowest presents: " + ", ".join(f"{d / 1e6:.2f} ms in {scene_at(t)}"
+                                              for t, d, _ in slowest))
+    with open(os.path.join(work, "walk.log")) as f:
+        for line in f:
+            if line.startswith("emberstone: presents") or "made as it was drawn" in line:
+                print("walk (the game's own figures) " + line.strip())
     peak = max(memory, key=lambda m: m[1])
     print(f"walk own memory (RssAnon) after the last scene {memory[-1][1]:.1f} MB, "
           f"highest {peak[1]:.1f} MB after {peak[0]}")

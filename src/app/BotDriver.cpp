@@ -15,7 +15,9 @@ namespace {
 class BotDriver final : public Driver {
  public:
   explicit BotDriver(Run& run)
-      : Driver(run), bot_(*run.world, run.opt.frames >= 0 ? run.opt.frames : Bot::kMaxFrames) {}
+      : Driver(run), bot_(*run.world, run.opt.frames >= 0 ? run.opt.frames : Bot::kMaxFrames) {
+    if (!run.opt.screenshot.empty()) startFeedback(run);  // the picture at the end shows them
+  }
 
   bool step() override {
     if (ember::stopRequested() || !bot_.beforeFrame()) return false;

@@ -20,6 +20,7 @@
 #include "engine/scene/Engine.h"
 #ifdef EMBER_HAVE_SDL
 #include "app/WindowBackEnd.h"
+#include "engine/render/Feedback.h"
 #endif
 
 namespace emberstone::app {
@@ -38,6 +39,8 @@ struct Run {
   const ember::sdl::BackEnd* backEnd = nullptr;  // for a window or a screenshot
   ember::sdl::Session* window =
       nullptr;  // the window driver's, while it is open (the page reads it)
+  // The drawn-only feedback effects, made only for a run that draws (a window, a picture).
+  std::unique_ptr<ember::Feedback> feedback;
 #endif
   // Recording (--record FILE, a player's window session) or replaying (--replay FILE); after the
   // world, so that they go first.

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "app/Feedback.h"
+#include "app/Progress.h"
 #include "app/Run.h"
 #include "app/Session.h"
 #include "engine/automation/StateDump.h"
@@ -48,8 +50,9 @@ bool writeDump(Run& run) {
 
 }  // namespace
 
-Feed scriptFeed(ember::Automation& automation, int& code) {
-  return [&automation, &code](ember::Engine&) {
+Feed scriptFeed(ember::Automation& automation, int& code, const std::string& progressFile) {
+  return [&automation, &code, progressFile](ember::Engine& world) {
+    serviceProgress(world, automation, progressFile);
     std::string err;
     switch (automation.beforeFrame(err)) {
       case ember::Automation::Step::Frame:
@@ -69,11 +72,28 @@ Feed replayFeed(Run& run) {
   return [&run](ember::Engine&) { return !ember::stopRequested() && run.replayer->beforeFrame(); };
 }
 
+void startFeedback(Run& run) {
+#ifdef EMBER_HAVE_SDL
+  run.feedback = std::make_unique<ember::Feedback>(*run.world, feedbackRules());
+#else
+  (void)run;
+#endif
+}
+
+std::vector<ember::DrawLayer*> feedbackLayers(Run& run) {
+#ifdef EMBER_HAVE_SDL
+  if (run.feedback) return {&run.feedback->effects()};
+#else
+  (void)run;
+#endif
+  return {};
+}
+
 bool drawPicture(Run& run, const Feed& feed) {
 #ifdef EMBER_HAVE_SDL
   std::string error;
   if (run.backEnd->screenshot(*run.world, run.opt.screenshot, 0, run.opt.width, run.opt.height,
-                              feed, error))
+                              feed, error, feedbackLayers(run)))
     return true;
   std::fprintf(stderr, "emberstone: %s\n", error.c_str());
 #else
@@ -95,6 +115,9 @@ int replayVerdict(Run& run) {
 
 void closeWorld(Run& run) {
   run.replayer.reset();
+#ifdef EMBER_HAVE_SDL
+  run.feedback.reset();  // before the world it watches
+#endif
   run.world.reset();
 }
 

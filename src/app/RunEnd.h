@@ -4,9 +4,11 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace ember {
 class Automation;
+class DrawLayer;
 class Engine;
 }  // namespace ember
 
@@ -16,14 +18,21 @@ struct Run;
 
 // Before each logic frame: false once the run is over.
 using Feed = std::function<bool(ember::Engine&)>;
-// The script's commands due before the frame; a failing line ends the run with `code` 2 (said
-// on stderr).
-Feed scriptFeed(ember::Automation& automation, int& code);
+// The options board's export or import (Progress.h; `progressFile`: --progress-file), then the
+// script's commands due before the frame; a failing line ends the run with `code` 2 (said on
+// stderr).
+Feed scriptFeed(ember::Automation& automation, int& code, const std::string& progressFile = {});
 // The recording's inputs due before the frame; a replay stops on a termination signal as any
 // run does (the exit dump still happens).
 Feed replayFeed(Run& run);
 
-// Draws --screenshot of the world as it is now; false when it failed (said on stderr).
+// The feedback effects of a run that draws (a window, a picture), from its next frame on; the
+// layers its pictures carry (none before it starts).
+void startFeedback(Run& run);
+std::vector<ember::DrawLayer*> feedbackLayers(Run& run);
+
+// Draws --screenshot of the world as it is now, with the feedback's effects; false when it failed
+// (said on stderr).
 bool drawPicture(Run& run, const Feed& feed);
 
 // The end of every run once its frames are over: the recording's end record (with `code` and

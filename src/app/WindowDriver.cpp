@@ -14,10 +14,12 @@ class WindowDriver final : public Driver {
   explicit WindowDriver(Run& run)
       : Driver(run),
         automation_(*run.world, run.script.get(), run.opt.frames),
-        feed_(run.replayer ? replayFeed(run) : scriptFeed(automation_, code_)) {}
+        feed_(run.replayer ? replayFeed(run) : scriptFeed(automation_, code_, run.opt.progressFile)) {}
 
   bool open() {
+    startFeedback(run_);
     ember::sdl::Options wo;
+    wo.layers = feedbackLayers(run_);
     wo.width = run_.opt.width;
     wo.height = run_.opt.height;
     wo.watchOnly = run_.replayer != nullptr;

@@ -43,6 +43,7 @@ float Audio::effectiveVolume(const AudioSource& s) const {
 void Audio::record(const AudioSource& s, std::string_view action) {
   const float v = effectiveVolume(s);
   if (backend_) backend_->apply(s, action, v);
+  if (watcher_) watcher_->cueAction(s, action);
   if (!recording_) return;
   const uint64_t frame = world_.time().frame();
   const std::string& cue = s.owner_ ? s.owner_->name() : std::string();

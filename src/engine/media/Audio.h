@@ -59,6 +59,14 @@ class AudioBackend {
   virtual void mixAhead() {}
 };
 
+// Hears of every cue action as it happens (drawn-only effects: a coin's sound, a portal's); it
+// only reads.
+class CueWatcher {
+ public:
+  virtual ~CueWatcher() = default;
+  virtual void cueAction(const AudioSource& src, std::string_view action) = 0;
+};
+
 class Audio {
  public:
   explicit Audio(World& world);
@@ -80,6 +88,9 @@ class Audio {
   void beforeLongTask() {
     if (backend_) backend_->mixAhead();
   }
+  // At most one watcher (null: none).
+  void setWatcher(CueWatcher* w) { watcher_ = w; }
+  CueWatcher* watcher() const { return watcher_; }
 
  private:
   World& world_;
@@ -91,6 +102,7 @@ class Audio {
   // frame extends.
   std::map<std::string, uint64_t, std::less<>> lastOf_;
   AudioBackend* backend_ = nullptr;
+  CueWatcher* watcher_ = nullptr;
   bool recording_ = true;
 };
 

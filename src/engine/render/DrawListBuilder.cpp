@@ -70,6 +70,7 @@ void DrawListBuilder::build(Engine& world, const ScreenLayout& lay, const DrawOp
     clip_ = out.clip(view);
     view_ = {&lay_, world.input().cameraCenter, world.input().pixelsPerUnit, clip_};
     if (motion) view_.camera = motion->camera(world.input().cameraCenter);
+    for (const DrawLayer* l : layers_) view_.camera = view_.camera + l->cameraOffset();
     this->world(world, motion);
     runLayers(DrawLayer::Stage::AfterWorld);
     screen(world);

@@ -74,6 +74,8 @@ class DrawLayer {
   virtual ~DrawLayer() = default;
   virtual Stage stage() const = 0;
   virtual void append(const DrawView& view, DrawList& out) = 0;
+  // Moves the world's picture (a screen shake), world units; the screen's controls stay put.
+  virtual Vec2 cameraOffset() const { return {}; }
 };
 
 struct DrawOptions {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <utility>
 
 #include "engine/content/Assets.h"
@@ -18,7 +20,7 @@ namespace ember::sdl {
 Renderer::~Renderer() {
   for (Tex& t : textures_) SDL_DestroyTexture(t.tex);
   for (auto& [_, t] : texts_) SDL_DestroyTexture(t.tex);
-  for (auto& [_, f] : fonts_) TTF_CloseFont(f);
+  if (font_) TTF_CloseFont(font_);
 }
 
 void Renderer::rebind(SDL_Renderer* r) {
@@ -40,8 +42,8 @@ bool Renderer::init(const Assets& assets, const std::string& contentDir, std::st
   fontPath_ = contentDir + "/fonts/DejaVuSans-Bold.ttf";
   if (!TTF_WasInit() && TTF_Init() != 0) {
     warning = std::string("no text: SDL_ttf does not start (") + TTF_GetError() + ")";
-  } else if (TTF_Font* f = TTF_OpenFont(fontPath_.c_str(), 24)) {
-    fonts_[24] = f;
+  } else if ((font_ = TTF_OpenFont(fontPath_.c_str(), 24))) {
+    fontPx_ = 24;
     fontOk_ = true;
   } else {
     warning = "no text: cannot open the font " + fontPath_ + " (" + TTF_GetError() + ")";
@@ -87,7 +89,12 @@ SDL_Texture* Renderer::texture(int32_t id, bool drawing) {
   SDL_SetTextureBlendMode(t.tex, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(t.tex, SDL_ScaleModeNearest);  // crisp pixel art
   ++made_;
-  if (drawing) ++madeWhileDrawing_;
+  if (drawing) {
+    ++madeWhileDrawing_;
+    if (std::getenv("EMBER_PRESENT_STATS"))  // what a scene's preparation missed
+      std::fprintf(stderr, "emberstone: sprite '%s' made as it was drawn\n",
+                   art_.at(id).name.c_str());
+  }
   bytes_ += static_cast<size_t>(b.w) * b.h * 4;
   return t.tex;
 }
@@ -150,13 +157,12 @@ void Renderer::releaseTextures() {
 
 // --- texts
 
+// One face for every size: each open face holds its own tables and glyph cache (about half a
+// megabyte), and a text is rendered once and then kept as a texture anyway.
 TTF_Font* Renderer::font(int px) {
   px = std::clamp(px, 6, 256);
-  auto it = fonts_.find(px);
-  if (it != fonts_.end()) return it->second;
-  TTF_Font* f = TTF_OpenFont(fontPath_.c_str(), px);
-  fonts_[px] = f;
-  return f;
+  if (font_ && px != fontPx_ && TTF_SetFontSize(font_, px) == 0) fontPx_ = px;
+  return font_ && fontPx_ == px ? font_ : nullptr;
 }
 
 const Renderer::Text* Renderer::text(const TextRun& run) {

@@ -16,7 +16,6 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
-#include <map>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -109,7 +108,8 @@ class Renderer final : public TextMetrics {
   DrawListBuilder builder_;
   DrawList next_, drawn_;
   std::vector<Tex> textures_;  // by art id
-  std::map<int, TTF_Font*> fonts_;
+  TTF_Font* font_ = nullptr;
+  int fontPx_ = 0;
   std::unordered_map<std::string, Text> texts_;
   std::string fontPath_;
   bool fontOk_ = false;

@@ -7,6 +7,10 @@
 #include <emscripten.h>
 #endif
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -461,9 +465,9 @@ double displayRefresh(SDL_Window* window) {
 }  // namespace
 
 bool displayAvailable(std::string& why) {
-  if (!startVideo(SDL_INIT_VIDEO, why)) return false;
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  return true;
+  // Left running for the window that follows (SDL counts its users): starting the video twice
+  // costs a start-up tens of milliseconds.
+  return startVideo(SDL_INIT_VIDEO, why);
 }
 
 // The window session: Impl holds the window, renderer, audio and event loop.
@@ -476,6 +480,7 @@ class WindowSession final : public Session {
   void pace(double frameStart) override;
   double seconds() const override;
   uint64_t presents() const override;
+  Shown shown() const override;
   bool renewRenderer() override;
 
  private:
@@ -488,6 +493,8 @@ struct WindowSession::Impl {
   Options opt;
   std::function<bool(Engine&)> perFrame;
   bool ttf = false, video = false, vsynced = false;
+  // Gamepads are looked for after the first picture (it takes a while).
+  bool padsLooked = false, pads = false;
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
   std::unique_ptr<SdlAudio> audio;
@@ -516,7 +523,8 @@ struct WindowSession::Impl {
     if (renderer) SDL_DestroyRenderer(renderer);
     if (window) SDL_DestroyWindow(window);
     if (ttf) TTF_Quit();
-    if (video) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS);
+    if (pads) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    if (video) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   }
   bool open();
 };
@@ -524,7 +532,7 @@ struct WindowSession::Impl {
 bool WindowSession::Impl::open() {
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");  // the mouse is pointer 0, not a finger
   std::string failed;
-  if (!startVideo(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS, failed)) {
+  if (!startVideo(SDL_INIT_VIDEO | SDL_INIT_EVENTS, failed)) {
     std::fprintf(stderr, "emberstone: cannot open the window: %s\n", failed.c_str());
     return false;
   }
@@ -559,6 +567,7 @@ bool WindowSession::Impl::open() {
   // A phone starts with its fingers: no keyboard hints until a key is pressed.
   loop->renderer.showKeyboardHints = SDL_GetNumTouchDevices() == 0;
   loop->renderer.outputIsTheScreen = !opt.watchOnly;
+  for (DrawLayer* layer : opt.layers) loop->renderer.builder().addLayer(layer);
   loop->updateScreen();
   if (!loop->renderer.init(world.assets(), world.config().contentDir, why, warning)) {
     std::fprintf(stderr, "emberstone: %s\n", why.c_str());
@@ -656,12 +665,21 @@ bool WindowSession::step() {
       if (interpolating) m.motion.capture(m.world);
     }
   }
-  if (m.world.scenesLoaded() != m.scenes) {
+  // The first picture comes first: what it shows is made as it is drawn, the rest of the first
+  // scene (and the gamepads) right after it.
+  if (m.presents > 0 && !m.padsLooked) {
+    m.padsLooked = true;
+    m.pads = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+  }
+  if (m.presents > 0 && m.world.scenesLoaded() != m.scenes) {
     // A new scene: its textures, texts and sounds now, not on its first pictures.
     m.scenes = m.world.scenesLoaded();
     loop.renderer.prepare(m.world);
     m.audio->prepare(m.world);
     m.motion.reset();
+#ifdef __GLIBC__
+    malloc_trim(0);  // the scene left (its sounds, texts, objects) back to the system
+#endif
   }
   m.audio->sync();
   m.interpolated = interpolating;
@@ -716,6 +734,11 @@ uint64_t WindowSession::presents() const {
   return impl_->presents;
 }
 
+Session::Shown WindowSession::shown() const {
+  const Renderer& r = impl_->loop->renderer;
+  return {!r.hideTouchControls, r.showKeyboardHints};
+}
+
 bool WindowSession::renewRenderer() {
   Impl& m = *impl_;
   Renderer& r = m.loop->renderer;
@@ -756,7 +779,8 @@ int run(Engine& world, const Options& opt, std::function<bool(Engine&)> perFrame
 }
 
 bool screenshot(Engine& world, const std::string& png, int frames, int w, int h,
-                std::function<bool(Engine&)> perFrame, std::string& error) {
+                std::function<bool(Engine&)> perFrame, std::string& error,
+                const std::vector<DrawLayer*>& layers) {
   if (w <= 0 || h <= 0 || w > 8192 || h > 8192) {
     error = "screenshot size must be 1..8192 pixels a side";
     return false;
@@ -790,6 +814,7 @@ bool screenshot(Engine& world, const std::string& png, int frames, int w, int h,
       Renderer renderer(r);
       std::string warning;
       if (renderer.init(world.assets(), world.config().contentDir, error, warning)) {
+        for (DrawLayer* layer : layers) renderer.builder().addLayer(layer);
         renderer.draw(world, w, h);
         SDL_RenderFlush(r);
         ok = true;

@@ -40,9 +40,14 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/base/ScreenLayout.h"
 #include "engine/scene/Engine.h"
+
+namespace ember {
+class DrawLayer;
+}
 
 namespace ember::sdl {
 
@@ -63,6 +68,9 @@ struct Options {
   // frames run `speed` times as fast.
   bool watchOnly = false;
   double speed = 1;
+  // Drawn-only layers every picture carries (the feedback effects, render/Effects.h); they
+  // outlive the session.
+  std::vector<DrawLayer*> layers;
 };
 
 // False with the reason when no window can open here.
@@ -86,6 +94,13 @@ class Session {
   // Pictures presented so far: a step presents only when the picture changed, an input came or
   // the window needs it drawn anew.
   virtual uint64_t presents() const = 0;
+  // What the picture draws of the device hints now: the touch controls (not while a keyboard or
+  // gamepad is in use, back at a touch or a mouse press) and the keyboard hints (not after a
+  // touch, nor while a gamepad is in use).
+  struct Shown {
+    bool touchControls = true, keyboardHints = true;
+  };
+  virtual Shown shown() const = 0;
   // The GPU's context came back after a loss (a browser's webglcontextrestored): the renderer
   // and its textures are made anew and the next step draws. False when no renderer can be made.
   virtual bool renewRenderer() = 0;
@@ -100,9 +115,10 @@ std::unique_ptr<Session> openSession(Engine& world, const Options& options,
 int run(Engine& world, const Options& options, std::function<bool(Engine&)> perFrame);
 // Runs `frames` logic frames (perFrame before each; it may stop earlier) off-screen on a w x h
 // screen (the layout is that size from the first frame on), then draws the picture at w x h
-// pixels with the software renderer and writes it as a PNG. False with `error` when the art is
-// bad or the file cannot be written.
+// pixels with the software renderer and writes it as a PNG, with `layers` (drawn-only effects)
+// over it. False with `error` when the art is bad or the file cannot be written.
 bool screenshot(Engine& world, const std::string& png, int frames, int w, int h,
-                std::function<bool(Engine&)> perFrame, std::string& error);
+                std::function<bool(Engine&)> perFrame, std::string& error,
+                const std::vector<DrawLayer*>& layers = {});
 
 }  // namespace ember::sdl

@@ -61,7 +61,10 @@ bool SdlAudio::open(std::string& why) {
     why = std::string("no audio: ") + SDL_GetError();
     return false;
   }
-  if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+  // Mono: every clip is synthesised mono and nothing is panned, and the mixer keeps each clip in
+  // the device's format, so a stereo device would hold every clip twice over (SDL spreads the
+  // one channel over the speakers).
+  if (Mix_OpenAudio(44100, AUDIO_S16SYS, 1, 1024) != 0) {
     why = std::string("no audio device: ") + Mix_GetError();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
@@ -106,6 +109,7 @@ Mix_Chunk* SdlAudio::chunk(const std::string& clip) {
 
 void SdlAudio::prepare(Engine& world) {
   if (!open_) return;
+  sync();  // the sounds of the scene left stop first
   std::set<std::string> clips;
   std::vector<const GameObject*> stack;
   for (GameObject* o : world.sceneOrder()) stack.push_back(o);
