@@ -143,7 +143,9 @@ TEST(ContentMenus, OptionsBoardSlidersSetTheStoredVolumesAndCloseBringsTheMenuBa
       "slider Canvas/OptionBoard/Sound/EffectsSlider 0.75\nframes 2");
   EXPECT_FLOAT_EQ(g.w.prefs().getFloat("BgmVolume", -1), 0.25f);
   EXPECT_FLOAT_EQ(g.w.prefs().getFloat("SfxVolume", -1), 0.75f);
-  EXPECT_FLOAT_EQ(g.w.objects().findPath("Sounds/Music")->audio->volume, 0.25f);
+  // The menu music at its own level times the setting, heard at once.
+  const ember::AudioSource& music = *g.w.objects().findPath("Sounds/Music")->audio;
+  EXPECT_NEAR(g.w.audio().effectiveVolume(music), music.volume * 0.25f, 1e-6);
   g.run("click Canvas/OptionBoard/Close\nframes 3");
   EXPECT_FALSE(g.active("Canvas/OptionBoard"));
   for (const char* b : {"Start", "Shop", "Options", "Exit"})
@@ -183,6 +185,34 @@ TEST(ContentMenus, TheShopSellsChoosesAndOpensTheChest) {
   EXPECT_FALSE(g.w.objects().findPath("Canvas/Chest")->button->pressable);
   EXPECT_NE(g.text("Canvas/Chest/Timer"), "Free");
   EXPECT_TRUE(g.misses().empty()) << g.misses().front();
+}
+
+// One music setting sounds the same in every scene: the themes are all mixed at one level, and
+// the setting is applied once, on the music mixer (never again on the source), from the first
+// frame of a run through the menus and of a run that starts in a level.
+TEST(ContentMenus, OneMusicSettingSoundsTheSameInEveryScene) {
+  const char* const scenes[] = {"Main",   "SelectWorld", "Shop",  "SelectLevelEarth",
+                                "Level1", "Level20",     "Fire1", "SelectLevelFire",
+                                "Fire25", "Level29",     "Fire29"};
+  for (float setting : {0.5f, 0.1f}) {
+    SCOPED_TRACE(setting);
+    std::vector<float> heard;
+    Game g(kNoScene);
+    g.run("store set BgmVolume float " + std::to_string(setting) + "\nload Splash\nframes 2");
+    for (const char* s : scenes) {
+      g.run(std::string("load ") + s + "\nframes 2");
+      const ember::GameObject* m = g.w.objects().findPath("Sounds/Music");
+      ASSERT_NE(m, nullptr) << s;
+      heard.push_back(g.w.audio().effectiveVolume(*m->audio));
+      EXPECT_NEAR(heard.back(), heard.front(), 1e-6) << s << " against " << scenes[0];
+    }
+    EXPECT_NEAR(heard.front(), 0.6f * setting, 1e-6) << "the theme's level times the setting";
+    Game level("Level1");
+    level.w.prefs().setFloat("BgmVolume", setting);
+    level.run("load Level1\nframes 2");
+    EXPECT_NEAR(level.w.audio().effectiveVolume(*level.w.objects().findPath("Sounds/Music")->audio),
+                heard.front(), 1e-6);
+  }
 }
 
 TEST(ContentMenus, TheShopsChoiceBoardsFitWhatTheyShowAndARefusedBuyIsHeard) {

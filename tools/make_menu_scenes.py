@@ -95,6 +95,9 @@ def splash():
     lib.write_json(os.path.join(ANIM, "splash.json"), timer, 2)
     return scene("The splash screen: the title for 2 s, then the main menu.", [
         {"name": "Splash", "animator": "splash", "components": [{"type": "Splashscreen"}]},
+        # The mixers take the stored volumes here, before the main menu's music starts.
+        {"name": "Settings", "components": [{"type": "settingsound", "fields": {
+            "audiomixer": "Music", "soundfxMixer": "SFX"}}]},
         canvas([
             backdrop(),
             image("Rays", [0, 60], (640, 640), "light_rays", color=[1, 0.9, 0.6, 0.45]),
@@ -291,6 +294,10 @@ def shop():
         {"name": "Sounds", "children": [
             cue("cash sound", "cash"), cue("coin sound", "coin"), cue("buttonback", "buttonback"),
             music("music_menu")]},
+        # Sets the mixers from the stored volumes, as every scene's audio component does.
+        {"name": "Audio", "components": [{"type": "audioportalearth", "fields": {
+            "buttonsound": "Sounds/cash sound", "backsound": "Sounds/buttonback",
+            "naturetheme": "Sounds/Music"}}]},
         ads_manager(),
         canvas([
             backdrop(),
@@ -405,10 +412,10 @@ def level_select(prefix, manager, template_field, list_field, record_type, text_
         })
     sounds = [cue("button sound", "button"), cue("buttonback", "buttonback"), music(theme)]
     objects = [{"name": "Sounds", "children": sounds}]
-    if prefix == "Level":  # the earth world's menu scene applies the stored volumes
-        objects.append({"name": "Audio", "components": [{"type": "audioportalearth", "fields": {
-            "buttonsound": "Sounds/button sound", "backsound": "Sounds/buttonback",
-            "naturetheme": "Sounds/Music"}}]})
+    # The menu scene's audio component sets the mixers from the stored volumes (both worlds).
+    objects.append({"name": "Audio", "components": [{"type": "audioportalearth", "fields": {
+        "buttonsound": "Sounds/button sound", "backsound": "Sounds/buttonback",
+        "naturetheme": "Sounds/Music"}}]})
     # Back to the world selection, bottom left below the list (base scale 1: its hover look
     # is the absolute scale (1, 1)).
     back = {"name": "Back", "position": [-570, -300],
