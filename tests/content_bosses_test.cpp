@@ -73,13 +73,15 @@ TEST(BossStageScenes, WarningHandsOverToTheBossAndTheFightRunsWithoutMisses) {
     EXPECT_FALSE(b.driver->enabled());
     EXPECT_FALSE(b.healthComp->enabled());
     EXPECT_NE(w.find("Canvas/GetReady"), nullptr);
+    EXPECT_NE(w.find("Intro/BossShield"), nullptr) << "the boss is warded while the warning runs";
     EXPECT_EQ(w.find("Canvas/Touch/Controls/FireKunai"), nullptr);
 
     frames(w, 20);  // past 3.5 s
     EXPECT_TRUE(b.driver->enabled());
     EXPECT_TRUE(b.healthComp->enabled());
     EXPECT_EQ(w.find("Canvas/GetReady"), nullptr);
-    EXPECT_EQ(w.find("Canvas/WarningText"), nullptr);
+    EXPECT_EQ(w.find("Intro/WarningCanvas/WarningText"), nullptr);
+    EXPECT_EQ(w.find("Intro/BossShield"), nullptr) << "the ward is down";
     EXPECT_NE(w.find("Canvas/Touch/Controls/FireKunai"), nullptr);  // the loadout's default weapon
 
     frames(w, 900);  // 15 s of attacks
