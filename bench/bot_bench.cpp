@@ -21,11 +21,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/Engine.h"
-#include "engine/SceneCatalogue.h"
-
-// The bot lives with main() in the app folder, which the bench binary does not link.
-#include "app/Bot.cpp"  // NOLINT(bugprone-suspicious-include)
+#include "bot/Bot.h"
+#include "engine/content/SceneCatalogue.h"
+#include "engine/scene/Engine.h"
 
 namespace {
 

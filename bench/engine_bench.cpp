@@ -4,10 +4,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/Compat.h"
-#include "engine/Engine.h"
-#include "engine/SceneLoader.h"
-#include "engine/TypeRegistry.h"
+#include "engine/base/Compat.h"
+#include "engine/content/SceneLoader.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/TypeRegistry.h"
 
 namespace {
 

@@ -17,14 +17,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/Animator.h"
-#include "engine/Assets.h"
-#include "engine/Engine.h"
-#include "engine/Input.h"
-#include "engine/Sprite.h"
-#include "engine/SpriteBaker.h"
-#include "engine/Ui.h"
+#include "engine/content/Assets.h"
+#include "engine/input/Input.h"
+#include "engine/media/Animator.h"
+#include "engine/media/Sprite.h"
+#include "engine/media/SpriteBaker.h"
+#include "engine/scene/Engine.h"
 #include "engine/sdl/Renderer.h"
+#include "engine/ui/Ui.h"
 
 namespace {
 

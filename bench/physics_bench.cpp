@@ -13,8 +13,8 @@
 #include <chrono>
 #include <vector>
 
-#include "engine/Engine.h"
-#include "engine/Physics.h"
+#include "engine/physics/Physics.h"
+#include "engine/scene/Engine.h"
 
 using namespace ember;
 

@@ -15,8 +15,8 @@
 #include <thread>
 #include <vector>
 
-#include "engine/Engine.h"
-#include "engine/Prefs.h"
+#include "engine/scene/Engine.h"
+#include "engine/store/Prefs.h"
 
 namespace {
 

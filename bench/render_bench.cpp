@@ -11,12 +11,12 @@
 #include <memory>
 #include <vector>
 
-#include "engine/Assets.h"
-#include "engine/Engine.h"
-#include "engine/Input.h"
-#include "engine/Random.h"
-#include "engine/Sprite.h"
-#include "engine/SpriteBaker.h"
+#include "engine/base/Random.h"
+#include "engine/content/Assets.h"
+#include "engine/input/Input.h"
+#include "engine/media/Sprite.h"
+#include "engine/media/SpriteBaker.h"
+#include "engine/scene/Engine.h"
 #include "engine/sdl/Renderer.h"
 
 namespace {

@@ -8,10 +8,10 @@
 #include <filesystem>
 #include <memory>
 
-#include "engine/ContentHash.h"
-#include "engine/Engine.h"
-#include "engine/Input.h"
-#include "engine/Recorder.h"
+#include "engine/automation/Recorder.h"
+#include "engine/input/Input.h"
+#include "engine/replay/ContentHash.h"
+#include "engine/scene/Engine.h"
 
 namespace {
 

@@ -15,9 +15,9 @@
 #include <sstream>
 #include <vector>
 
-#include "engine/Engine.h"
-#include "engine/SceneCatalogue.h"
-#include "engine/SceneLoader.h"
+#include "engine/content/SceneCatalogue.h"
+#include "engine/content/SceneLoader.h"
+#include "engine/scene/Engine.h"
 
 namespace {
 

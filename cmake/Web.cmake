@@ -28,7 +28,7 @@ add_link_options(-fexceptions)
 add_compile_definitions(EMBER_CONTENT_DIR="/content")
 
 # The store's writer thread gives way to the browser's main-thread writer.
-list(FILTER ENGINE_SOURCES EXCLUDE REGEX "src/engine/web/|src/engine/PrefsWriterThread\\.cpp$")
+list(FILTER ENGINE_SOURCES EXCLUDE REGEX "src/engine/web/|src/engine/store/PrefsWriterThread\\.cpp$")
 file(GLOB WEB_ENGINE_SOURCES CONFIGURE_DEPENDS src/engine/web/*.cpp)
 add_library(ember_engine STATIC ${ENGINE_SOURCES} ${WEB_ENGINE_SOURCES})
 target_include_directories(ember_engine PUBLIC src)
@@ -45,7 +45,7 @@ target_link_libraries(ember_sdl PUBLIC ember_engine SDL2_ttf::SDL2_ttf-static
   SDL2_mixer::SDL2_mixer-static SDL2_image::SDL2_image-static SDL2::SDL2-static Freetype::Freetype)
 
 list(FILTER APP_SOURCES EXCLUDE REGEX "src/app/main\\.cpp$")
-add_executable(emberstone ${APP_SOURCES} src/app/main.cpp)
+add_executable(emberstone ${APP_SOURCES} ${BOT_SOURCES} src/app/main.cpp)
 target_compile_options(emberstone PRIVATE ${EMBER_WARNINGS})
 target_compile_definitions(emberstone PRIVATE EMBER_HAVE_SDL=1)
 target_link_libraries(emberstone PRIVATE ember_game ember_sdl idbfs.js)

@@ -8,11 +8,11 @@
 #include <sstream>
 #include <string>
 
-#include "engine/Automation.h"
-#include "engine/Engine.h"
-#include "engine/JsonFile.h"
-#include "engine/PrefsFile.h"
-#include "engine/SceneLoader.h"
+#include "engine/automation/Automation.h"
+#include "engine/base/JsonFile.h"
+#include "engine/content/SceneLoader.h"
+#include "engine/scene/Engine.h"
+#include "engine/store/PrefsFile.h"
 
 namespace ember::fuzz {
 

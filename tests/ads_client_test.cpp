@@ -7,8 +7,8 @@
 #include <thread>
 
 #include "ads/AdsSettings.h"
-#include "engine/Ads.h"
-#include "engine/Time.h"
+#include "engine/ads/Ads.h"
+#include "engine/scene/Time.h"
 #include "fixtures/ads/AdsWorld.h"
 
 using emberstone::AdsSettings;

@@ -7,9 +7,9 @@
 #include "ads/AdManagerNew.h"
 #include "ads/AdsManager.h"
 #include "economy/CoinsAmount.h"
-#include "engine/Prefs.h"
-#include "engine/StateDump.h"
-#include "engine/TypeRegistry.h"
+#include "engine/automation/StateDump.h"
+#include "engine/scene/TypeRegistry.h"
+#include "engine/store/Prefs.h"
 #include "fixtures/ads/AdsWorld.h"
 
 using ads_test::AdsWorld;

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "bosses/WizardAttacks.h"
-#include "engine/Physics.h"
-#include "engine/TypeRegistry.h"
+#include "engine/physics/Physics.h"
+#include "engine/scene/TypeRegistry.h"
 #include "fixtures/bosses/BossHarness.h"
 #include "support/Probe.h"
 

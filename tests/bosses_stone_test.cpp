@@ -10,9 +10,9 @@
 #include "bosses/BossStone.h"
 #include "bosses/StoneBossHealth.h"
 #include "bosses/coinboss.h"
-#include "engine/Physics.h"
-#include "engine/Sprite.h"
-#include "engine/Ui.h"
+#include "engine/media/Sprite.h"
+#include "engine/physics/Physics.h"
+#include "engine/ui/Ui.h"
 #include "fixtures/bosses/BossHarness.h"
 
 namespace {

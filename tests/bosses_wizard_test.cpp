@@ -7,9 +7,9 @@
 #include "bosses/BossWizard.h"
 #include "bosses/WizardAttacks.h"
 #include "bosses/bosswizardhealth.h"
-#include "engine/Physics.h"
-#include "engine/Sprite.h"
-#include "engine/Ui.h"
+#include "engine/media/Sprite.h"
+#include "engine/physics/Physics.h"
+#include "engine/ui/Ui.h"
 #include "fixtures/bosses/BossHarness.h"
 
 namespace {

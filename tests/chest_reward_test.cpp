@@ -29,16 +29,29 @@ struct Chest : ShopHarness {
 
 }  // namespace
 
-TEST(ChestCountdown, HoursMinutesTruncatedSecondsRounded) {
+TEST(ChestCountdown, RoundsToWholeSecondsThenSplitsIntoHoursMinutesSeconds) {
   struct Case {
     float left;
     const char* text;
   };
+  // A half second or more left rounds up, carrying into the minutes and the hours.
   for (const Case& c :
-       {Case{5.0f, "0h 00m 05s"}, Case{3725.2f, "1h 02m 05s"}, Case{119.6f, "0h 01m 60s"},
-        Case{0.0f, "0h 00m 00s"}, Case{59.4f, "0h 00m 59s"}, Case{3600.0f, "1h 00m 00s"},
-        Case{86400.0f * 2 + 61, "48h 01m 01s"}})
+       {Case{5.0f, "0h 00m 05s"}, Case{3725.2f, "1h 02m 05s"}, Case{119.6f, "0h 02m 00s"},
+        Case{1799.6f, "0h 30m 00s"}, Case{119.4f, "0h 01m 59s"}, Case{59.5f, "0h 01m 00s"},
+        Case{3599.5f, "1h 00m 00s"}, Case{0.0f, "0h 00m 00s"}, Case{0.4f, "0h 00m 00s"},
+        Case{3600.0f, "1h 00m 00s"}, Case{86400.0f * 2 + 61, "48h 01m 01s"}})
     EXPECT_EQ(chestCountdown(c.left), c.text) << c.left;
+}
+
+TEST(ChestCountdown, NeverShowsSixtyMinutesOrSeconds) {
+  // Every tenth of a second across the first two hours and a half.
+  for (int tenths = 0; tenths <= 90000; ++tenths) {
+    const std::string t = chestCountdown(static_cast<float>(tenths) / 10.0f);
+    const size_t m = t.find("h ");
+    ASSERT_NE(m, std::string::npos) << t;
+    EXPECT_LT(std::stoi(t.substr(m + 2, 2)), 60) << t;
+    EXPECT_LT(std::stoi(t.substr(m + 6, 2)), 60) << t;
+  }
 }
 
 TEST(Chest, FreshStoreIsReady) {

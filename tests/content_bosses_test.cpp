@@ -11,12 +11,12 @@
 #include "bosses/BossWizard.h"
 #include "bosses/StoneBossHealth.h"
 #include "bosses/bosswizardhealth.h"
-#include "engine/Automation.h"
-#include "engine/Engine.h"
-#include "engine/Input.h"
-#include "engine/Prefs.h"
-#include "engine/SceneCatalogue.h"
-#include "engine/UiSystem.h"
+#include "engine/automation/Automation.h"
+#include "engine/content/SceneCatalogue.h"
+#include "engine/input/Input.h"
+#include "engine/scene/Engine.h"
+#include "engine/store/Prefs.h"
+#include "engine/ui/UiSystem.h"
 #include "player/Damage.h"
 
 namespace {

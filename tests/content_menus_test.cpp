@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/Audio.h"
-#include "engine/Automation.h"
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/Prefs.h"
-#include "engine/SceneCatalogue.h"
-#include "engine/Ui.h"
+#include "engine/automation/Automation.h"
+#include "engine/content/SceneCatalogue.h"
+#include "engine/media/Audio.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/GameObject.h"
+#include "engine/store/Prefs.h"
+#include "engine/ui/Ui.h"
 
 namespace {
 

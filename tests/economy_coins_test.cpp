@@ -7,7 +7,7 @@
 #include "economy/Coin.h"
 #include "economy/CoinsAmount.h"
 #include "economy/Copycoin.h"
-#include "engine/Ui.h"
+#include "engine/ui/Ui.h"
 #include "fixtures/progress/Harness.h"
 
 using progress_test::Harness;

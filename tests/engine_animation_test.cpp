@@ -9,11 +9,11 @@
 #include <fstream>
 #include <string>
 
-#include "engine/AnimationController.h"
-#include "engine/Animator.h"
-#include "engine/Assets.h"
-#include "engine/Engine.h"
-#include "engine/TypeRegistry.h"
+#include "engine/content/Assets.h"
+#include "engine/media/AnimationController.h"
+#include "engine/media/Animator.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/TypeRegistry.h"
 
 namespace {
 

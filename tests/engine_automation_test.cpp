@@ -11,13 +11,13 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "engine/Automation.h"
-#include "engine/Engine.h"
-#include "engine/Focus.h"
-#include "engine/Input.h"
-#include "engine/Prefs.h"
-#include "engine/SceneCatalogue.h"
-#include "engine/Ui.h"
+#include "engine/automation/Automation.h"
+#include "engine/content/SceneCatalogue.h"
+#include "engine/input/Focus.h"
+#include "engine/input/Input.h"
+#include "engine/scene/Engine.h"
+#include "engine/store/Prefs.h"
+#include "engine/ui/Ui.h"
 #include "support/CaseName.h"
 #include "support/Probe.h"
 #include "support/RunCommand.h"

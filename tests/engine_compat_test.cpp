@@ -3,7 +3,7 @@
 
 #include <limits>
 
-#include "engine/Compat.h"
+#include "engine/base/Compat.h"
 
 TEST(Compat, ShortestFloatReadsBackExactlyWithTheFewestDigits) {
   struct Case {

@@ -10,9 +10,9 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "engine/Assets.h"
-#include "engine/Engine.h"
-#include "engine/SceneLoader.h"
+#include "engine/content/Assets.h"
+#include "engine/content/SceneLoader.h"
+#include "engine/scene/Engine.h"
 #include "support/Probe.h"
 
 namespace {

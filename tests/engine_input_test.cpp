@@ -7,13 +7,13 @@
 #include <tuple>
 #include <vector>
 
-#include "engine/Engine.h"
-#include "engine/Input.h"
-#include "engine/Physics.h"
-#include "engine/Sprite.h"
-#include "engine/TypeRegistry.h"
-#include "engine/Ui.h"
-#include "engine/UiSystem.h"
+#include "engine/input/Input.h"
+#include "engine/media/Sprite.h"
+#include "engine/physics/Physics.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/TypeRegistry.h"
+#include "engine/ui/Ui.h"
+#include "engine/ui/UiSystem.h"
 
 using namespace ember;
 

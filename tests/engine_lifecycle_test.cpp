@@ -1,8 +1,8 @@
 // Lifecycle order, activation, copies and destruction through the scene model.
 #include <gtest/gtest.h>
 
-#include "engine/Engine.h"
-#include "engine/SceneCatalogue.h"
+#include "engine/content/SceneCatalogue.h"
+#include "engine/scene/Engine.h"
 #include "support/Probe.h"
 
 using testing_support::Probe;

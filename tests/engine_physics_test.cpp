@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/Engine.h"
-#include "engine/Physics.h"
-#include "engine/PhysicsImpl.h"
-#include "engine/TypeRegistry.h"
-#include "engine/Ui.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsImpl.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/TypeRegistry.h"
+#include "engine/ui/Ui.h"
 
 using namespace ember;
 

@@ -15,12 +15,12 @@
 #include <sstream>
 #include <thread>
 
-#include "engine/Engine.h"
-#include "engine/Log.h"
-#include "engine/Notices.h"
-#include "engine/Prefs.h"
-#include "engine/PrefsFile.h"
-#include "engine/PrefsWriter.h"
+#include "engine/base/Log.h"
+#include "engine/base/Notices.h"
+#include "engine/scene/Engine.h"
+#include "engine/store/Prefs.h"
+#include "engine/store/PrefsFile.h"
+#include "engine/store/PrefsWriter.h"
 
 namespace ember {
 namespace {

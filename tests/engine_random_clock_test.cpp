@@ -6,8 +6,8 @@
 #include <set>
 #include <vector>
 
-#include "engine/Random.h"
-#include "engine/Time.h"
+#include "engine/base/Random.h"
+#include "engine/scene/Time.h"
 
 TEST(Random, WholeNumbersExcludeTheUpperBound) {
   ember::Random r(7);

@@ -6,8 +6,8 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "engine/SoundSynth.h"
-#include "engine/SpriteBaker.h"
+#include "engine/media/SoundSynth.h"
+#include "engine/media/SpriteBaker.h"
 
 using namespace ember;
 using json = nlohmann::json;
@@ -31,6 +31,11 @@ TEST(Art, EveryCatalogueSpriteBakesToVisiblePixels) {
     ASSERT_TRUE(bakeSprite(def, b, err)) << name << ": " << err;
     size_t opaque = 0;
     for (uint32_t p : b.px) opaque += (p & 0xff) > 0;  // shadows and glows are see-through
+    // Overlays (weather, stars) repeat over other art and are see-through by design.
+    if (def.value("overlay", false)) {
+      EXPECT_GT(opaque, 0u) << name << " is empty";
+      continue;
+    }
     EXPECT_GT(opaque, b.px.size() / 20) << name << " is nearly empty";
     if (b.wrap) {  // repeating art is opaque edge to edge, or the seams would show
       EXPECT_EQ(b.at(0, b.h - 1) & 0xff, 0xffu) << name;

@@ -2,8 +2,8 @@
 // rule that deactivation ends them while disabling does not.
 #include <gtest/gtest.h>
 
-#include "engine/Engine.h"
-#include "engine/TypeRegistry.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/TypeRegistry.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/Engine.h"
-#include "engine/Input.h"
-#include "engine/TypeRegistry.h"
-#include "engine/Ui.h"
-#include "engine/UiSystem.h"
+#include "engine/input/Input.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/TypeRegistry.h"
+#include "engine/ui/Ui.h"
+#include "engine/ui/UiSystem.h"
 
 using namespace ember;
 

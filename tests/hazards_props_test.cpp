@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "engine/Animator.h"
-#include "engine/Audio.h"
-#include "engine/Engine.h"
-#include "engine/SceneCatalogue.h"
-#include "engine/Sprite.h"
+#include "engine/content/SceneCatalogue.h"
+#include "engine/media/Animator.h"
+#include "engine/media/Audio.h"
+#include "engine/media/Sprite.h"
+#include "engine/scene/Engine.h"
 #include "hazards/CleanupTriggers.h"
 #include "hazards/LevelProps.h"
 

@@ -6,10 +6,10 @@
 
 #include <string>
 
-#include "engine/Animator.h"
-#include "engine/Engine.h"
-#include "engine/Input.h"
-#include "engine/Prefs.h"
+#include "engine/input/Input.h"
+#include "engine/media/Animator.h"
+#include "engine/scene/Engine.h"
+#include "engine/store/Prefs.h"
 #include "player/Damage.h"
 
 namespace {

@@ -9,13 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/Engine.h"
-#include "engine/Input.h"
-#include "engine/Physics.h"
-#include "engine/Prefs.h"
-
-// The bot lives with main() in the app folder, which the test binary does not link.
-#include "app/Bot.cpp"  // NOLINT(bugprone-suspicious-include)
+#include "bot/Bot.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Physics.h"
+#include "engine/scene/Engine.h"
+#include "engine/store/Prefs.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define EMBER_BOT_SAMPLE 1

@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/Engine.h"
-#include "engine/Input.h"
-#include "engine/Physics.h"
-#include "engine/Prefs.h"
-#include "engine/Random.h"
-#include "engine/ScreenLayout.h"
+#include "engine/base/Random.h"
+#include "engine/base/ScreenLayout.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Physics.h"
+#include "engine/scene/Engine.h"
+#include "engine/store/Prefs.h"
 #include "player/Damage.h"
 
 #if defined(__SANITIZE_ADDRESS__)

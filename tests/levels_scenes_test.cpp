@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Engine.h"
-#include "engine/Input.h"
+#include "engine/input/Input.h"
+#include "engine/scene/Engine.h"
 #include "player/Damage.h"
 
 namespace {

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "engine/Input.h"
-#include "engine/TypeRegistry.h"
+#include "engine/input/Input.h"
+#include "engine/scene/TypeRegistry.h"
 #include "fixtures/menus/MenusHarness.h"
 #include "menus/MenuButtons.h"
 #include "menus/Splashscreen.h"

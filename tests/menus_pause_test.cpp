@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Audio.h"
-#include "engine/TypeRegistry.h"
+#include "engine/media/Audio.h"
+#include "engine/scene/TypeRegistry.h"
 #include "fixtures/menus/MenusHarness.h"
 #include "menus/LevelButtons.h"
 #include "support/Probe.h"

@@ -7,10 +7,10 @@
 #include <map>
 #include <string>
 
-#include "engine/Audio.h"
-#include "engine/Prefs.h"
-#include "engine/TypeRegistry.h"
-#include "engine/UiSystem.h"
+#include "engine/media/Audio.h"
+#include "engine/scene/TypeRegistry.h"
+#include "engine/store/Prefs.h"
+#include "engine/ui/UiSystem.h"
 #include "fixtures/menus/MenusHarness.h"
 #include "menus/VolumeSettings.h"
 #include "progress/StoreKeys.h"

@@ -7,14 +7,14 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "engine/Animator.h"
-#include "engine/Audio.h"
-#include "engine/Engine.h"
-#include "engine/Input.h"
-#include "engine/Physics.h"
-#include "engine/SceneCatalogue.h"
-#include "engine/SceneLoader.h"
-#include "engine/TypeRegistry.h"
+#include "engine/content/SceneCatalogue.h"
+#include "engine/content/SceneLoader.h"
+#include "engine/input/Input.h"
+#include "engine/media/Animator.h"
+#include "engine/media/Audio.h"
+#include "engine/physics/Physics.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/TypeRegistry.h"
 #include "player/Damage.h"
 #include "player/player.h"
 #include "player/playerfinalstage.h"

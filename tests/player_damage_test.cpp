@@ -5,13 +5,13 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/Animator.h"
-#include "engine/Audio.h"
-#include "engine/Engine.h"
-#include "engine/SceneCatalogue.h"
-#include "engine/Sprite.h"
-#include "engine/TypeRegistry.h"
-#include "engine/Ui.h"
+#include "engine/content/SceneCatalogue.h"
+#include "engine/media/Animator.h"
+#include "engine/media/Audio.h"
+#include "engine/media/Sprite.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/TypeRegistry.h"
+#include "engine/ui/Ui.h"
 #include "player/Damage.h"
 #include "player/player.h"
 

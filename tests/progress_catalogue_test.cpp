@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "core/LevelCount.h"
-#include "engine/Engine.h"
-#include "engine/SceneCatalogue.h"
+#include "engine/content/SceneCatalogue.h"
+#include "engine/scene/Engine.h"
 
 TEST(SceneCatalogue, BuildOrderPutsEveryLevelsSuccessorRightAfterIt) {
   ember::Engine w({EMBER_CONTENT_DIR, "", 1});

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <optional>
 
-#include "engine/Ui.h"
-#include "engine/UiSystem.h"
+#include "engine/ui/Ui.h"
+#include "engine/ui/UiSystem.h"
 #include "fixtures/progress/Harness.h"
 #include "progress/LevelSelect.h"
 

@@ -7,7 +7,7 @@
 #include <optional>
 #include <thread>
 
-#include "engine/TypeRegistry.h"
+#include "engine/scene/TypeRegistry.h"
 #include "fixtures/progress/Harness.h"
 #include "player/Damage.h"
 #include "progress/StarRecord.h"

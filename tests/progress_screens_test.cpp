@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/Ui.h"
+#include "engine/ui/Ui.h"
 #include "fixtures/progress/Harness.h"
 #include "player/Damage.h"
 #include "progress/StarCompleted.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Recording.h"
+#include "engine/replay/Recording.h"
 
 namespace {
 
@@ -138,8 +138,9 @@ TEST(RecordingFile, EveryRecordReadsBackAsWritten) {
   EXPECT_EQ(r.header.flags, s.header.flags);
   EXPECT_EQ(r.header.store, s.header.store);
   EXPECT_EQ(r.header.log, s.header.log);
-  ASSERT_EQ(r.events.size(), s.events.size());
-  for (size_t i = 0; i < s.events.size(); ++i) expectSame(r.events[i], s.events[i]);
+  const std::vector<RecordedEvent> events = ember::allEvents(r);
+  ASSERT_EQ(events.size(), s.events.size());
+  for (size_t i = 0; i < s.events.size(); ++i) expectSame(events[i], s.events[i]);
   EXPECT_EQ(r.wholeFrames, s.end.frames);
   EXPECT_EQ(r.end.exitCode, s.end.exitCode);
   EXPECT_EQ(r.end.digest, s.end.digest);
@@ -165,8 +166,9 @@ TEST(RecordingFile, CutAtAnyByteReadsUpToItsLastMark) {
     for (const Mark& m : s.marks)
       if (m.endsAt <= n) last = m;
     EXPECT_EQ(r.wholeFrames, last.frame) << "cut at " << n;
-    ASSERT_EQ(r.events.size(), last.eventsBefore) << "cut at " << n;
-    for (size_t i = 0; i < r.events.size(); ++i) expectSame(r.events[i], s.events[i]);
+    const std::vector<RecordedEvent> events = ember::allEvents(r);
+    ASSERT_EQ(events.size(), last.eventsBefore) << "cut at " << n;
+    for (size_t i = 0; i < events.size(); ++i) expectSame(events[i], s.events[i]);
   }
 }
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -14,16 +15,17 @@
 #include <sstream>
 #include <thread>
 
-#include "engine/Automation.h"
-#include "engine/Engine.h"
-#include "engine/Input.h"
-#include "engine/Prefs.h"
-#include "engine/Recorder.h"
-#include "engine/Replayer.h"
-#include "engine/SessionArchive.h"
-#include "engine/StateDump.h"
-#include "engine/TypeRegistry.h"
-#include "engine/UiSystem.h"
+#include "engine/automation/Automation.h"
+#include "engine/automation/Recorder.h"
+#include "engine/automation/Replayer.h"
+#include "engine/automation/StateDump.h"
+#include "engine/input/Input.h"
+#include "engine/replay/Recording.h"
+#include "engine/replay/SessionArchive.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/TypeRegistry.h"
+#include "engine/store/Prefs.h"
+#include "engine/ui/UiSystem.h"
 
 namespace {
 
@@ -228,7 +230,7 @@ TEST(ReplaySession, EveryKindOfInputReplaysToTheSameState) {
   ASSERT_EQ(rec.status, ember::Recording::Status::Complete) << rec.damage;
   EXPECT_EQ(rec.end.frames, kFrames);
   EXPECT_EQ(rec.end.result, "done");
-  for (const auto& e : rec.events) {
+  for (const auto& e : ember::allEvents(rec)) {
     if (e.kind != ember::RecordKind::Key) continue;
     EXPECT_NE(e.source, static_cast<uint8_t>(KeySource::OnScreen))
         << "a key the game fed itself inside a frame was recorded at frame " << e.frame;
@@ -286,27 +288,74 @@ TEST(ReplaySession, AReplayOfOtherInputsSaysWhereItWentItsOwnWay) {
   fs::remove(file);
 }
 
-TEST(KeptSessions, TheOldestGoSoThatAtMostFiveAreKept) {
-  const fs::path data = tempFile("kept-sessions");
+// A kept session as the game starts one: its file made by the archive, its header written.
+std::string keptSession(const fs::path& data, uint64_t startTicks, bool header = true) {
+  std::string file, error;
+  const int fd = ember::SessionArchive::create(data.string(), startTicks, file, error);
+  EXPECT_GE(fd, 0) << error;
+  if (fd < 0) return {};
+  ember::RecordingHeader h;
+  h.startScene = "Level1";
+  h.wallClock = startTicks;
+  h.screen.width = 1280, h.screen.height = 720;
+  ember::RecordWriter w;
+  w.beginFile(h);
+  if (header) {
+    EXPECT_EQ(::write(fd, w.bytes().data(), w.bytes().size()), ssize_t(w.bytes().size()));
+  }
+  ::close(fd);
+  return file;
+}
+
+TEST(KeptSessions, TheOldestByTheirOwnStartGoSoThatAtMostFiveAreKept) {
+  const fs::path data = tempFile("kept-sessions"), rec = data / "recordings";
   fs::remove_all(data);
-  fs::create_directories(data / "recordings");
-  std::ofstream(data / "recordings" / "notes.txt") << "not ours";
+  fs::create_directories(rec);
+  std::ofstream(rec / "notes.txt") << "not ours";
+  const uint64_t ticks = 638000000000000000ull;  // 2022-09-28 22:13:20
   std::vector<std::string> made;
-  const uint64_t ticks = 638000000000000000ull;  // 2022-10-..: one name a second apart
   for (int i = 0; i < 7; ++i) {
-    std::string error;
-    const std::string f = ember::SessionArchive::begin(data.string(), ticks, error);
-    ASSERT_FALSE(f.empty()) << error;
-    std::ofstream(f) << "session " << i;
-    // Distinct times, so that "oldest" is well defined whatever the file system's resolution.
-    fs::last_write_time(f, fs::file_time_type::clock::now() + std::chrono::seconds(i));
-    made.push_back(f);
+    made.push_back(keptSession(data, ticks + i * ember::WallClock::kTicksPerSecond));
+    // A file's time says nothing: the first session's is in the future.
+    if (i == 0)
+      fs::last_write_time(made[0], fs::file_time_type::clock::now() + std::chrono::hours(99));
   }
   EXPECT_EQ(ember::SessionArchive::list(data.string()),
             std::vector<std::string>(made.end() - 5, made.end()));
-  EXPECT_TRUE(fs::exists(data / "recordings" / "notes.txt")) << "only session files are dropped";
+  EXPECT_FALSE(fs::exists(made[0])) << "the oldest start goes, whatever its file's time";
+  EXPECT_TRUE(fs::exists(rec / "notes.txt")) << "only session files are dropped";
   EXPECT_EQ(fs::path(made[0]).filename(), "session-20220928-221320-1.rec");
-  EXPECT_NE(made[0], made[1]) << "two sessions in the same second get two files";
+
+  // Starts on a full disk leave empty files: they take no place, so after the first made room
+  // for itself, the good ones stay (five such starts once dropped every good one).
+  for (int i = 0; i < 5; ++i)
+    keptSession(data, ticks + 100 * ember::WallClock::kTicksPerSecond, false);
+  EXPECT_EQ(ember::SessionArchive::list(data.string()),
+            std::vector<std::string>(made.end() - 4, made.end()));
+
+  // A dangling link with the next session's name is never followed out of the folder.
+  const fs::path outside = data / "outside.rec";
+  const uint64_t later = ticks + 200 * ember::WallClock::kTicksPerSecond;
+  fs::create_symlink(outside, rec / "session-20220928-221640-1.rec");
+  const std::string next = keptSession(data, later);
+  EXPECT_FALSE(fs::exists(outside)) << "the link was followed";
+  EXPECT_EQ(fs::path(next).filename(), "session-20220928-221640-2.rec");
+  EXPECT_TRUE(fs::is_symlink(rec / "session-20220928-221640-1.rec"));
+  fs::remove_all(data);
+}
+
+// Two copies started in the same second once picked the same name and tore each other's file.
+TEST(KeptSessions, CopiesStartedInTheSameSecondGetFilesOfTheirOwn) {
+  const fs::path data = tempFile("kept-same-second");
+  fs::remove_all(data);
+  std::vector<std::string> names(ember::SessionArchive::kKeep);  // none dropped by another
+  std::vector<std::thread> copies;
+  for (auto& n : names)
+    copies.emplace_back([&data, &n] { n = keptSession(data, 638000000000000000ull); });
+  for (auto& t : copies) t.join();
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(std::unique(names.begin(), names.end()), names.end()) << "two copies, one file";
+  for (const auto& n : names) EXPECT_EQ(fs::file_size(n), fs::file_size(names[0])) << n;
   fs::remove_all(data);
 }
 

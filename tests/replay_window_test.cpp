@@ -5,8 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/ScreenLayout.h"
-#include "engine/SessionArchive.h"
+#include "engine/base/ScreenLayout.h"
+#include "engine/replay/SessionArchive.h"
 #include "support/XWindow.h"
 
 namespace {

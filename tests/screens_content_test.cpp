@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/Engine.h"
-#include "engine/Input.h"
-#include "engine/SceneCatalogue.h"
-#include "engine/Ui.h"
-#include "engine/UiSystem.h"
+#include "engine/content/SceneCatalogue.h"
+#include "engine/input/Input.h"
+#include "engine/scene/Engine.h"
+#include "engine/ui/Ui.h"
+#include "engine/ui/UiSystem.h"
 
 namespace {
 

@@ -4,13 +4,13 @@
 
 #include <string>
 
-#include "engine/Animator.h"
-#include "engine/Engine.h"
-#include "engine/Input.h"
-#include "engine/Physics.h"
-#include "engine/SceneCatalogue.h"
-#include "engine/Ui.h"
-#include "engine/UiSystem.h"
+#include "engine/content/SceneCatalogue.h"
+#include "engine/input/Input.h"
+#include "engine/media/Animator.h"
+#include "engine/physics/Physics.h"
+#include "engine/scene/Engine.h"
+#include "engine/ui/Ui.h"
+#include "engine/ui/UiSystem.h"
 #include "support/WorldHarness.h"
 
 namespace {

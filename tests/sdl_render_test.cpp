@@ -9,15 +9,15 @@
 #include <fstream>
 #include <set>
 
-#include "engine/Assets.h"
-#include "engine/Engine.h"
-#include "engine/Input.h"
-#include "engine/SceneCatalogue.h"
-#include "engine/Sprite.h"
-#include "engine/Ui.h"
-#include "engine/UiSystem.h"
+#include "engine/content/Assets.h"
+#include "engine/content/SceneCatalogue.h"
+#include "engine/input/Input.h"
+#include "engine/media/Sprite.h"
+#include "engine/scene/Engine.h"
 #include "engine/sdl/Renderer.h"
 #include "engine/sdl/SdlApp.h"
+#include "engine/ui/Ui.h"
+#include "engine/ui/UiSystem.h"
 
 using namespace ember;
 using namespace ember::sdl;

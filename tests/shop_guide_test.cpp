@@ -8,8 +8,8 @@
 
 #include "economy/CoinsAmount.h"
 #include "economy/ShopPrices.h"
-#include "engine/Ads.h"
-#include "engine/Input.h"
+#include "engine/ads/Ads.h"
+#include "engine/input/Input.h"
 #include "fixtures/shop/ShopHarness.h"
 
 using namespace emberstone;

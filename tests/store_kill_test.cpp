@@ -20,7 +20,7 @@
 #include <random>
 #include <sstream>
 
-#include "engine/PrefsFile.h"
+#include "engine/store/PrefsFile.h"
 #include "support/ChildProcess.h"
 
 namespace {

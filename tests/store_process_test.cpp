@@ -9,7 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "engine/PrefsFile.h"
+#include "engine/store/PrefsFile.h"
 #include "support/ChildProcess.h"
 
 namespace {

@@ -3,12 +3,12 @@
 
 #include <string>
 
-#include "engine/Animator.h"
-#include "engine/Audio.h"
-#include "engine/Engine.h"
-#include "engine/Input.h"
-#include "engine/SceneCatalogue.h"
-#include "engine/TypeRegistry.h"
+#include "engine/content/SceneCatalogue.h"
+#include "engine/input/Input.h"
+#include "engine/media/Animator.h"
+#include "engine/media/Audio.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/TypeRegistry.h"
 #include "weapons/playershoot.h"
 
 namespace {

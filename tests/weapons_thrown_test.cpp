@@ -4,9 +4,9 @@
 #include <cmath>
 #include <string>
 
-#include "engine/Engine.h"
-#include "engine/Physics.h"
-#include "engine/SceneCatalogue.h"
+#include "engine/content/SceneCatalogue.h"
+#include "engine/physics/Physics.h"
+#include "engine/scene/Engine.h"
 #include "hazards/Hazards.h"
 #include "weapons/ThrownWeapon.h"
 

@@ -2,15 +2,16 @@
 """Prints how many #include lines run from each source folder to each other one, and the back
 arrows: includes between folders that lie on a cycle of the folder graph (A includes B while B,
 directly or through others, includes A). Also lists the game's includes of engine headers that
-engine/Services.h (the game's view of the engine) does not list.
+engine/Services.h (the game's view of the engine) does not list, and the includes between the
+engine's groups (engine/scene, engine/physics, ...) that the layering below does not allow.
 
 A folder is a file's directory under the root (src/ by default): engine, engine/sdl, player...
 Only project includes ("..."), resolved against the including file's folder and then the root,
 are counted; system includes (<...>) are not.
 
 Usage: tools/include_graph.py [--root src] [--check] [--same]
-  --check  only the totals and the faults; exit 1 when there is a back arrow or an include
-           outside the game's view (CI)
+  --check  only the totals and the faults; exit 1 when there is a back arrow, an include
+           outside the game's view or one between engine groups that the layering forbids (CI)
   --same   also print the includes within one folder
 """
 import argparse
@@ -23,6 +24,35 @@ INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 SOURCES = (".h", ".hpp", ".cpp", ".cc", ".inl")
 VIEW = "engine/Services.h"  # the engine headers the game may include
 GAME = ("core", "player", "weapons", "hazards", "bosses", "progress", "economy", "menus", "ads")
+
+# The engine's groups, bottom up, each with the groups it may include besides itself. The scene
+# model stands on the base alone; the store and the recording format never reach physics or the
+# on-screen controls; the services stand on the scene and the content readers; the automation
+# (script, recorder, replayer, state dump) drives them all; the engine's own folder (the frame
+# loop, the part table, the game's view) ties them together; the back ends sit on top.
+BASE = {"engine/base"}
+SCENE = BASE | {"engine/scene"}
+CONTENT = SCENE | {"engine/content"}
+SERVICES = CONTENT | {"engine/store", "engine/physics", "engine/media", "engine/ui",
+                      "engine/input", "engine/ads"}
+ENGINE = SERVICES | {"engine/replay", "engine/automation"}
+LAYERS = {
+    "engine/base": set(),
+    "engine/scene": BASE,
+    "engine/store": BASE,
+    "engine/content": SCENE,
+    "engine/physics": CONTENT,
+    "engine/media": CONTENT,
+    "engine/ui": CONTENT | {"engine/physics"},
+    "engine/input": CONTENT | {"engine/store", "engine/physics", "engine/media", "engine/ui"},
+    "engine/ads": SCENE,
+    "engine/replay": SCENE | {"engine/store"},
+    "engine/automation": ENGINE,
+    "engine": ENGINE,
+    "engine/headless": ENGINE | {"engine"},
+    "engine/sdl": ENGINE | {"engine"},
+    "engine/web": {"engine/store"},
+}
 
 
 def folder_of(path, root):
@@ -71,6 +101,21 @@ def outside_view(files, root):
     for (a, b), lines in files.items():
         if a.split("/")[0] in GAME and b.split("/")[0] == "engine":
             out += [line for line in lines if line.split(" -> ")[1] not in view]
+    return sorted(out)
+
+
+def against_layers(files):
+    """Includes between two engine groups that LAYERS does not allow (or from an unlisted one)."""
+    out = []
+    for (a, b), lines in files.items():
+        if a == b or not (a == "engine" or a.startswith("engine/")):
+            continue
+        if not (b == "engine" or b.startswith("engine/")):
+            out += [f"{line}  (an engine group includes outside the engine)" for line in lines]
+        elif a not in LAYERS:
+            out += [f"{line}  ({a} is no group of the layering: add it to LAYERS)" for line in lines]
+        elif b not in LAYERS[a]:
+            out += [f"{line}  ({a} may not include {b})" for line in lines]
     return sorted(out)
 
 
@@ -134,9 +179,13 @@ def main():
     print(f"include_graph: {len(outside)} game includes outside the engine's view ({VIEW})")
     for line in outside:
         print(f"  outside the view: {line}")
+    layered = against_layers(files)
+    print(f"include_graph: {len(layered)} includes between engine groups that the layering forbids")
+    for line in layered:
+        print(f"  against the layering: {line}")
     for u in unresolved:
         print(f"  not found: {u}", file=sys.stderr)
-    return 1 if args.check and (back or outside) else 0
+    return 1 if args.check and (back or outside or layered) else 0
 
 
 if __name__ == "__main__":

@@ -19,6 +19,7 @@ Usage: tools/make_boss_stages.py
 """
 import os
 
+import level_looks as looks
 import scenelib as lib
 from scenelib import label
 
@@ -43,13 +44,13 @@ BOSS_CUES = {
 # Per world: scene name, boss object name, art and the components that differ.
 WORLDS = {
     "earth": {"scene": "Level%d" % lib.BOSS_STAGE, "folder": "earth", "boss": "StoneBoss", "title": "Stage %d" % lib.BOSS_STAGE,
-              "bg": "bg_earth", "ground": "ground_earth", "intro": "warning",
+              "intro": "warning",
               "result": "nextstage", "final": "buttonFinalstage", "portal": "portal",
               "portal_sprite": "portal_0", "anim": "boss_stone",
               "boss_sprite": "boss_stone_idle_0", "menu": "SelectLevelEarth",
               "caption": "Damage to the stone boss"},
     "fire": {"scene": "Fire%d" % lib.BOSS_STAGE, "folder": "fire", "boss": "BossWizard", "title": "Fire stage %d" % lib.BOSS_STAGE,
-             "bg": "bg_fire", "ground": "ground_fire", "intro": "warningfire",
+             "intro": "warningfire",
              "result": "nextstagefire", "final": "buttonFinalfirestage", "portal": "portalfire",
              "portal_sprite": "portal_fire_0", "anim": "boss_wizard",
              "boss_sprite": "boss_wizard_idle_0", "menu": "SelectLevelFire",
@@ -326,9 +327,13 @@ def stage(world):
     cfg = WORLDS[world]
     scene = cfg["scene"]
     menu = cfg["menu"]
-    objects = [
-        lib.backdrop(cfg["bg"], size=(25, 14)),
-        lib.ground(cfg["ground"], width=25),
+    scenery, land = looks.scenery(world, lib.BOSS_STAGE, lib.LEVEL_COUNT, scroll=0.03, clouds=1)
+    objects = scenery + [
+        lib.ground(land["ground"], width=25),
+        # Below the ground's top: what a tall screen sees under the arena's floor.
+        {"name": "Underground", "position": [0, -6.3, 0],
+         "sprite": {"sprite": land["deep"], "size": [25, 2.6], "sortingLayer": 3,
+                    "tiled": True}},
     ] + lib.walls() + ninjas(world) + [
         {"name": "Sounds", "children":
             [lib.cue(c, clip) for c, clip in CUES + BOSS_CUES[world]] +

@@ -23,6 +23,7 @@ Usage: tools/make_levels.py
 """
 import os
 
+import level_looks as looks
 import scenelib as lib
 from scenelib import label
 
@@ -57,7 +58,7 @@ def per_minute(rhythm):
 # The speeds climb over the first half of each world until an arrow crosses the screen in about
 # 0.9 s (0.17..0.18 units a frame), near the limit of a person's reaction, and hold about there
 # while the hazards a minute and the levels' lengths keep rising. Each row's speeds were set so
-# that the bot, which plays with a person's reaction (src/app/Bot.h), loses about no life in the
+# that the bot, which plays with a person's reaction (src/bot/Bot.h), loses about no life in the
 # first levels and about one in the last: check a change with tools/level_curve.py --check 1-30.
 
 
@@ -266,8 +267,6 @@ SLOTS = ["block", "kunai", "shuriken", "arrow"]  # the start screen's order
 WORLDS = {
     "earth": {
         "prefix": "Level", "title": "Level %d", "rhythm": "level%d_%s",
-        "backdrops": ["bg_earth", "bg_earth_dusk", "bg_earth_night"],
-        "ground": "ground_earth", "deep": "ground_earth_deep",
         "music": ["music_earth", "music_earth", "music_earth2"],
         "star": "StarL%d", "completion": "nextstage", "completed": "levelcompleted",
         "exit": "portal", "exit_sprite": "portal_0", "audio": "audioearthlevel",
@@ -279,8 +278,6 @@ WORLDS = {
     },
     "fire": {
         "prefix": "Fire", "title": "Fire %d", "rhythm": "fire%d_%s",
-        "backdrops": ["bg_fire", "bg_fire_ash", "bg_fire_core"],
-        "ground": "ground_fire", "deep": "ground_fire_deep",
         "music": ["music_fire", "music_fire", "music_fire2"],
         "star": "Fire%d", "completion": "nextstagefire", "completed": "Firecompleted",
         "exit": "portalfire", "exit_sprite": "portal_fire_0", "audio": "audiofirelevel",
@@ -424,39 +421,31 @@ def audio(cfg, exit_path):
 
 
 def props(lv, cfg):
-    """The level's dressing: backdrop, ground and what moves behind the play."""
+    """The level's dressing: its look (tools/level_looks.py: sky, land, landmark, props and
+    weather), the ground, and the turning lights and sliding pillars its row asks for."""
     p = lv["props"]
-    out = [
-        lib.backdrop(cfg["backdrops"][third(lv["n"])],
-                     [{"type": "BGscroll", "fields": {"scroll_Speed": p.get("scroll", 0.04)}}],
-                     size=(2 * HALF_WIDTH, 14.0)),
-        lib.ground(cfg["ground"], width=2 * HALF_WIDTH),
+    world, n = lv["world"], lv["n"]
+    out, land = looks.scenery(world, n, lib.LEVEL_COUNT, p.get("scroll", 0.04),
+                              p.get("trees", 0), p.get("clouds", 0))
+    out += [
+        lib.ground(land["ground"], width=2 * HALF_WIDTH),
         # Below the ground's top: what a tall screen sees under the ninja's floor.
         {"name": "Underground", "position": [0, -6.3, 0],
-         "sprite": {"sprite": cfg["deep"], "size": [2 * HALF_WIDTH, 2.6], "sortingLayer": 3,
+         "sprite": {"sprite": land["deep"], "size": [2 * HALF_WIDTH, 2.6], "sortingLayer": 3,
                     "tiled": True}},
     ]
     deco = []
     for i, x in enumerate(p.get("lights", [])):
         deco.append({"name": "Light%d" % (i + 1), "position": [x, 5.5, 5],
                      "sprite": {"sprite": "light_rays", "size": [9, 9], "sortingLayer": -8,
-                                "tint": [1, 0.75, 0.45, 0.35] if lv["world"] == "fire"
-                                else [1, 1, 0.85, 0.3]},
+                                "tint": looks.ray_tint(world, n)},
                      "components": [{"type": "lightrotate"}]})
     # Sliding props start beyond the widest view and leave to the left, one after another.
     for i in range(p.get("pillars", 0)):
         deco.append({"name": "Pillar%d" % (i + 1), "position": [13 + 11 * i, -1.7, 4],
                      "sprite": {"sprite": "column_fire", "size": [1.2, 3.6], "sortingLayer": -6,
-                                "tint": [0.8, 0.7, 0.7, 1]},
+                                "tint": looks.pillar_tint(world, n)},
                      "components": [{"type": "pillarmove", "fields": {"Speed": -0.9}}]})
-    for i in range(p.get("clouds", 0)):
-        deco.append({"name": "Cloud%d" % (i + 1), "position": [-6 + 9 * i, 3.6 - 0.8 * (i % 2), 4],
-                     "sprite": {"sprite": "cloud", "size": [3.2, 1.6], "sortingLayer": -7,
-                                "tint": [1, 1, 1, 0.85]},
-                     "components": [{"type": "pillarmove", "fields": {"Speed": -0.25}}]})
-    for i in range(p.get("trees", 0)):
-        deco.append({"name": "Tree%d" % (i + 1), "position": [-7 + 6.5 * i, -2.1, 4],
-                     "sprite": {"sprite": "tree", "size": [2.0, 2.7], "sortingLayer": -5}})
     if deco:
         out.append({"name": "Props", "children": deco})
     return out
@@ -685,6 +674,8 @@ def main():
     lib.write_json(os.path.join(ANIM, "level_coin_drop.json"), coin_drop(), 2)
     lib.write_json(os.path.join(ANIM, "fire_flicker.json"), fire_flicker(), 2)
     lib.write_json(os.path.join(ANIM, "fireball_fall.json"), fireball_fall(), 2)
+    for name, controller in looks.animations().items():
+        lib.write_json(os.path.join(ANIM, name + ".json"), controller, 2)
     scenes = [(lv, level(lv)) for lv in LEVELS]
     for world, cfg in WORLDS.items():
         shared_canvas(cfg["canvas"], [sc for lv, sc in scenes if lv["world"] == world])

@@ -3,7 +3,7 @@
 
 The recipes are small vector shapes drawn without anti-aliasing on a little pixel canvas
 (y down, origin top left) and scaled up with nearest-neighbour filtering, so they read as
-pixel art. The SDL back end rasterises them at start (src/engine/sdl/SpriteBaker.cpp).
+pixel art. The SDL back end rasterises them at start (src/engine/media/SpriteBaker.cpp).
 Edit the poses and colours here and rerun:  python3 tools/make_sprites.py
 """
 import json, math, os
@@ -246,8 +246,18 @@ sprite("warning", 32, 28, [poly([(16, 1), (31, 27), (1, 27)], "#f2c14e"), poly([
                            rect(14.5, 10, 3, 9, INK), rect(14.5, 21, 3, 3, INK)])
 sprite("heart", 12, 11, [circ(3.5, 3.5, 3.2, "#e0453a"), circ(8.5, 3.5, 3.2, "#e0453a"), poly([(0.5, 4.5), (6, 10.5), (11.5, 4.5)], "#e0453a"),
                          rect(2, 2, 2, 2, "#ff9a8a")])
-sprite("light_rays", 32, 32, [poly([(16, 16), (16 + 16 * math.cos(a), 16 + 16 * math.sin(a)), (16 + 16 * math.cos(a + 0.25), 16 + 16 * math.sin(a + 0.25))], "#fff6c040")
-                              for a in [k * math.pi / 4 for k in range(8)]], outline=None)
+def light_rays():
+    """Eight beams turning about the centre, brighter near it: each beam is three wedges of
+    falling length laid over each other, with a bright core line."""
+    sh = []
+    for k in range(8):
+        a = k * math.pi / 4
+        for reach, spread, alpha in ((48, 0.16, "30"), (34, 0.11, "38"), (20, 0.07, "48")):
+            sh.append(poly([(48, 48), (round(48 + reach * math.cos(a - spread), 2), round(48 + reach * math.sin(a - spread), 2)),
+                            (round(48 + reach * math.cos(a + spread), 2), round(48 + reach * math.sin(a + spread), 2))], "#fff8e0" + alpha))
+        sh.append(line(48, 48, round(48 + 40 * math.cos(a), 2), round(48 + 40 * math.sin(a), 2), 1, "#ffffff50"))
+    return sh + [circ(48, 48, 5, "#ffffff60")]
+sprite("light_rays", 96, 96, light_rays(), outline=None)
 sprite("shadow", 16, 6, [ell(8, 3, 7.5, 2.5, "#00000050")], outline=None)
 sprite("white", 4, 4, [rect(0, 0, 4, 4, "#ffffff")], outline=None)
 
@@ -305,30 +315,6 @@ sprite("bg_fire", W, H, [grad(0, 0, W, H, "#2a0e18", "#c2451c"), circ(30, 16, 6,
                          ridge(W, 52, [4, 2], [3, 8], [2.2, 0.4], "#2e0e12", H),
                          ridge(W, 64, [2, 1], [5, 11], [1.3, 0.2], "#1c080c", H),
                          noise(0, 0, W, 50, "#ffc43d", 0.012, 5), noise(0, 50, W, 22, "#ff7a1a", 0.02, 9)], outline=None, wrap=True)
-# Later thirds of each world: the same hills and crags at dusk and at night, in ash and at the core.
-sprite("bg_earth_dusk", W, H, [grad(0, 0, W, H, "#f08a5a", "#ffd9a0"), circ(30, 30, 9, "#ffe2a0"), circ(30, 30, 7, "#fff0c8"),
-                               ell(84, 14, 12, 3, "#ffc8a0b0"), ell(100, 18, 8, 2.5, "#ffc8a0a0"),
-                               ridge(W, 40, [6, 3], [2, 5], [1.3, 0.1], "#b07a80", H),
-                               ridge(W, 48, [4, 2.5], [3, 7], [0.7, 1.2], "#6a6a50", H),
-                               ridge(W, 58, [3, 1.5], [4, 9], [2.0, 0.5], "#4a5a38", H),
-                               noise(0, 56, W, 16, "#3a4a30", 0.05, 13)], outline=None, wrap=True)
-sprite("bg_earth_night", W, H, [grad(0, 0, W, H, "#0e1430", "#3a4a78"), circ(92, 16, 7, "#f2efd8"), circ(95, 14, 6, "#1a2242"),
-                                noise(0, 0, W, 36, "#ffffff", 0.02, 21),
-                                ridge(W, 40, [6, 3], [2, 5], [2.1, 0.6], "#2a3458", H),
-                                ridge(W, 48, [4, 2.5], [3, 7], [0.4, 1.9], "#1e3a34", H),
-                                ridge(W, 58, [3, 1.5], [4, 9], [1.5, 2.9], "#14281e", H),
-                                noise(0, 56, W, 16, "#0e1e16", 0.05, 23)], outline=None, wrap=True)
-sprite("bg_fire_ash", W, H, [grad(0, 0, W, H, "#3a3438", "#8a4a2a"), circ(96, 20, 8, "#ff905080"),
-                             ridge(W, 36, [7, 3], [2, 6], [1.9, 0.3], "#4a3a3a", H),
-                             poly([(20, 44), (32, 18), (38, 18), (50, 44)], "#2e2426"), poly([(32, 18), (35, 10), (38, 18)], "#ff5a1a"),
-                             ridge(W, 52, [4, 2], [3, 8], [0.6, 1.8], "#2a2022", H),
-                             ridge(W, 64, [2, 1], [5, 11], [2.5, 1.0], "#181214", H),
-                             noise(0, 0, W, 50, "#c8c0b8", 0.008, 31), noise(0, 50, W, 22, "#ff7a1a", 0.01, 37)], outline=None, wrap=True)
-sprite("bg_fire_core", W, H, [grad(0, 0, W, H, "#5a0808", "#ff8a1a"), circ(64, 70, 30, "#ffc43d60"),
-                              ridge(W, 34, [8, 4], [2, 5], [0.2, 1.4], "#6a1010", H),
-                              ridge(W, 50, [5, 2], [3, 7], [1.1, 2.6], "#3a0808", H),
-                              ridge(W, 62, [3, 1.5], [4, 10], [0.8, 0.2], "#200404", H),
-                              noise(0, 0, W, 60, "#ffe07a", 0.006, 41), noise(0, 54, W, 18, "#ffc43d", 0.02, 43)], outline=None, wrap=True)
 sprite("bg_menu", W, H, [grad(0, 0, W, H, "#24304f", "#5a3a5a"), circ(100, 18, 9, "#f7e6b0"), circ(104, 15, 8, "#2f3251"),
                          noise(0, 0, W, 40, "#ffffff", 0.015, 2), ridge(W, 50, [6, 2], [2, 5], [0.5, 1.4], "#1a2238", H),
                          ridge(W, 62, [3, 1], [3, 9], [1.0, 0.3], "#121828", H)], outline=None, wrap=True)
@@ -346,7 +332,6 @@ sprite("ground_fire_deep", 16, 16, [rect(0, 0, 16, 16, "#2a1a1a"), noise(0, 0, 1
 sprite("platform_earth", 32, 8, [rect(0, 0, 32, 8, "#8a5a32"), rect(0, 0, 32, 3, "#5ca84a"), rect(0, 0, 32, 1, "#86d06a"), noise(0, 3, 32, 5, "#6e4526", 0.2, 2)], wrap=True)
 sprite("platform_fire", 32, 8, [rect(0, 0, 32, 8, "#3a2624"), rect(0, 0, 32, 2, "#7d5048"), line(4, 4, 9, 6, 1, "#ff7a1a"), line(20, 3, 26, 5, 1, "#ff7a1a")], wrap=True)
 sprite("lava", 16, 8, [rect(0, 0, 16, 8, "#d8321e"), rect(0, 0, 16, 2, "#ff7a1a"), ell(4, 4, 2, 1, "#ffc43d"), ell(12, 5, 2.5, 1, "#ffc43d")], outline=None, wrap=True)
-sprite("tree", 24, 32, [rect(10, 18, 4, 14, "#6e4526"), circ(12, 12, 9, "#3f7a3c"), circ(7, 15, 5, "#4e8a4c"), circ(17, 14, 6, "#4e8a4c"), circ(10, 8, 4, "#6fb060")])
 sprite("bush", 16, 10, [ell(8, 6, 7.5, 4, "#3f7a3c"), ell(5, 5, 3, 2.5, "#4e8a4c"), ell(11, 5, 3, 2.5, "#5c9c54")])
 sprite("cloud", 32, 12, [ell(10, 7, 8, 4.5, "#ffffffe0"), ell(20, 6, 9, 5.5, "#ffffffe0"), ell(26, 8, 5, 3.5, "#ffffffe0")], outline=None)
 
@@ -429,6 +414,456 @@ sprite("icon_rotate", 24, 24, [ring(9, 15, 10, 1.6, GOLD), rect(0, 0, 10, 24, "#
                                rect(10, 16, 13, 7, "#8a8498"), rect(11.5, 17, 10, 5, "#3a3152"),
                                rect(1, 1, 8, 15, IC), rect(2, 3, 6, 10, "#3a3152"), rect(4, 14, 2, 1, "#3a3152")], outline=ICS)
 
+# ---------------------------------------------------------------- level looks
+# The art of tools/level_looks.py: the skies drawn from its rows, the far ranges, middle
+# grounds, landmarks, props and weather of each third of a world. The land is drawn in its own
+# colours at full daylight; a level's row tints it with the light of its hour.
+import random
+import sys
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import level_looks as looks  # noqa: E402
+
+
+def wave_ridge(w, h, base, amps, periods, phases, color, step=2, jag=0.0, seed=0):
+    """A filled ridge across a w x h canvas that repeats seamlessly: sines of whole periods,
+    plus an optional jagged edge (in pixels)."""
+    rng = random.Random(seed)
+    pts = [(0, h)]
+    for x in range(0, w + 1, step):
+        y = base + sum(a * math.sin(2 * math.pi * p * x / w + ph) for a, p, ph in zip(amps, periods, phases))
+        if jag and 0 < x < w:
+            y += rng.uniform(-jag, jag)
+        pts.append((x, round(y, 2)))
+    pts.append((w, h))
+    return poly(pts, color)
+
+
+def ridge_top(w, base, amps, periods, phases, x):
+    return base + sum(a * math.sin(2 * math.pi * p * x / w + ph) for a, p, ph in zip(amps, periods, phases))
+
+
+def look_skies():
+    """One sky a level: its hour's three colours, top to horizon, in bands."""
+    for world, rows in looks.LOOKS.items():
+        for lk in rows:
+            top, mid, low = looks.HOURS[lk["hour"]]["sky"]
+            sprite(looks.sky_sprite(world, lk["n"]), 2, 40, [grad(0, 0, 2, 20, top, mid), grad(0, 20, 2, 20, mid, low)],
+                   outline=None)
+    W2 = 320
+    rng = random.Random(7)
+    stars = []
+    for _ in range(90):
+        x, y = rng.randrange(W2), rng.randrange(70)
+        stars.append(rect(x, y, 1, 1, "#ffffff" if rng.random() < 0.7 else "#c8d8ff"))
+    for _ in range(10):
+        x, y = rng.randrange(2, W2 - 2), rng.randrange(2, 68)
+        stars += [rect(x - 1, y, 3, 1, "#ffffffc0"), rect(x, y - 1, 1, 3, "#ffffffc0")]
+    sprite("stars", W2, 72, stars, outline=None, wrap=True, overlay=True)
+    sprite("sky_sun", 24, 24, [circ(12, 12, 11.5, "#ffffff30"), circ(12, 12, 9.5, "#ffffff50"), circ(12, 12, 7, "#ffffff")], outline=None)
+    sprite("sky_moon", 16, 16, [circ(8, 8, 7.5, "#ffffff30"), circ(8, 8, 6, "#ffffff"), circ(11, 6, 5.2, "#00000000")], outline=None)
+    sprite("sky_moon_full", 16, 16, [circ(8, 8, 7.5, "#ffffff30"), circ(8, 8, 6, "#ffffff"), circ(6, 6, 1.3, "#e4e0d8"),
+                                     circ(10, 9, 1.6, "#e4e0d8"), circ(7, 11, 0.9, "#e4e0d8")], outline=None)
+    sprite("sky_blood_moon", 16, 16, [circ(8, 8, 7.5, "#ffffff30"), circ(8, 8, 6, "#ffffff"), circ(6, 6, 1.4, "#d8c8c8"),
+                                      circ(10, 9.5, 1.8, "#d8c8c8")], outline=None)
+    sprite("sky_eclipse", 24, 24, [circ(12, 12, 11.5, "#ffffff40"), ring(12, 12, 8, 2.2, "#ffffff"), circ(12, 12, 7, "#1a0a10")], outline=None)
+    sprite("haze_band", 2, 32, [grad(0, 0, 2, 12, "#ffffff00", "#ffffffff"), grad(0, 12, 2, 20, "#ffffffff", "#ffffff60")], outline=None)
+    sprite("cloud_long", 48, 12, [ell(24, 8, 22, 3.5, "#ffffffd8"), ell(16, 6, 9, 3.5, "#ffffffe0"), ell(32, 5.5, 10, 4, "#ffffffe0")], outline=None)
+    sprite("cloud_puff", 32, 16, [ell(16, 11, 14, 4.5, "#ffffffe0"), circ(11, 8, 5.5, "#ffffffe0"), circ(19, 6.5, 6, "#ffffffe8"),
+                                  circ(25, 9, 4, "#ffffffe0")], outline=None)
+
+
+def look_far_ranges():
+    W, H = 256, 64
+    # Earth: rolling hills with hedges and tree clumps; wooded ridges; snow peaks.
+    sh = [wave_ridge(W, H, 24, [5, 3], [2, 5], [0.4, 1.2], "#a9c3d2"),
+          wave_ridge(W, H, 36, [4, 2.5], [3, 7], [1.7, 0.3], "#8db79a")]
+    for k in range(14):
+        x = 8 + k * 18.3
+        y = ridge_top(W, 36, [4, 2.5], [3, 7], [1.7, 0.3], x)
+        sh += [circ(x, y, 2.6, "#74a383"), circ(x + 3, y + 0.5, 2.0, "#74a383")]
+    sh += [wave_ridge(W, H, 48, [3, 1.5], [4, 9], [0.9, 2.5], "#79aa78"), noise(0, 44, W, 20, "#6a9a6a", 0.05, 3)]
+    sprite("far_hills", W, H, sh, outline=None, wrap=True)
+    sh = [wave_ridge(W, H, 16, [8, 4], [2, 5], [2.1, 0.6], "#8ea4be", jag=1.0, seed=2)]
+    for k in range(64):
+        x = k * 4
+        y = ridge_top(W, 30, [6, 3], [3, 7], [0.4, 1.9], x)
+        sh.append(poly([(x - 3, y + 4), (x, y - 4 - (k * 7) % 3), (x + 3, y + 4)], "#557a78"))
+    sh += [wave_ridge(W, H, 30, [6, 3], [3, 7], [0.4, 1.9], "#557a78"),
+           wave_ridge(W, H, 46, [3, 2], [4, 9], [1.5, 2.9], "#4a6e64")]
+    sprite("far_ridges", W, H, sh, outline=None, wrap=True)
+    sh = []
+    peaks = [(20, 6), (62, 12), (100, 3), (150, 9), (196, 4), (236, 11)]
+    for px, py in peaks:
+        for dx in (-W, 0, W):
+            x = px + dx
+            sh.append(poly([(x - 34, 52), (x - 6, py + 8), (x, py), (x + 7, py + 6), (x + 36, 52)], "#8a94aa"))
+            sh.append(poly([(x - 8, py + 9), (x, py), (x + 8, py + 7), (x + 4, py + 12), (x, py + 9), (x - 4, py + 13)], "#f2f4f8"))
+            sh.append(poly([(x, py), (x + 7, py + 6), (x + 36, 52), (x + 12, 52)], "#747e96"))
+    sh += [wave_ridge(W, H, 44, [4, 2], [3, 8], [0.6, 1.8], "#646e84", jag=1.2, seed=5)]
+    sprite("far_peaks", W, H, sh, outline=None, wrap=True)
+    # Fire: volcano cones with glowing craters; obsidian spires; the caldera's wall.
+    sh = [wave_ridge(W, H, 34, [4, 2], [2, 6], [0.7, 2.0], "#4a2a2c")]
+    for cx, top, half in [(40, 8, 30), (128, 14, 26), (210, 4, 34)]:
+        for dx in (-W, 0, W):
+            x = cx + dx
+            sh += [poly([(x - half, 52), (x - 5, top), (x + 5, top), (x + half, 52)], "#3a2024"),
+                   poly([(x + 5, top), (x + half, 52), (x + half * 0.4, 52)], "#2c181c"),
+                   rect(x - 4, top, 8, 1.5, "#ff8a2a"), line(x - 1, top + 1, x - 4, top + 10, 1, "#d8501c"),
+                   line(x + 2, top + 1, x + 5, top + 14, 1, "#c2451c")]
+    sh += [wave_ridge(W, H, 48, [3, 1.5], [3, 8], [2.2, 0.4], "#2e181a"), noise(0, 46, W, 18, "#ff7a1a", 0.01, 9)]
+    sprite("far_volcanoes", W, H, sh, outline=None, wrap=True)
+    sh = [wave_ridge(W, H, 40, [3, 2], [2, 5], [0.2, 1.4], "#2e2238")]
+    rng = random.Random(11)
+    for k in range(16):
+        x = 8 + k * 16 + rng.uniform(-4, 4)
+        top = rng.uniform(4, 26)
+        wd = rng.uniform(3, 6)
+        for dx in (-W, 0, W):
+            sh += [poly([(x + dx - wd, 50), (x + dx - 1, top), (x + dx + 1, top), (x + dx + wd, 50)], "#241a30"),
+                   line(x + dx, top + 2, x + dx + wd * 0.5, 48, 1, "#6a4a90")]
+    sh += [wave_ridge(W, H, 50, [2, 1], [4, 9], [1.0, 0.3], "#1c1424")]
+    sprite("far_spires", W, H, sh, outline=None, wrap=True)
+    sh = [wave_ridge(W, H, 14, [5, 3], [2, 5], [0.9, 2.2], "#4a1a14", jag=1.5, seed=3),
+          wave_ridge(W, H, 30, [4, 2], [3, 7], [0.2, 1.1], "#3a120e", jag=1.0, seed=4)]
+    rng = random.Random(13)
+    for k in range(12):
+        x = rng.uniform(0, W)
+        y = ridge_top(W, 30, [4, 2], [3, 7], [0.2, 1.1], x) + 3
+        sh += [line(x, y, x + rng.uniform(-4, 4), y + 10, 1, "#ff7a1a"), line(x, y + 10, x + rng.uniform(-3, 3), y + 18, 1, "#d8501c")]
+    sh += [rect(0, 52, W, 12, "#2a0c0a"), rect(0, 52, W, 2, "#ff8a2a"), noise(0, 54, W, 10, "#ff5a1a", 0.03, 17)]
+    sprite("far_caldera", W, H, sh, outline=None, wrap=True)
+
+
+def look_middle_grounds():
+    W, H = 256, 40
+    # Earth: fields and hedgerows; a dense wood; rocky slopes with pines.
+    sh = [wave_ridge(W, H, 14, [3, 1.5], [2, 5], [0.9, 0.2], "#8cc070")]
+    for k in range(6):
+        y = 16 + k * 4
+        sh.append(wave_ridge(W, H, y, [2, 1], [2, 5], [0.9 + k * 0.1, 0.2], ["#7ab862", "#96c878"][k % 2]))
+    for k in range(10):
+        x = 10 + k * 25
+        y = ridge_top(W, 14, [3, 1.5], [2, 5], [0.9, 0.2], x)
+        sh += [ell(x, y, 5, 2.5, "#4f8a48"), ell(x + 4, y - 1, 3, 2, "#5e9c54")]
+    sh += [noise(0, 18, W, 22, "#6aa858", 0.06, 31)]
+    sprite("mid_fields", W, H, sh, outline=None, wrap=True)
+    sh = [wave_ridge(W, H, 16, [3, 2], [2, 5], [0.3, 1.7], "#2f5a3e")]
+    rng = random.Random(21)
+    for k in range(44):
+        x = k * 5.82 + rng.uniform(-1, 1)
+        y = ridge_top(W, 16, [3, 2], [2, 5], [0.3, 1.7], x)
+        t = rng.uniform(7, 12)
+        for dx in ((-W, 0) if x > W - 8 else (0, W) if x < 8 else (0,)):
+            sh += [poly([(x + dx - 4, y + 3), (x + dx, y - t), (x + dx + 4, y + 3)], "#244a34"),
+                   line(x + dx, y - t + 2, x + dx + 2, y + 1, 1, "#3a6a48")]
+    sh += [rect(0, 20, W, 20, "#23422f"), noise(0, 20, W, 20, "#2f5a3e", 0.08, 23)]
+    sprite("mid_forest", W, H, sh, outline=None, wrap=True)
+    sh = [wave_ridge(W, H, 12, [4, 2], [2, 6], [1.2, 0.4], "#8a8078", jag=1.5, seed=8),
+          wave_ridge(W, H, 22, [3, 1.5], [3, 7], [0.4, 2.0], "#716860", jag=1.0, seed=9)]
+    rng = random.Random(25)
+    for k in range(14):
+        x = rng.uniform(4, W - 4)
+        y = ridge_top(W, 22, [3, 1.5], [3, 7], [0.4, 2.0], x)
+        sh += [ell(x, y + 3, rng.uniform(3, 6), rng.uniform(2, 3), "#9a9088"), ell(x - 1, y + 2, 2, 1, "#b0a89e")]
+    for k in range(9):
+        x = 14 + k * 27
+        y = ridge_top(W, 12, [4, 2], [2, 6], [1.2, 0.4], x)
+        sh += [poly([(x - 4, y + 2), (x, y - 10), (x + 4, y + 2)], "#3a5a48"), poly([(x - 2, y - 5), (x, y - 10), (x + 2, y - 5)], "#e8eef4")]
+    sh += [noise(0, 20, W, 20, "#5e5650", 0.08, 27)]
+    sprite("mid_rocks", W, H, sh, outline=None, wrap=True)
+    # Fire: ash dunes with embers; obsidian shards; a crust with lava rivers.
+    sh = [wave_ridge(W, H, 14, [3, 2], [2, 5], [0.5, 2.2], "#4a3634"),
+          wave_ridge(W, H, 24, [2, 1], [3, 8], [1.5, 0.6], "#3a2a2a"), noise(0, 10, W, 30, "#ff8a2a", 0.015, 33),
+          noise(0, 10, W, 30, "#5a4644", 0.08, 35)]
+    sprite("mid_ash", W, H, sh, outline=None, wrap=True)
+    sh = [wave_ridge(W, H, 22, [2, 1], [2, 5], [0.8, 0.1], "#1e1626")]
+    rng = random.Random(41)
+    for k in range(22):
+        x = k * 11.6 + rng.uniform(-2, 2)
+        top = rng.uniform(2, 16)
+        wd = rng.uniform(3, 6)
+        lean = rng.uniform(-3, 3)
+        for dx in ((-W, 0) if x > W - 8 else (0, W) if x < 8 else (0,)):
+            sh += [poly([(x + dx - wd, 30), (x + dx + lean, top), (x + dx + wd, 30)], "#2a1e36"),
+                   line(x + dx + lean, top + 1, x + dx + wd * 0.6, 29, 1, "#7a58a8")]
+    sh += [rect(0, 28, W, 12, "#18121e"), noise(0, 28, W, 12, "#3a2a50", 0.06, 43)]
+    sprite("mid_obsidian", W, H, sh, outline=None, wrap=True)
+    sh = [wave_ridge(W, H, 12, [3, 2], [2, 6], [1.9, 0.7], "#3a1410", jag=1.2, seed=12),
+          wave_ridge(W, H, 26, [2, 1], [3, 7], [0.6, 1.6], "#2a0e0a")]
+    pts_top = [(x, round(ridge_top(W, 31, [1.5, 1], [3, 7], [0.4, 1.2], x), 2)) for x in range(0, W + 1, 2)]
+    pts_low = [(x, round(ridge_top(W, 33.5, [1.5, 1], [3, 7], [0.4, 1.2], x), 2)) for x in range(W, -1, -2)]
+    sh += [poly(pts_top + pts_low, "#ff8a20"), noise(0, 28, W, 8, "#ffd060", 0.08, 45), noise(0, 14, W, 14, "#ff5a1a", 0.02, 47)]
+    sprite("mid_magma", W, H, sh, outline=None, wrap=True)
+
+
+def look_landmarks():
+    """Distant buildings and wonders, one a level; drawn small (about 11 pixels a unit)."""
+    roof, wood, plaster, stone = "#4a3a4a", "#7a4a32", "#e8e0cc", "#8a8478"
+    sh = []
+    for i, x in enumerate([4, 18, 32, 44]):
+        w = 10 if i % 2 == 0 else 8
+        sh += [rect(x, 12, w, 8, plaster), rect(x + w // 2 - 1, 15, 2, 5, wood), rect(x + 1, 13, 2, 2, "#6a5030"),
+               poly([(x - 2, 12.5), (x + w / 2, 6 + i % 2), (x + w + 2, 12.5)], "#9a8050")]
+    sh += [rect(0, 20, 56, 2, "#6a8a50"), rect(25, 2, 1, 4, "#b0b0b0")]
+    sprite("lm_village", 56, 22, sh, outline="#3a3038")
+    sprite("lm_torii", 28, 26, [rect(5, 6, 3, 20, "#d03a28"), rect(20, 6, 3, 20, "#d03a28"), rect(1, 3, 26, 3, "#d03a28"),
+                                rect(0, 2, 28, 2, "#2a2020"), rect(3, 9, 22, 2, "#d03a28"), rect(12, 6, 4, 3, "#d03a28")], outline="#3a1a18")
+    sh = []
+    for k in range(5):
+        y = 6 + k * 8
+        w = 8 + k * 1.6
+        sh += [rect(11 - w / 2 + 1, y + 2, w - 2, 6, "#8a4a30"), poly([(11 - w / 2 - 3, y + 2.5), (11, y - 1), (11 + w / 2 + 3, y + 2.5)], roof),
+               rect(9, y + 4, 4, 2, "#f0c070")]
+    sh += [rect(10.5, 0, 1, 6, "#c0a040"), rect(4, 44, 14, 2, stone)]
+    sprite("lm_pagoda", 22, 46, sh, outline="#2a2028")
+    sprite("lm_watchtower", 18, 40, [line(4, 40, 7, 10, 1.5, wood), line(14, 40, 11, 10, 1.5, wood), line(5, 30, 13, 22, 1, wood),
+                                     line(13, 30, 5, 22, 1, wood), rect(3, 6, 12, 6, "#8a5a38"), poly([(1, 7), (9, 1), (17, 7)], roof),
+                                     rect(6, 8, 6, 2, "#f0c070")], outline="#2a2028")
+    sh = [poly([(2, 42), (8, 26), (40, 26), (46, 42)], stone), noise(2, 26, 44, 16, "#6a6458", 0.15, 5),
+          rect(10, 18, 28, 8, plaster), poly([(6, 19), (24, 12), (42, 19)], "#3a4a5a"), rect(14, 10, 20, 6, plaster),
+          poly([(11, 11), (24, 4), (37, 11)], "#3a4a5a"), rect(18, 5, 12, 4, plaster), poly([(16, 5.5), (24, 0), (32, 5.5)], "#3a4a5a"),
+          rect(14, 21, 3, 2, "#2a3038"), rect(22, 21, 3, 2, "#2a3038"), rect(30, 21, 3, 2, "#2a3038"), rect(21, 12, 2, 2, "#2a3038"),
+          rect(25, 12, 2, 2, "#2a3038"), rect(20, 0, 1, 2, "#e0b040"), rect(27, 0, 1, 2, "#e0b040")]
+    sprite("lm_castle", 48, 42, sh, outline="#2a2830")
+    sh = [poly([(0, 48), (0, 6), (10, 0), (16, 4), (16, 48)], "#6a7078"), poly([(24, 48), (24, 4), (30, 0), (40, 6), (40, 48)], "#6a7078"),
+          rect(16, 3, 8, 45, "#a8d8f0"), line(18, 4, 18, 46, 1, "#ffffff"), line(21, 6, 21, 47, 1, "#e8f8ff"),
+          ell(20, 46, 9, 3, "#ffffff"), noise(0, 0, 40, 48, "#585e66", 0.08, 7), poly([(0, 8), (4, 2), (10, 0), (8, 6)], "#5a8a60"),
+          poly([(30, 0), (40, 6), (36, 8)], "#5a8a60")]
+    sprite("lm_waterfall", 40, 48, sh, outline=None)
+    sh = [poly([(0, 22), (0, 10), (8, 12), (8, 22)], "#6a6058"), poly([(68, 22), (68, 12), (76, 10), (76, 22)], "#6a6058")]
+    for x in range(8, 68, 6):
+        sh.append(line(x, 12 + 3 * math.sin((x - 8) / 60 * math.pi), x + 6, 12 + 3 * math.sin((x - 2) / 60 * math.pi), 1.5, "#8a5a38"))
+    sh += [line(8, 8, 38, 12, 0.8, "#5a3a28"), line(38, 12, 68, 8, 0.8, "#5a3a28")]
+    for x in range(12, 68, 8):
+        sh.append(line(x, 9 + 2.5 * math.sin((x - 8) / 60 * math.pi), x, 12.5 + 3 * math.sin((x - 8) / 60 * math.pi), 0.8, "#5a3a28"))
+    sh += [rect(8, 20, 60, 2, "#88b8d8")]
+    sprite("lm_bridge", 76, 22, sh, outline=None)
+    sh = [rect(19, 26, 6, 24, "#6a4a30"), line(22, 48, 14, 52, 3, "#6a4a30"), line(22, 48, 31, 52, 3, "#6a4a30"),
+          circ(22, 18, 14, "#3f7a48"), circ(11, 24, 9, "#4a8a50"), circ(33, 23, 10, "#4a8a50"), circ(18, 10, 8, "#5a9a58"),
+          circ(28, 12, 7, "#5a9a58"), rect(21, 34, 2, 3, "#e0d8c0"), line(19, 33, 25, 33, 1, "#d83a28")]
+    sprite("lm_great_tree", 44, 52, sh, outline="#1e3020")
+    sh = [rect(2, 24, 42, 4, stone), rect(6, 14, 34, 10, "#9a4030"), rect(10, 16, 4, 8, "#f0c070"), rect(21, 16, 4, 8, "#2a2020"),
+          rect(32, 16, 4, 8, "#f0c070"), poly([(0, 15), (8, 8), (38, 8), (46, 15)], "#3a3a48"), poly([(10, 8.5), (23, 2), (36, 8.5)], "#3a3a48"),
+          rect(22, 0, 2, 3, "#e0b040")]
+    sprite("lm_temple", 46, 28, sh, outline="#2a2028")
+    sh = [poly([(0, 46), (14, 14), (20, 8), (26, 12), (40, 46)], "#7a8294"), poly([(14, 14), (20, 8), (26, 12), (23, 16), (20, 13), (16, 17)], "#f2f4f8"),
+          poly([(20, 8), (26, 12), (40, 46), (28, 46)], "#646c80"), rect(17, 3, 6, 5, "#9a4030"), poly([(15, 4), (20, 0), (25, 4)], "#3a3a48"),
+          rect(11, 20, 2, 4, "#d03a28"), line(19, 8, 12, 40, 0.8, "#a8a090")]
+    sprite("lm_shrine_peak", 40, 46, sh, outline=None)
+    sh = [poly([(0, 44), (4, 30), (52, 30), (56, 44)], "#5a5450"), noise(0, 30, 56, 14, "#48423e", 0.2, 9),
+          rect(6, 14, 8, 16, "#6a625c"), rect(42, 14, 8, 16, "#6a625c"), rect(14, 20, 28, 10, "#5e5650"),
+          rect(4, 11, 12, 3, "#6a625c"), rect(40, 11, 12, 3, "#6a625c"), rect(18, 8, 20, 12, "#6a625c"),
+          poly([(22, 8), (28, 0), (34, 8)], "#6a625c"), rect(24, 23, 8, 7, "#1a1414"), circ(28, 23, 4, "#1a1414"),
+          rect(9, 18, 2, 3, "#ffb040"), rect(45, 18, 2, 3, "#ffb040"), rect(26, 11, 4, 3, "#ffb040"),
+          rect(7, 6, 1, 5, "#3a3030"), rect(8, 6, 4, 3, "#b83a28"), rect(48, 6, 1, 5, "#3a3030"), rect(49, 6, 4, 3, "#b83a28")]
+    sprite("lm_fortress", 56, 44, sh, outline="#1a1618")
+    # Fire.
+    sh = [poly([(0, 50), (24, 12), (42, 12), (66, 50)], "#3a2226"), poly([(33, 12), (42, 12), (66, 50), (46, 50)], "#2a181c"),
+          rect(24, 10, 18, 3, "#ff8a2a"), line(28, 13, 24, 30, 1.5, "#ff7a1a"), line(36, 13, 40, 34, 1.5, "#ff5a1a"),
+          line(31, 13, 31, 22, 1, "#ffc040"), ell(33, 6, 10, 4, "#6a5a5ac0"), ell(28, 2, 8, 3, "#5a4a4aa0"),
+          ell(40, 1, 7, 2.5, "#5a4a4a80"), circ(30, 4, 1.2, "#ff8a2a"), circ(38, 7, 1, "#ffc040")]
+    sprite("lm_volcano", 66, 50, sh, outline=None)
+    sh = [rect(2, 8, 7, 24, "#5a4a48"), rect(27, 14, 7, 18, "#5a4a48"), rect(0, 4, 14, 5, "#6a5856"), rect(0, 30, 38, 2, "#3a2e2e"),
+          poly([(14, 4), (22, 8), (20, 10), (14, 8)], "#6a5856"), noise(0, 4, 38, 28, "#3e3232", 0.15, 3),
+          rect(4, 14, 2, 3, "#ff7a1a"), poly([(25, 14), (31, 11), (36, 14)], "#6a5856")]
+    sprite("lm_ruined_gate", 38, 32, sh, outline=None)
+    sh = [poly([(6, 56), (8, 10), (10, 0), (12, 10), (14, 56)], "#2a1e36"), poly([(0, 56), (3, 30), (5, 56)], "#241a30"),
+          poly([(14, 56), (17, 24), (20, 56)], "#241a30"), line(10, 4, 12, 54, 1, "#8a6ab8"), line(3, 34, 4, 54, 1, "#6a4a90"),
+          rect(9, 20, 2, 2, "#c080ff")]
+    sprite("lm_spire", 20, 56, sh, outline=None)
+    sh = [poly([(0, 50), (3, 16), (8, 6), (14, 2), (20, 5), (27, 3), (33, 10), (36, 24), (36, 50)], "#3a2220"),
+          noise(0, 2, 36, 48, "#2a1816", 0.15, 11), line(6, 16, 9, 44, 1, "#4a2e2a"), line(30, 14, 32, 46, 1, "#4a2e2a"),
+          rect(14, 5, 5, 43, "#ff7a1a"), line(15, 5, 15, 48, 1, "#ffc040"), line(17, 9, 17, 48, 1, "#ffd860"),
+          rect(25, 6, 3, 42, "#e05a1a"), line(26, 6, 26, 48, 1, "#ff9a30"), ell(19, 48, 14, 3, "#ffa030"), ell(19, 48, 8, 1.5, "#ffe080")]
+    sprite("lm_lava_fall", 36, 50, sh, outline=None)
+    sh = [ell(20, 20, 19, 14, "#5a4a48"), rect(8, 24, 24, 10, "#5a4a48"), ell(13, 18, 5, 5, "#1a1010"), ell(27, 18, 5, 5, "#1a1010"),
+          circ(13, 18, 1.5, "#ff7a1a"), circ(27, 18, 1.5, "#ff7a1a"), poly([(18, 24), (20, 28), (22, 24)], "#1a1010"),
+          rect(12, 30, 2, 4, "#1a1010"), rect(17, 30, 2, 4, "#1a1010"), rect(22, 30, 2, 4, "#1a1010"), rect(27, 30, 2, 4, "#1a1010"),
+          noise(2, 6, 36, 28, "#48383a", 0.12, 13)]
+    sprite("lm_skull_rock", 40, 34, sh, outline=None)
+    sh = [rect(4, 16, 40, 18, "#4a3a38"), poly([(0, 17), (24, 6), (48, 17)], "#2e2224"), rect(8, 2, 5, 12, "#3a2e2e"),
+          rect(34, 0, 5, 14, "#3a2e2e"), rect(10, 22, 6, 12, "#ff8a2a"), rect(32, 22, 6, 12, "#ff8a2a"), rect(21, 20, 6, 14, "#1a1010"),
+          ell(10, 0, 4, 2, "#5a4a4aa0"), ell(36, -1, 4, 2, "#5a4a4aa0"), noise(4, 16, 40, 18, "#3a2c2a", 0.12, 15)]
+    sprite("lm_forge", 48, 35, sh, outline=None)
+    sh = [poly([(0, 24), (0, 8), (10, 10), (10, 24)], "#3a2a28"), poly([(66, 24), (66, 10), (76, 8), (76, 24)], "#3a2a28"),
+          rect(0, 20, 76, 4, "#ff7a1a"), noise(0, 20, 76, 4, "#ffc040", 0.2, 21)]
+    for x in range(10, 66, 5):
+        y = 10 + 4 * math.sin((x - 10) / 56 * math.pi)
+        sh += [rect(x, y, 4, 1.5, "#5a4a48")]
+    sh += [line(10, 6, 38, 12, 0.8, "#8a8080"), line(38, 12, 66, 6, 0.8, "#8a8080")]
+    sprite("lm_chain_bridge", 76, 24, sh, outline=None)
+    sh = [poly([(6, 62), (8, 18), (18, 18), (20, 62)], "#2e2040"), poly([(13, 18), (18, 18), (20, 62), (15, 62)], "#241830"),
+          poly([(4, 20), (13, 2), (22, 20)], "#3a2850"), rect(11, 26, 4, 5, "#ff9a40"), rect(11, 40, 4, 4, "#c080ff"),
+          rect(2, 58, 22, 4, "#1e1628"), circ(13, 6, 2, "#ffb040"), ring(13, 6, 4, 0.8, "#ff7a1a"),
+          rect(8, 50, 2, 3, "#ff9a40"), rect(16, 48, 2, 3, "#ff9a40")]
+    sprite("lm_tower", 26, 62, sh, outline=None)
+
+
+def look_props():
+    """What stands on the ground behind the ninja, about 16 pixels a unit."""
+    bark, leaf, leaf_hi, leaf_lo = "#6e4526", "#3f7a3c", "#6fb060", "#2f5e30"
+    sprite("prop_tree", 32, 43, [rect(14, 26, 4, 17, bark), rect(12, 40, 8, 3, bark), circ(16, 16, 12, leaf), circ(9, 21, 7, "#4e8a4c"),
+                                 circ(23, 19, 8, "#4e8a4c"), circ(13, 10, 6, leaf_hi), circ(21, 12, 3, leaf_hi)])
+    sh = [rect(13, 38, 3, 10, bark)]
+    for k, (y, w) in enumerate([(36, 13), (28, 11), (20, 9), (12, 6)]):
+        sh += [poly([(14.5 - w, y + 2), (14.5, y - 10), (14.5 + w, y + 2)], leaf_lo if k % 2 else leaf),
+               poly([(14.5, y - 10), (14.5 + w, y + 2), (14.5 + w * 0.4, y + 2)], "#2a4e2c")]
+    sprite("prop_pine", 29, 48, sh)
+    sh = list(sh)
+    for y, w in [(36, 13), (28, 11), (20, 9), (12, 6)]:
+        sh += [poly([(14.5 - w * 0.7, y - 1), (14.5, y - 10), (14.5 + w * 0.6, y - 2)], "#f2f6fa")]
+    sprite("prop_snow_pine", 29, 48, sh)
+    blossom, blossom_hi = "#f2a0c0", "#ffd0e0"
+    sprite("prop_cherry", 35, 42, [line(17, 42, 17, 26, 3, "#5a3a30"), line(17, 30, 9, 20, 2, "#5a3a30"), line(17, 28, 26, 19, 2, "#5a3a30"),
+                                   circ(17, 15, 11, blossom), circ(8, 19, 7, blossom), circ(27, 18, 7, blossom), circ(13, 10, 5, blossom_hi),
+                                   circ(23, 11, 4, blossom_hi), circ(6, 34, 1, blossom), circ(28, 37, 1, blossom), circ(24, 40, 1, blossom_hi)])
+    sprite("prop_maple", 32, 42, [line(16, 42, 16, 24, 3, "#5a3a30"), line(16, 28, 9, 21, 2, "#5a3a30"), circ(16, 15, 11, "#d8502a"),
+                                  circ(8, 19, 7, "#c83a22"), circ(25, 18, 7, "#e87a30"), circ(13, 9, 5, "#f0a040"), circ(22, 10, 3, "#f0a040")])
+    sh = []
+    for k, x in enumerate([4, 9, 14]):
+        top = [6, 0, 10][k]
+        sh += [rect(x, top, 3, 54 - top, ["#6a9a3a", "#7aaa40", "#5a8a34"][k])]
+        for y in range(top + 8, 54, 9):
+            sh.append(rect(x - 0.5, y, 4, 1, "#4a7028"))
+        sh += [poly([(x + 1.5, top + 6), (x + 8, top + 3), (x + 3, top + 9)], "#5a9a3a"), poly([(x + 1.5, top + 14), (x - 5, top + 11), (x, top + 17)], "#5a9a3a")]
+    sprite("prop_bamboo", 20, 54, sh)
+    sprite("prop_dead_tree", 29, 42, [line(14, 42, 14, 18, 3.5, "#5a4a40"), line(14, 26, 6, 14, 2, "#5a4a40"), line(6, 14, 3, 8, 1.5, "#5a4a40"),
+                                      line(14, 22, 23, 12, 2, "#5a4a40"), line(23, 12, 26, 5, 1.2, "#5a4a40"), line(14, 18, 15, 4, 2, "#5a4a40"),
+                                      line(19, 16, 21, 8, 1, "#5a4a40"), rect(8, 13, 4, 1, "#eef2f6"), rect(20, 11, 4, 1, "#eef2f6")])
+    sprite("prop_rock", 19, 13, rock(9.5, 7.5, 7.5, "#8a8478", "#aaa498", "#6a6458", 4) + [rect(3, 11, 13, 2, "#6a6458")])
+    sprite("prop_lantern", 11, 22, [rect(3, 18, 5, 4, "#8a8478"), rect(4.5, 12, 2, 6, "#8a8478"), rect(1, 10, 9, 2, "#8a8478"),
+                                    rect(2, 5, 7, 5, "#7a7468"), rect(3.5, 6, 4, 3, "#ffd060"), poly([(0, 5.5), (5.5, 1), (11, 5.5)], "#6a6458"),
+                                    rect(5, 0, 1, 2, "#6a6458")])
+    sprite("prop_shrine", 22, 24, [rect(4, 20, 14, 4, "#8a8478"), rect(6, 10, 10, 10, "#9a6038"), rect(9, 13, 4, 7, "#3a2418"),
+                                   poly([(2, 11), (11, 4), (20, 11)], "#b83a28"), rect(10, 14, 2, 2, "#f0c040"), rect(5, 9, 12, 2, "#6a2a20")])
+    sprite("prop_banner", 13, 42, [rect(2, 0, 1.5, 42, "#5a4030"), rect(3.5, 3, 8, 26, "#f4ece0"), rect(3.5, 3, 8, 3, "#c8302a"),
+                                   circ(7.5, 15, 2.5, "#c8302a"), rect(3.5, 26, 8, 3, "#c8302a"), rect(2, 2, 10, 1, "#5a4030")])
+    sprite("prop_signpost", 15, 19, [rect(6.5, 5, 2, 14, "#6e4526"), poly([(1, 3), (12, 3), (14, 5.5), (12, 8), (1, 8)], "#a0683a"),
+                                     rect(3, 5, 6, 1, "#5a3a22")])
+    sprite("prop_grass", 16, 8, [line(2, 8, 1, 3, 1, "#4e8a3c"), line(4, 8, 5, 1, 1, "#5c9c48"), line(7, 8, 7, 2, 1, "#4e8a3c"),
+                                 line(10, 8, 12, 3, 1, "#5c9c48"), line(13, 8, 14, 4, 1, "#4e8a3c"), circ(6, 3, 1, "#f0e070")])
+    sprite("prop_torii", 35, 32, [rect(6, 7, 3.5, 25, "#d03a28"), rect(25.5, 7, 3.5, 25, "#d03a28"), rect(1, 4, 33, 3, "#d03a28"),
+                                  rect(0, 2.5, 35, 2, "#2a2020"), rect(3, 11, 29, 2.5, "#d03a28"), rect(15.5, 7, 4, 4, "#d03a28")], outline="#3a1a18")
+    # Fire.
+    sprite("prop_charred", 29, 43, [line(14, 43, 14, 18, 4, "#2e2224"), line(14, 27, 5, 15, 2.2, "#2e2224"), line(5, 15, 2, 8, 1.5, "#2e2224"),
+                                    line(14, 23, 24, 12, 2.2, "#2e2224"), line(24, 12, 27, 4, 1.2, "#2e2224"), line(14, 19, 15, 3, 2, "#2e2224"),
+                                    line(13, 40, 14, 30, 1, "#ff7a1a"), line(15, 28, 14, 22, 1, "#ffb040"), rect(11, 41, 7, 2, "#3a2a2a")],
+           outline="#120a0c")
+    sprite("prop_basalt", 22, 29, [rect(1, 10, 6, 19, "#4a4048"), rect(7, 4, 7, 25, "#5a5058"), rect(14, 14, 6, 15, "#4a4048"),
+                                   rect(7, 4, 7, 2, "#7a7078"), rect(1, 10, 6, 2, "#6a6068"), rect(14, 14, 6, 2, "#6a6068"),
+                                   line(10, 8, 10, 28, 1, "#3a3038"), rect(4, 20, 1, 4, "#ff7a1a")], outline="#120a0c")
+    sprite("prop_obsidian", 19, 21, [poly([(2, 21), (4, 8), (7, 21)], "#2a1e38"), poly([(6, 21), (9, 0), (13, 21)], "#3a2850"),
+                                     poly([(12, 21), (15, 9), (18, 21)], "#2a1e38"), line(9, 2, 11, 20, 1, "#a080e0"), line(4, 10, 5, 20, 1, "#7a5aa8"),
+                                     line(15, 11, 16, 20, 1, "#7a5aa8"), rect(8, 6, 1, 2, "#e0d0ff")], outline="#0a0610")
+    sprite("prop_brazier", 13, 21, [rect(5.5, 11, 2, 8, "#3a3034"), rect(2, 19, 9, 2, "#3a3034"), poly([(0, 8), (13, 8), (10, 12), (3, 12)], "#4a4044"),
+                                    ell(6.5, 6, 5, 3, "#ff7a1a"), poly([(2, 7), (6.5, -1), (11, 7)], "#ff9a2a"), poly([(4, 7), (6.5, 1.5), (9, 7)], "#ffd860"),
+                                    rect(2, 8, 9, 1, "#6a5a5e")], outline="#120a0c")
+    sprite("prop_bones", 16, 8, [circ(4, 4, 3, "#e8e0d0"), rect(2.5, 3, 1.5, 1.5, "#2a2020"), rect(5, 3, 1.5, 1.5, "#2a2020"),
+                                 line(8, 6, 15, 5, 1.4, "#d8d0c0"), circ(8, 6, 1, "#e8e0d0"), circ(15, 5, 1, "#e8e0d0"), line(9, 7.5, 14, 7.5, 1, "#c8c0b0")],
+           outline="#2a1a18")
+    sprite("prop_war_banner", 13, 42, [line(2.5, 42, 2.5, 0, 1.5, "#3a3034"), poly([(2, 0), (2.5, -1), (3.5, 0)], "#c0c0c8"),
+                                       poly([(3.5, 4), (12, 4), (12, 26), (9, 23), (7, 28), (5, 24), (3.5, 27)], "#8a1a1a"),
+                                       rect(3.5, 4, 8.5, 2, "#2a1010"), circ(7.5, 14, 2.5, "#f0a040"), rect(2, 3, 10, 1, "#3a3034")], outline="#120a0c")
+    sprite("prop_ash_rock", 21, 14, rock(10.5, 8, 8.5, "#4a3e3e", "#6a5a58", "#2e2424", 6) + [line(6, 9, 10, 11, 1, "#ff7a1a"), rect(3, 12, 15, 2, "#2e2424")],
+           outline="#120a0c")
+    sprite("prop_chain_post", 8, 22, [rect(2, 2, 4, 20, "#4a4044"), rect(1, 0, 6, 3, "#5a5054"), ring(4, 8, 1.6, 0.8, "#8a8088"),
+                                      ring(4, 11, 1.6, 0.8, "#8a8088"), ring(4, 14, 1.6, 0.8, "#8a8088"), rect(1, 20, 6, 2, "#3a3034")], outline="#120a0c")
+    # A lava fall: a crag split by a glowing channel, the lava running down it into a pool.
+    for f in range(3):
+        sh = [poly([(0, 54), (1, 20), (4, 8), (9, 3), (10, 54)], "#3a2a28"), poly([(16, 54), (16, 4), (20, 1), (24, 9), (26, 24), (26, 54)], "#3a2a28"),
+              poly([(9, 3), (12, 0), (16, 4), (16, 8), (10, 8)], "#4a3634"), noise(0, 0, 26, 54, "#2a1c1a", 0.18, 3),
+              line(3, 14, 5, 40, 1, "#5a4442"), line(21, 10, 23, 44, 1, "#5a4442"),
+              rect(10, 7, 6, 44, "#ff7a1a"), ell(13, 51, 12, 3, "#ff8a20"), ell(13, 51, 7, 1.6, "#ffd860")]
+        for k in range(7):
+            y = 8 + ((k * 7 + f * 2.4) % 42)
+            sh += [rect(11 + (k % 2) * 2, y, 1.5, 4, "#ffd860"), rect(14 - (k % 3) * 0.6, y + 2.5, 1, 3, "#ffc040")]
+        sh += [circ(6 + f * 2, 47 - f, 0.8, "#ffc040"), circ(19 - f * 2, 46 + f % 2, 0.8, "#ffc040")]
+        sprite("prop_lava_fall_%d" % f, 26, 54, sh, outline="#120a0c")
+
+
+def particles(name, frames, count, seed, shape, fall, W=192, H=120):
+    """An overlay of `count` particles in `frames` frames; each frame moves them `fall` pixels
+    down (negative: up), wrapping, so the frames loop. shape(rng) gives one particle's shapes
+    at (0, 0) as functions of its position."""
+    rng = random.Random(seed)
+    parts = [(rng.uniform(0, W), rng.uniform(0, H), shape(rng)) for _ in range(count)]
+    for f in range(frames):
+        sh = []
+        for x, y, draw in parts:
+            yy = (y + fall * f) % H
+            for dy in (-H, 0, H):
+                if -12 < yy + dy < H + 12:
+                    sh += draw(x, yy + dy)
+        sprite("%s_%d" % (name, f) if frames > 1 else name, W, H, sh, outline=None, wrap=True, overlay=True)
+
+
+def look_weather():
+    def streak(length, col):
+        return lambda rng: (lambda x, y: [line(x, y, x - length * 0.35, y + length, 1, col)])
+    particles("weather_rain", 3, 70, 1, streak(7, "#c8d8f0a0"), 40)
+    particles("weather_storm", 3, 130, 2, streak(10, "#b8c8e0c0"), 40)
+    particles("weather_snow", 3, 80, 3, lambda rng: (lambda x, y, r=rng.choice([0.6, 1.0]): [circ(x, y, r, "#ffffffe0")]), 40)
+    particles("weather_petals", 3, 40, 4, lambda rng: (lambda x, y, c=rng.choice(["#f8a8c8e0", "#ffd0e0e0"]): [rect(x, y, 2, 1, c)]), 40)
+    particles("weather_leaves", 3, 36, 5, lambda rng: (lambda x, y, c=rng.choice(["#e87a30e0", "#d8502ae0", "#f0b040e0"]): [rect(x, y, 2, 2, c)]), 40)
+    particles("weather_fireflies", 2, 34, 6, lambda rng: (lambda x, y, on=rng.random() < 0.5: [circ(x, y, 1.6, "#e8ff8040"), rect(x - 0.5, y - 0.5, 1, 1, "#f0ffa0")]), 0)
+    particles("weather_ash", 3, 90, 7, lambda rng: (lambda x, y, c=rng.choice(["#c8c0b8c0", "#8a8280c0", "#e0d8d0a0"]): [rect(x, y, 1, 1, c)]), 40)
+    particles("weather_embers", 3, 60, 8, lambda rng: (lambda x, y, c=rng.choice(["#ffb040e0", "#ff7a1ae0", "#ffe080e0"]): [rect(x, y, 1, 1, c), circ(x, y, 1.5, c[:7] + "40")]), -40)
+    sh = []
+    rng = random.Random(9)
+    for _ in range(18):
+        x, y = rng.uniform(0, 192), rng.uniform(60, 110)
+        for dx in (-192, 0, 192):
+            sh.append(ell(x + dx, y, rng.uniform(20, 40), rng.uniform(3, 6), "#ffffff30"))
+    sprite("weather_fog", 192, 120, sh, outline=None, wrap=True, overlay=True)
+    sh = []
+    for _ in range(16):
+        x, y = rng.uniform(0, 192), rng.uniform(10, 100)
+        for dx in (-192, 0, 192):
+            sh.append(ell(x + dx, y, rng.uniform(18, 36), rng.uniform(4, 8), "#1a141440"))
+    sprite("weather_smoke", 192, 120, sh, outline=None, wrap=True, overlay=True)
+    sh = []
+    for _ in range(6):
+        x, y = rng.uniform(20, 190), rng.uniform(4, 50)
+        sh += [line(x, y, x - 14, y + 7, 1, "#ff9a4060"), line(x - 4, y + 2, x - 14, y + 7, 1, "#ffd08080"), rect(x - 1, y - 1, 2, 2, "#ffe0a0")]
+    sprite("weather_meteors", 192, 120, sh, outline=None, wrap=True, overlay=True)
+
+
+def look_grounds():
+    sprite("ground_forest", 16, 16, [rect(0, 0, 16, 16, "#5a3a24"), noise(0, 4, 16, 12, "#4a2e1c", 0.15, 24), rect(0, 0, 16, 4, "#2f6a34"),
+                                     rect(0, 0, 16, 1.5, "#4a8a44"), rect(3, 4, 3, 1, "#2f6a34"), rect(11, 4, 2, 1.5, "#2f6a34"),
+                                     rect(6, 2, 2, 1, "#c8642a"), rect(13, 1, 1, 1, "#e0a040"), line(2, 9, 7, 12, 1, "#7a5236")],
+           outline=None, wrap=True)
+    sprite("ground_forest_deep", 16, 16, [rect(0, 0, 16, 16, "#4a2e1c"), noise(0, 0, 16, 16, "#3a2414", 0.18, 26), line(3, 3, 8, 6, 1, "#6a4630"),
+                                          ell(12, 12, 1.6, 1, "#7a766c")], outline=None, wrap=True)
+    sprite("ground_mountain", 16, 16, [rect(0, 0, 16, 16, "#6a645c"), noise(0, 3, 16, 13, "#56504a", 0.18, 28), rect(0, 0, 16, 3, "#8a847a"),
+                                       rect(0, 0, 16, 1, "#a8a296"), rect(3, 0, 5, 1.5, "#e0e6ee"), rect(12, 0, 2, 1, "#e0e6ee"),
+                                       ell(5, 9, 2, 1.2, "#7a746c"), ell(12, 12, 1.6, 1, "#7a746c")], outline=None, wrap=True)
+    sprite("ground_mountain_deep", 16, 16, [rect(0, 0, 16, 16, "#56504a"), noise(0, 0, 16, 16, "#46403a", 0.2, 30), ell(5, 6, 2, 1.2, "#6a645c"),
+                                            ell(12, 12, 1.4, 1, "#6a645c")], outline=None, wrap=True)
+    sprite("ground_obsidian", 16, 16, [rect(0, 0, 16, 16, "#221a2a"), noise(0, 3, 16, 13, "#18121e", 0.2, 32), rect(0, 0, 16, 3, "#3a2e48"),
+                                       rect(0, 0, 16, 1, "#5a4a70"), line(2, 7, 6, 9, 1, "#8a5ac8"), line(10, 5, 13, 9, 1, "#6a4a98"),
+                                       rect(12, 12, 1, 1, "#c090ff")], outline=None, wrap=True)
+    sprite("ground_obsidian_deep", 16, 16, [rect(0, 0, 16, 16, "#18121e"), noise(0, 0, 16, 16, "#100c14", 0.2, 34), line(3, 3, 6, 7, 1, "#4a3a68")],
+           outline=None, wrap=True)
+    sprite("ground_magma", 16, 16, [rect(0, 0, 16, 16, "#2a1210"), noise(0, 3, 16, 13, "#1e0c0a", 0.2, 36), rect(0, 0, 16, 3, "#4a2420"),
+                                    rect(0, 0, 16, 1, "#6a3830"), line(1, 6, 5, 9, 1.2, "#ff8a20"), line(5, 9, 6, 14, 1.2, "#ff8a20"),
+                                    line(10, 4, 14, 8, 1.2, "#ffc040"), circ(12, 12, 1.2, "#ffb030")], outline=None, wrap=True)
+    sprite("ground_magma_deep", 16, 16, [rect(0, 0, 16, 16, "#1e0c0a"), noise(0, 0, 16, 16, "#140806", 0.2, 38), line(3, 2, 5, 6, 1, "#d8501c"),
+                                         line(10, 9, 13, 12, 1, "#d8501c"), circ(7, 12, 1, "#ff8a20")], outline=None, wrap=True)
+
+
+def level_look_sprites():
+    look_skies()
+    look_far_ranges()
+    look_middle_grounds()
+    look_landmarks()
+    look_props()
+    look_weather()
+    look_grounds()
+
+
+level_look_sprites()
+
 # ---------------------------------------------------------------- motion frames
 # Frames of things a player expects to move: the ninjas falling and flinching, a flying block
 # tumbling, rolling and tumbling stones, a meteor's and a pillar's flames.
@@ -503,7 +938,7 @@ def motion_frames():
 motion_frames()
 
 with open(OUT, "w") as f:
-    f.write('{\n  "comment": "Sprites as drawing recipes on a small pixel canvas (y down). Generated by tools/make_sprites.py; shapes: rect [x,y,w,h], circle [x,y,r], ellipse [x,y,rx,ry], line [x0,y0,x1,y1] + width, poly [x,y,...], ring [x,y,r,width], gradient [x,y,w,h] from..to (vertical), noise [x,y,w,h] + density + seed. Colours #rrggbb or #rrggbbaa; alpha 00 cuts a hole. outline: a one-pixel rim in that colour around the opaque pixels. slice: nine-slice border in pixels. wrap: repeats (backdrops, tiles). y_offset: shifts the drawing down (bobbing frames).",\n')
+    f.write('{\n  "comment": "Sprites as drawing recipes on a small pixel canvas (y down). Generated by tools/make_sprites.py; shapes: rect [x,y,w,h], circle [x,y,r], ellipse [x,y,rx,ry], line [x0,y0,x1,y1] + width, poly [x,y,...], ring [x,y,r,width], gradient [x,y,w,h] from..to (vertical), noise [x,y,w,h] + density + seed. Colours #rrggbb or #rrggbbaa; alpha 00 cuts a hole. outline: a one-pixel rim in that colour around the opaque pixels. slice: nine-slice border in pixels. wrap: repeats (backdrops, tiles). overlay: repeating art drawn over other art (weather, stars), see-through by design. y_offset: shifts the drawing down (bobbing frames).",\n')
     names = list(S.keys())
     for i, n in enumerate(names):
         f.write(f'  {json.dumps(n)}: {json.dumps(S[n], separators=(",", ":"))}' + (",\n" if i < len(names) - 1 else "\n"))

@@ -6,8 +6,8 @@
 
 #include <memory>
 
-#include "engine/Ads.h"
-#include "engine/Component.h"
+#include "engine/ads/Ads.h"
+#include "engine/scene/Component.h"
 
 namespace emberstone {
 

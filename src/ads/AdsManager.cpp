@@ -2,8 +2,8 @@
 
 #include "core/Cues.h"
 #include "economy/CoinsAmount.h"
-#include "engine/TypeRegistry.h"
-#include "engine/World.h"
+#include "engine/scene/TypeRegistry.h"
+#include "engine/scene/World.h"
 
 namespace emberstone {
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "ads/AdsSettings.h"
-#include "engine/Ads.h"
-#include "engine/Component.h"
+#include "engine/ads/Ads.h"
+#include "engine/scene/Component.h"
 
 namespace emberstone {
 

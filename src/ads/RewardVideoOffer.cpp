@@ -1,8 +1,8 @@
 #include "ads/RewardVideoOffer.h"
 
-#include "engine/Ads.h"
-#include "engine/TypeRegistry.h"
-#include "engine/World.h"
+#include "engine/ads/Ads.h"
+#include "engine/scene/TypeRegistry.h"
+#include "engine/scene/World.h"
 #include "progress/Switch.h"
 
 namespace emberstone {

@@ -4,8 +4,8 @@
 // AdsManager.DisplayRewardVideo, whose closed video grants the coin.
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/Ref.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
 
 namespace emberstone {
 

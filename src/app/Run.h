@@ -10,15 +10,15 @@
 #include <memory>
 
 #include "app/CommandLine.h"
-#if __has_include("app/Bot.h")
-#include "app/Bot.h"
+#if __has_include("bot/Bot.h")
+#include "bot/Bot.h"
 #define EMBER_BOT 1
 #endif
-#include "engine/Automation.h"
-#include "engine/Engine.h"
-#include "engine/Recorder.h"
-#include "engine/Recording.h"
-#include "engine/Replayer.h"
+#include "engine/automation/Automation.h"
+#include "engine/automation/Recorder.h"
+#include "engine/automation/Replayer.h"
+#include "engine/replay/Recording.h"
+#include "engine/scene/Engine.h"
 #if defined(EMBER_HAVE_SDL) && __has_include("engine/sdl/SdlApp.h")
 #include "app/WindowBackEnd.h"
 #define EMBER_WINDOW 1

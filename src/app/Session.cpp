@@ -2,13 +2,17 @@
 
 #include <cstdio>
 
-#include "engine/ContentHash.h"
-#include "engine/Engine.h"
-#include "engine/SessionArchive.h"
+#include "engine/automation/Automation.h"
+#include "engine/automation/StateDump.h"
+#include "engine/replay/ContentHash.h"
+#include "engine/replay/SessionArchive.h"
+#include "engine/scene/Engine.h"
 
 namespace emberstone::app {
 
 namespace {
+constexpr size_t kMaxResultLine = 200;  // bytes; the bot's line is about 40
+
 std::string hex(uint64_t v) {
   char buf[20];
   std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(v));
@@ -24,12 +28,16 @@ std::unique_ptr<ember::Recorder> startRecording(ember::Engine& world, const std:
                                 error))
     return nullptr;
   auto rec = std::make_unique<ember::Recorder>(world);
+  if (file.empty()) {  // a kept session: a file of its own in the data directory
+    std::string kept;
+    const int fd = ember::SessionArchive::create(world.config().dataDir,
+                                                 ember::WallClock::systemNow(), kept, error);
+    if (fd < 0 || !rec->open(fd, kept, h, error)) return nullptr;
+    rec->setSizeLimit(ember::SessionArchive::kMaxBytes);
+    return rec;
+  }
   if (!rec->open(file, h, error)) return nullptr;
   return rec;
-}
-
-std::string keptSessionFile(const std::string& dataDir, std::string& error) {
-  return ember::SessionArchive::begin(dataDir, ember::WallClock::systemNow(), error);
 }
 
 bool readReplay(const std::string& file, bool partial, ember::Recording& out, std::string& error) {
@@ -91,7 +99,9 @@ int finishReplay(ember::Engine& world, const ember::Replayer& replayer, const em
                  file.c_str(), static_cast<unsigned long long>(frame));
     return 1;
   }
-  if (!rec.end.result.empty()) std::printf("%s\n", rec.end.result.c_str());
+  // The result line as the run printed it, but it is the file's: no control characters, cut.
+  if (!rec.end.result.empty())
+    std::printf("%s\n", ember::shownInput(rec.end.result, kMaxResultLine).c_str());
   return rec.end.exitCode;
 }
 

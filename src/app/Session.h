@@ -5,19 +5,18 @@
 #include <memory>
 #include <string>
 
-#include "engine/Recorder.h"
-#include "engine/Recording.h"
-#include "engine/Replayer.h"
+#include "engine/automation/Recorder.h"
+#include "engine/automation/Replayer.h"
+#include "engine/replay/Recording.h"
 
 namespace emberstone::app {
 
 // Starts recording `world` into `file` right before its first scene loads: the header takes the
-// store and log lines as they are now and the system's wall clock. Null with `error`.
+// store and log lines as they are now and the system's wall clock. `file` empty: a player's
+// window session, kept in the data directory (the oldest kept ones dropped). Null with `error`.
 std::unique_ptr<ember::Recorder> startRecording(ember::Engine& world, const std::string& file,
                                                 const std::string& firstScene, bool adsFromContent,
                                                 std::string& error);
-// The file for a player's window session (the oldest kept ones dropped); empty with `error`.
-std::string keptSessionFile(const std::string& dataDir, std::string& error);
 
 // Reads FILE for --replay: false with a one-line refusal (unreadable, not a recording, a newer
 // format version, damaged, cut short without `partial`).

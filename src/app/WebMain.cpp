@@ -13,8 +13,8 @@
 #include <cstdio>
 
 #include "app/Run.h"
-#include "engine/Input.h"
-#include "engine/Prefs.h"
+#include "engine/input/Input.h"
+#include "engine/store/Prefs.h"
 
 using namespace emberstone;
 

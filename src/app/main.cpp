@@ -14,15 +14,15 @@
 #include "ads/AdsSettings.h"
 #include "app/Run.h"
 #include "app/Session.h"
-#include "engine/Audio.h"
-#include "engine/Engine.h"
-#include "engine/Prefs.h"
-#include "engine/SceneCatalogue.h"
-#include "engine/SessionArchive.h"
-#include "engine/StateDump.h"
-#include "engine/Stop.h"
-#include "engine/Time.h"
-#include "engine/UiSystem.h"
+#include "engine/automation/StateDump.h"
+#include "engine/base/Stop.h"
+#include "engine/content/SceneCatalogue.h"
+#include "engine/media/Audio.h"
+#include "engine/replay/SessionArchive.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Time.h"
+#include "engine/store/Prefs.h"
+#include "engine/ui/UiSystem.h"
 
 using namespace emberstone;
 
@@ -161,6 +161,13 @@ int setUp(Run& run, int argc, char** argv) {
   if (wantWindow && !replaying)
     world.audio().setRecording(!opt.dump.empty() || run.script != nullptr);
 
+  if (replaying && world.scenes().indexOf(run.replay.header.startScene) < 0) {
+    std::fprintf(stderr,
+                 "emberstone: cannot replay '%s': it starts in scene %s, which is not in "
+                 "the scene catalogue\n",
+                 opt.replay.c_str(), ember::quoteInput(run.replay.header.startScene).c_str());
+    return 2;
+  }
   const std::string first = replaying           ? run.replay.header.startScene
                             : opt.scene.empty() ? world.scenes().startScene()
                                                 : opt.scene;
@@ -170,17 +177,14 @@ int setUp(Run& run, int argc, char** argv) {
     run.replayer = std::make_unique<ember::Replayer>(world, run.replay);
     run.replayer->restoreStart();
   } else if (!opt.record.empty() || (wantWindow && kKeepsSessions)) {
-    std::string file = opt.record, why;
-    if (file.empty()) file = app::keptSessionFile(cfg.dataDir, why);
-    if (!file.empty()) run.recorder = app::startRecording(world, file, first, adsFromContent, why);
+    std::string why;
+    run.recorder = app::startRecording(world, opt.record, first, adsFromContent, why);
     if (!run.recorder && !opt.record.empty()) {
       std::fprintf(stderr, "emberstone: %s\n", why.c_str());
       return 1;
     }
     if (!run.recorder)
       std::fprintf(stderr, "emberstone: this session is not kept: %s\n", why.c_str());
-    if (run.recorder && opt.record.empty())
-      run.recorder->setSizeLimit(ember::SessionArchive::kMaxBytes);
     if (run.recorder && wantWindow) run.recorder->followSystemClock(true);
   }
 
@@ -208,7 +212,8 @@ int setUp(Run& run, int argc, char** argv) {
 
   run.automation = std::make_unique<ember::Automation>(world, run.script.get(), opt.frames);
   run.perFrame = [&run](ember::Engine&) {
-    if (run.replayer) return run.replayer->beforeFrame();
+    // A replay stops on a termination signal as any run does (the exit dump still happens).
+    if (run.replayer) return !ember::stopRequested() && run.replayer->beforeFrame();
     std::string err;
     switch (run.automation->beforeFrame(err)) {
       case ember::Automation::Step::Frame:
@@ -372,7 +377,8 @@ int main(int argc, char** argv) {
       run.window->pace(start);
     }
 #endif
-  } else if (run.opt.realtime && run.mode == app::Run::Mode::Headless) {
+  } else if (run.opt.realtime &&
+             (run.mode == app::Run::Mode::Headless || run.mode == app::Run::Mode::Bot)) {
     // Frame N starts N/60 s after the first, as in a window; a late frame is not caught up.
     using Clock = std::chrono::steady_clock;
     const auto frame = std::chrono::duration_cast<Clock::duration>(

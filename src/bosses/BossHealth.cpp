@@ -5,7 +5,7 @@
 #include "core/Damage.h"
 #include "core/HurtFlash.h"
 #include "core/TimeScale.h"
-#include "engine/World.h"
+#include "engine/scene/World.h"
 
 namespace emberstone {
 

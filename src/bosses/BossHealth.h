@@ -13,9 +13,9 @@
 
 #include <string_view>
 
-#include "engine/Component.h"
-#include "engine/Ref.h"
-#include "engine/TypeRegistry.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
+#include "engine/scene/TypeRegistry.h"
 
 namespace emberstone {
 

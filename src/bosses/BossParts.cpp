@@ -1,10 +1,10 @@
 #include "bosses/BossParts.h"
 
-#include "engine/Animator.h"
-#include "engine/Physics.h"
-#include "engine/TypeRegistry.h"
-#include "engine/Ui.h"
-#include "engine/World.h"
+#include "engine/media/Animator.h"
+#include "engine/physics/Physics.h"
+#include "engine/scene/TypeRegistry.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Ui.h"
 
 namespace emberstone::boss {
 

@@ -2,9 +2,9 @@
 
 #include "bosses/BossParts.h"
 #include "core/Cues.h"
-#include "engine/Animator.h"
-#include "engine/TypeRegistry.h"
-#include "engine/World.h"
+#include "engine/media/Animator.h"
+#include "engine/scene/TypeRegistry.h"
+#include "engine/scene/World.h"
 
 namespace emberstone {
 

@@ -4,8 +4,8 @@
 #include "bosses/WizardAttacks.h"
 #include "bosses/bosswizardhealth.h"
 #include "core/Cues.h"
-#include "engine/Animator.h"
-#include "engine/World.h"
+#include "engine/media/Animator.h"
+#include "engine/scene/World.h"
 
 namespace emberstone {
 

@@ -6,9 +6,9 @@
 
 #include <string>
 
-#include "engine/Component.h"
-#include "engine/Ref.h"
-#include "engine/TypeRegistry.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
+#include "engine/scene/TypeRegistry.h"
 
 namespace ember {
 class Animator;

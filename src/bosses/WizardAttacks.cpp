@@ -2,8 +2,8 @@
 
 #include "bosses/BossParts.h"
 #include "core/TimeScale.h"
-#include "engine/Physics.h"
-#include "engine/World.h"
+#include "engine/physics/Physics.h"
+#include "engine/scene/World.h"
 
 namespace emberstone {
 

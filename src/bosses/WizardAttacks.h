@@ -9,8 +9,8 @@
 // cool-down, explosion at 0 health); the pillar cannot be damaged.
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/TypeRegistry.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/TypeRegistry.h"
 #include "hazards/Hazard.h"
 
 namespace emberstone {

@@ -6,8 +6,8 @@
 
 #include "bosses/BossHealth.h"
 #include "core/Cues.h"
-#include "engine/Ref.h"
-#include "engine/TypeRegistry.h"
+#include "engine/scene/Ref.h"
+#include "engine/scene/TypeRegistry.h"
 
 namespace emberstone {
 

@@ -4,7 +4,7 @@
 
 #include "bosses/BossParts.h"
 #include "bosses/StoneBossHealth.h"
-#include "engine/World.h"
+#include "engine/scene/World.h"
 
 namespace emberstone {
 

@@ -4,9 +4,9 @@
 // not read the health again.
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/Ref.h"
-#include "engine/TypeRegistry.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
+#include "engine/scene/TypeRegistry.h"
 
 namespace emberstone {
 

@@ -4,8 +4,8 @@
 
 #include <string_view>
 
-#include "engine/Audio.h"
-#include "engine/World.h"
+#include "engine/media/Audio.h"
+#include "engine/scene/World.h"
 
 namespace emberstone::cues {
 

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <charconv>
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -20,11 +19,6 @@ inline std::string twoDigits(long long v) {
   char buf[32];
   std::snprintf(buf, sizeof buf, v < 0 ? "-%02lld" : "%02lld", v < 0 ? -v : v);
   return buf;
-}
-
-// A real number rounded to whole with at least two digits (0.4 -> "00", 9.6 -> "10").
-inline std::string twoDigitsRounded(double v) {
-  return twoDigits(static_cast<long long>(std::llround(v)));
 }
 
 // Unsigned 64-bit decimal; false for anything else (empty, sign, junk, overflow).

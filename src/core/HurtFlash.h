@@ -3,9 +3,9 @@
 // first step runs inside the call that starts the sequence.
 #pragma once
 
-#include "engine/GameObject.h"
-#include "engine/Sequence.h"
-#include "engine/Sprite.h"
+#include "engine/media/Sprite.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Sequence.h"
 
 namespace emberstone {
 

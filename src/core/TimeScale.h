@@ -2,7 +2,7 @@
 // other value (a pause at 0, a slow-motion) freezes them.
 #pragma once
 
-#include "engine/World.h"
+#include "engine/scene/World.h"
 
 namespace emberstone {
 

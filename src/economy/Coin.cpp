@@ -4,7 +4,7 @@
 #include "core/Names.h"
 #include "core/TimeScale.h"
 #include "economy/CoinsAmount.h"
-#include "engine/TypeRegistry.h"
+#include "engine/scene/TypeRegistry.h"
 
 namespace emberstone {
 

@@ -4,7 +4,7 @@
 // frame on the line y = -3.1; `coinfinal` stays where it is.
 #pragma once
 
-#include "engine/Component.h"
+#include "engine/scene/Component.h"
 
 namespace emberstone {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/Format.h"
-#include "engine/Prefs.h"
+#include "engine/store/Prefs.h"
 #include "progress/StoreKeys.h"
 
 namespace emberstone {

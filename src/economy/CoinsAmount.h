@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/World.h"
+#include "engine/scene/World.h"
 
 namespace emberstone {
 

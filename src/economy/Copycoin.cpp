@@ -1,8 +1,8 @@
 #include "economy/Copycoin.h"
 
-#include "engine/Random.h"
-#include "engine/TypeRegistry.h"
-#include "engine/World.h"
+#include "engine/base/Random.h"
+#include "engine/scene/TypeRegistry.h"
+#include "engine/scene/World.h"
 
 namespace emberstone {
 

@@ -2,8 +2,8 @@
 // time (uniform) and then copies the `coin` template at this object's position and rotation.
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/Ref.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
 
 namespace emberstone {
 

@@ -1,8 +1,8 @@
 #include "economy/PlayerBuy.h"
 
-#include "engine/Prefs.h"
-#include "engine/TypeRegistry.h"
-#include "engine/World.h"
+#include "engine/scene/TypeRegistry.h"
+#include "engine/scene/World.h"
+#include "engine/store/Prefs.h"
 #include "progress/StoreKeys.h"
 #include "progress/Switch.h"
 

@@ -2,8 +2,8 @@
 // from the sold keys: the second ninja (with its running figure) and the four weapons.
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/Ref.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
 
 namespace emberstone {
 

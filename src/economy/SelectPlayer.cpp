@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "engine/Prefs.h"
-#include "engine/TypeRegistry.h"
-#include "engine/World.h"
+#include "engine/scene/TypeRegistry.h"
+#include "engine/scene/World.h"
+#include "engine/store/Prefs.h"
 #include "progress/StoreKeys.h"
 #include "progress/Switch.h"
 

@@ -3,8 +3,8 @@
 // 4 katana). It does not check ownership: only the entries PlayerBuy shows can be chosen.
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/Ref.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
 
 namespace emberstone {
 

@@ -4,9 +4,9 @@
 
 #include "economy/CoinsAmount.h"
 #include "economy/Shopmanager.h"
-#include "engine/TypeRegistry.h"
-#include "engine/Ui.h"
-#include "engine/World.h"
+#include "engine/scene/TypeRegistry.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Ui.h"
 #include "progress/Switch.h"
 
 namespace emberstone {

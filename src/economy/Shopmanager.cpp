@@ -6,10 +6,10 @@
 
 #include "core/Cues.h"
 #include "economy/CoinsAmount.h"
-#include "engine/Prefs.h"
-#include "engine/TypeRegistry.h"
-#include "engine/Ui.h"
-#include "engine/World.h"
+#include "engine/scene/TypeRegistry.h"
+#include "engine/scene/World.h"
+#include "engine/store/Prefs.h"
+#include "engine/ui/Ui.h"
 #include "progress/StoreKeys.h"
 #include "progress/Switch.h"
 

@@ -11,8 +11,8 @@
 
 #include <cstdint>
 
-#include "engine/Component.h"
-#include "engine/Ref.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
 
 namespace ember {
 class Prefs;

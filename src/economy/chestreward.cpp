@@ -6,11 +6,11 @@
 #include "core/Cues.h"
 #include "core/Format.h"
 #include "economy/CoinsAmount.h"
-#include "engine/Prefs.h"
-#include "engine/Time.h"
-#include "engine/TypeRegistry.h"
-#include "engine/Ui.h"
-#include "engine/World.h"
+#include "engine/scene/Time.h"
+#include "engine/scene/TypeRegistry.h"
+#include "engine/scene/World.h"
+#include "engine/store/Prefs.h"
+#include "engine/ui/Ui.h"
 #include "progress/StoreKeys.h"
 #include "progress/Switch.h"
 
@@ -25,11 +25,11 @@ std::string chestCountdown(float secondsLeft) {
   const float s = std::isfinite(secondsLeft) && secondsLeft > 0
                       ? (secondsLeft < kLongestShown ? secondsLeft : kLongestShown)
                       : 0.0f;
-  const int64_t hours = static_cast<int64_t>(s) / 3600;
-  const float rest = s - static_cast<float>(hours * 3600);
-  const int64_t minutes = static_cast<int64_t>(rest) / 60;
-  const float seconds = std::fmod(rest, 60.0f);
-  return std::to_string(hours) + "h " + twoDigits(minutes) + "m " + twoDigitsRounded(seconds) + "s";
+  // Rounded to whole seconds before the split, so 119.6 s reads "0h 02m 00s": rounding only the
+  // seconds after truncating the minutes showed "0h 01m 60s".
+  const int64_t whole = std::llround(s);
+  return std::to_string(whole / 3600) + "h " + twoDigits(whole / 60 % 60) + "m " +
+         twoDigits(whole % 60) + "s";
 }
 
 float chestreward::secondsLeft() const {

@@ -12,9 +12,9 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/Component.h"
-#include "engine/Ref.h"
-#include "engine/Sequence.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
+#include "engine/scene/Sequence.h"
 
 namespace ember {
 struct Button;
@@ -46,8 +46,9 @@ class chestreward : public ember::Component {
   ember::Task coinadd();
 };
 
-// The countdown label for `secondsLeft` (>= 0): whole hours, "h ", minutes (truncated, two
-// digits), "m ", seconds (rounded, two digits), "s". 3725.2 -> "1h 02m 05s"; 119.6 -> "0h 01m 60s".
+// The countdown label for `secondsLeft` (>= 0), rounded to whole seconds and then split: whole
+// hours, "h ", minutes (two digits), "m ", seconds (two digits), "s". 3725.2 -> "1h 02m 05s";
+// 119.6 -> "0h 02m 00s" (never "60").
 std::string chestCountdown(float secondsLeft);
 
 }  // namespace emberstone

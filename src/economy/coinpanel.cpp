@@ -1,9 +1,9 @@
 #include "economy/coinpanel.h"
 
 #include "economy/CoinsAmount.h"
-#include "engine/Prefs.h"
-#include "engine/TypeRegistry.h"
-#include "engine/Ui.h"
+#include "engine/scene/TypeRegistry.h"
+#include "engine/store/Prefs.h"
+#include "engine/ui/Ui.h"
 #include "progress/StoreKeys.h"
 
 namespace emberstone {

@@ -2,8 +2,8 @@
 // replaces the balance with the stored value.
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/Ref.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
 
 namespace emberstone {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/World.h"
+#include "engine/scene/World.h"
 
 namespace emberstone {
 

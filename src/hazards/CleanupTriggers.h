@@ -2,8 +2,8 @@
 // its kind; when that child enters, the whole hazard (the child's parent) is removed, silently.
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/TypeRegistry.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/TypeRegistry.h"
 
 namespace emberstone {
 

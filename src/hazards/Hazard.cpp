@@ -3,7 +3,7 @@
 #include "core/Cues.h"
 #include "core/Damage.h"
 #include "core/HurtFlash.h"
-#include "engine/World.h"
+#include "engine/scene/World.h"
 
 namespace emberstone {
 

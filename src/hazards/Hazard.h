@@ -5,8 +5,8 @@
 #include <type_traits>
 
 #include "core/Tags.h"
-#include "engine/Component.h"
-#include "engine/TypeRegistry.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/TypeRegistry.h"
 
 namespace emberstone {
 

@@ -2,8 +2,8 @@
 
 #include "core/Tags.h"
 #include "core/TimeScale.h"
-#include "engine/Animator.h"
-#include "engine/World.h"
+#include "engine/media/Animator.h"
+#include "engine/scene/World.h"
 
 namespace emberstone {
 

@@ -1,7 +1,7 @@
 #include "hazards/LevelProps.h"
 
-#include "engine/Sprite.h"
-#include "engine/World.h"
+#include "engine/media/Sprite.h"
+#include "engine/scene/World.h"
 
 namespace emberstone {
 

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "core/Cues.h"
-#include "engine/Physics.h"
-#include "engine/World.h"
+#include "engine/physics/Physics.h"
+#include "engine/scene/World.h"
 
 namespace emberstone {
 

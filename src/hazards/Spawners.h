@@ -5,9 +5,9 @@
 
 #include <string_view>
 
-#include "engine/Component.h"
-#include "engine/Math.h"
-#include "engine/TypeRegistry.h"
+#include "engine/base/Math.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/TypeRegistry.h"
 
 namespace emberstone {
 

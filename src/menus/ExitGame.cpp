@@ -1,8 +1,8 @@
 #include "menus/ExitGame.h"
 
-#include "engine/Input.h"
-#include "engine/TypeRegistry.h"
-#include "engine/World.h"
+#include "engine/input/Input.h"
+#include "engine/scene/TypeRegistry.h"
+#include "engine/scene/World.h"
 
 namespace emberstone {
 

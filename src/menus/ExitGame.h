@@ -2,7 +2,7 @@
 // whatever the time scale.
 #pragma once
 
-#include "engine/Component.h"
+#include "engine/scene/Component.h"
 
 namespace emberstone {
 

@@ -2,9 +2,9 @@
 
 #include "core/Cues.h"
 #include "core/Names.h"
-#include "engine/Input.h"
-#include "engine/TypeRegistry.h"
-#include "engine/World.h"
+#include "engine/input/Input.h"
+#include "engine/scene/TypeRegistry.h"
+#include "engine/scene/World.h"
 
 namespace emberstone {
 

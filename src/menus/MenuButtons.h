@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "engine/Component.h"
-#include "engine/Ref.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
 #include "menus/PressAnimatedButton.h"
 
 namespace emberstone {

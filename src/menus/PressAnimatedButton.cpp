@@ -3,9 +3,9 @@
 #include <utility>
 
 #include "core/Cues.h"
-#include "engine/GameObject.h"
-#include "engine/TypeRegistry.h"
-#include "engine/World.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/TypeRegistry.h"
+#include "engine/scene/World.h"
 #include "progress/Switch.h"
 
 namespace emberstone {

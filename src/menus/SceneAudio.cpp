@@ -4,10 +4,10 @@
 #include <string_view>
 
 #include "core/TimeScale.h"
-#include "engine/Audio.h"
-#include "engine/Prefs.h"
-#include "engine/TypeRegistry.h"
-#include "engine/World.h"
+#include "engine/media/Audio.h"
+#include "engine/scene/TypeRegistry.h"
+#include "engine/scene/World.h"
+#include "engine/store/Prefs.h"
 #include "menus/SoundSources.h"
 #include "progress/StoreKeys.h"
 

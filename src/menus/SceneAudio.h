@@ -8,8 +8,8 @@
 // SceneAudio.cpp, which also say each source's volume.
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/Ref.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
 
 namespace emberstone {
 

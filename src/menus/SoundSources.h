@@ -5,10 +5,10 @@
 #include <string>
 #include <string_view>
 
-#include "engine/Audio.h"
-#include "engine/GameObject.h"
-#include "engine/Ref.h"
-#include "engine/World.h"
+#include "engine/media/Audio.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Ref.h"
+#include "engine/scene/World.h"
 
 namespace emberstone {
 

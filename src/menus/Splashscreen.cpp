@@ -1,8 +1,8 @@
 #include "menus/Splashscreen.h"
 
 #include "core/SceneNames.h"
-#include "engine/TypeRegistry.h"
-#include "engine/World.h"
+#include "engine/scene/TypeRegistry.h"
+#include "engine/scene/World.h"
 
 namespace emberstone {
 

@@ -2,7 +2,7 @@
 // decides when to call it (an animation event, for example).
 #pragma once
 
-#include "engine/Component.h"
+#include "engine/scene/Component.h"
 
 namespace emberstone {
 

@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "engine/Audio.h"
-#include "engine/Prefs.h"
-#include "engine/TypeRegistry.h"
-#include "engine/UiSystem.h"
-#include "engine/World.h"
+#include "engine/media/Audio.h"
+#include "engine/scene/TypeRegistry.h"
+#include "engine/scene/World.h"
+#include "engine/store/Prefs.h"
+#include "engine/ui/UiSystem.h"
 #include "menus/SoundSources.h"
 #include "progress/StoreKeys.h"
 

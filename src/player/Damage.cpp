@@ -6,9 +6,9 @@
 #include "core/Format.h"
 #include "core/HurtFlash.h"
 #include "core/Names.h"
-#include "engine/Animator.h"
-#include "engine/Ui.h"
-#include "engine/World.h"
+#include "engine/media/Animator.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Ui.h"
 
 namespace emberstone {
 

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "core/Lives.h"
-#include "engine/Component.h"
-#include "engine/TypeRegistry.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/TypeRegistry.h"
 
 namespace emberstone {
 

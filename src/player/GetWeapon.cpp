@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "engine/TypeRegistry.h"
-#include "engine/World.h"
+#include "engine/scene/TypeRegistry.h"
+#include "engine/scene/World.h"
 #include "progress/StoreKeys.h"
 #include "progress/Switch.h"
 

@@ -1,6 +1,6 @@
 #include "player/GetWeapon1.h"
 
-#include "engine/TypeRegistry.h"
+#include "engine/scene/TypeRegistry.h"
 
 using emberstone::GetWeapon1;
 

@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "core/Lives.h"
-#include "engine/Animator.h"
-#include "engine/GameObject.h"
-#include "engine/Time.h"
-#include "engine/World.h"
+#include "engine/media/Animator.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Time.h"
+#include "engine/scene/World.h"
 #include "player/Damage.h"
 
 namespace emberstone {

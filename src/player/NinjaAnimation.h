@@ -10,8 +10,8 @@
 // It only sets animation parameters, which the ninja's controller declares.
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/TypeRegistry.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/TypeRegistry.h"
 
 namespace emberstone {
 

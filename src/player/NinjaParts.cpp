@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/Tags.h"
-#include "engine/World.h"
+#include "engine/scene/World.h"
 #include "player/Damage.h"
 
 namespace emberstone::ninja {

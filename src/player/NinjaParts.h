@@ -5,10 +5,10 @@
 
 #include <string_view>
 
-#include "engine/Animator.h"
-#include "engine/Component.h"
-#include "engine/Physics.h"
-#include "engine/TypeRegistry.h"
+#include "engine/media/Animator.h"
+#include "engine/physics/Physics.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/TypeRegistry.h"
 
 namespace emberstone::ninja {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/GameObject.h"
-#include "engine/Physics.h"
+#include "engine/physics/Physics.h"
+#include "engine/scene/GameObject.h"
 
 namespace emberstone {
 

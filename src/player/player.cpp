@@ -2,9 +2,9 @@
 
 #include "core/Cues.h"
 #include "core/TimeScale.h"
-#include "engine/Input.h"
-#include "engine/Physics.h"
-#include "engine/World.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Physics.h"
+#include "engine/scene/World.h"
 #include "player/NinjaParts.h"
 
 namespace emberstone {

@@ -3,8 +3,8 @@
 // the animation controller, and the hand-off of hazard contacts to `Damage`.
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/TypeRegistry.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/TypeRegistry.h"
 
 namespace emberstone {
 

@@ -2,8 +2,8 @@
 
 #include "core/Cues.h"
 #include "core/TimeScale.h"
-#include "engine/Input.h"
-#include "engine/World.h"
+#include "engine/input/Input.h"
+#include "engine/scene/World.h"
 #include "player/NinjaParts.h"
 
 namespace emberstone {

@@ -3,8 +3,8 @@
 // trigger), always mirrored when moving left, one ground check per frame, jump before walking.
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/TypeRegistry.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/TypeRegistry.h"
 
 namespace emberstone {
 

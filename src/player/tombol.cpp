@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "engine/World.h"
+#include "engine/scene/World.h"
 #include "player/player.h"
 
 namespace emberstone {

@@ -3,8 +3,8 @@
 // pressed. It shows the press by shrinking; it ignores the time scale (moves even while paused).
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/TypeRegistry.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/TypeRegistry.h"
 
 namespace emberstone {
 

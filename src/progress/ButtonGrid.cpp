@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/Ui.h"
+#include "engine/ui/Ui.h"
 
 namespace emberstone {
 

@@ -4,7 +4,7 @@
 // when it has no box). The rows start at the top of the container's box, centred across it.
 #pragma once
 
-#include "engine/GameObject.h"
+#include "engine/scene/GameObject.h"
 
 namespace emberstone {
 

@@ -1,6 +1,6 @@
 #include "progress/Completion.h"
 
-#include "engine/World.h"
+#include "engine/scene/World.h"
 
 namespace emberstone {
 

@@ -6,7 +6,7 @@
 
 #include <string_view>
 
-#include "engine/Component.h"
+#include "engine/scene/Component.h"
 #include "progress/LevelNumber.h"
 #include "progress/StoreKeys.h"
 

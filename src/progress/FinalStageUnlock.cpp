@@ -1,8 +1,8 @@
 #include "progress/FinalStageUnlock.h"
 
 #include "core/LevelCount.h"
-#include "engine/TypeRegistry.h"
-#include "engine/World.h"
+#include "engine/scene/TypeRegistry.h"
+#include "engine/scene/World.h"
 #include "progress/StoreKeys.h"
 
 namespace emberstone {

@@ -2,7 +2,7 @@
 // under "Level29", `finalnextstage2` under "Fire29", before their first frame. Nothing else.
 #pragma once
 
-#include "engine/Component.h"
+#include "engine/scene/Component.h"
 
 namespace emberstone {
 

@@ -1,7 +1,7 @@
 #include "progress/Gameover.h"
 
-#include "engine/TypeRegistry.h"
-#include "engine/World.h"
+#include "engine/scene/TypeRegistry.h"
+#include "engine/scene/World.h"
 #include "progress/Switch.h"
 
 namespace emberstone {

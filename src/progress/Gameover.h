@@ -1,8 +1,8 @@
 // The game-over screen: hides both on-screen movement controls the first time it shows.
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/Ref.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
 
 namespace emberstone {
 

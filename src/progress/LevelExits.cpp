@@ -2,8 +2,8 @@
 
 #include "core/Cues.h"
 #include "core/Names.h"
-#include "engine/TypeRegistry.h"
-#include "engine/World.h"
+#include "engine/scene/TypeRegistry.h"
+#include "engine/scene/World.h"
 #include "progress/Switch.h"
 
 namespace emberstone {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/Prefs.h"
+#include "engine/store/Prefs.h"
 #include "progress/StoreKeys.h"
 
 namespace emberstone {

@@ -7,7 +7,7 @@
 
 #include <string_view>
 
-#include "engine/World.h"
+#include "engine/scene/World.h"
 
 namespace emberstone {
 

@@ -2,10 +2,10 @@
 
 #include "core/Cues.h"
 #include "core/Tags.h"
-#include "engine/Prefs.h"
-#include "engine/TypeRegistry.h"
-#include "engine/Ui.h"
-#include "engine/World.h"
+#include "engine/scene/TypeRegistry.h"
+#include "engine/scene/World.h"
+#include "engine/store/Prefs.h"
+#include "engine/ui/Ui.h"
 #include "progress/ButtonGrid.h"
 #include "progress/StoreKeys.h"
 

@@ -1,7 +1,7 @@
 #include "progress/LivesLeft.h"
 
 #include "core/Lives.h"
-#include "engine/World.h"
+#include "engine/scene/World.h"
 
 namespace emberstone {
 

@@ -3,7 +3,7 @@
 
 #include <optional>
 
-#include "engine/GameObject.h"
+#include "engine/scene/GameObject.h"
 
 namespace ember {
 class World;

@@ -1,8 +1,8 @@
 #include "progress/ResultScreen.h"
 
-#include "engine/Prefs.h"
-#include "engine/TypeRegistry.h"
-#include "engine/World.h"
+#include "engine/scene/TypeRegistry.h"
+#include "engine/scene/World.h"
+#include "engine/store/Prefs.h"
 #include "progress/Switch.h"
 
 namespace emberstone {

@@ -3,7 +3,7 @@
 // `nextstage` (earth) also hides the on-screen movement controls; `nextstagefire` does not.
 #pragma once
 
-#include "engine/Ref.h"
+#include "engine/scene/Ref.h"
 #include "progress/Completion.h"
 
 namespace emberstone {

@@ -4,8 +4,8 @@
 // (the first active `Damage` in the scene).
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/Ref.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
 
 namespace emberstone {
 

@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "engine/TypeRegistry.h"
-#include "engine/World.h"
+#include "engine/scene/TypeRegistry.h"
+#include "engine/scene/World.h"
 #include "progress/LivesLeft.h"
 
 namespace emberstone {

@@ -13,7 +13,7 @@
 
 #include "core/LevelCount.h"
 #include "core/Names.h"
-#include "engine/Component.h"
+#include "engine/scene/Component.h"
 #include "progress/StoreKeys.h"
 
 namespace emberstone {

@@ -20,7 +20,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/Prefs.h"
+#include "engine/store/Prefs.h"
 
 namespace emberstone::store {
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "engine/GameObject.h"
-#include "engine/Ref.h"
-#include "engine/World.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Ref.h"
+#include "engine/scene/World.h"
 
 namespace emberstone {
 

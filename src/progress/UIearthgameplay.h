@@ -5,8 +5,8 @@
 // that rate. At 0 the exit portal shows and the spawners, the coin spawner included, stop.
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/Ref.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
 
 namespace emberstone {
 

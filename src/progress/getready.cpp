@@ -1,8 +1,8 @@
 #include "progress/getready.h"
 
 #include "core/Cues.h"
-#include "engine/TypeRegistry.h"
-#include "engine/World.h"
+#include "engine/scene/TypeRegistry.h"
+#include "engine/scene/World.h"
 #include "progress/Switch.h"
 
 namespace emberstone {

@@ -2,8 +2,8 @@
 // switches on the gameplay, the four hazard spawners and the four first hazards.
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/Ref.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
 
 namespace emberstone {
 

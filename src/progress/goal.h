@@ -3,7 +3,7 @@
 // contact, so `onTriggerEnter3D` is only reached by a direct call; nothing reads the key.
 #pragma once
 
-#include "engine/Component.h"
+#include "engine/scene/Component.h"
 
 namespace emberstone {
 

@@ -1,9 +1,9 @@
 #include "progress/portalunlock.h"
 
 #include "core/LevelCount.h"
-#include "engine/Prefs.h"
-#include "engine/TypeRegistry.h"
-#include "engine/World.h"
+#include "engine/scene/TypeRegistry.h"
+#include "engine/scene/World.h"
+#include "engine/store/Prefs.h"
 #include "progress/LevelNumber.h"
 #include "progress/StoreKeys.h"
 #include "progress/Switch.h"

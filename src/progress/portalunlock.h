@@ -5,8 +5,8 @@
 // button they show, so a mere look at the earth list must not open the fire world.
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/Ref.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
 
 namespace emberstone {
 

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "core/Cues.h"
-#include "engine/Animator.h"
-#include "engine/Input.h"
-#include "engine/World.h"
+#include "engine/input/Input.h"
+#include "engine/media/Animator.h"
+#include "engine/scene/World.h"
 
 namespace emberstone {
 

@@ -2,8 +2,8 @@
 // the shuriken) copied from a template. The F key throws kunai, shuriken volley and fuma at once.
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/TypeRegistry.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/TypeRegistry.h"
 
 namespace emberstone {
 

@@ -10,8 +10,8 @@
 #include <iterator>
 #include <string>
 
-#include "engine/ContentHash.h"
-#include "engine/Recording.h"
+#include "engine/replay/ContentHash.h"
+#include "engine/replay/Recording.h"
 #include "support/RunCommand.h"
 
 namespace testing_support {

@@ -9,11 +9,11 @@
 #include <string>
 #include <string_view>
 
-#include "engine/Audio.h"
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/Prefs.h"
-#include "engine/SceneCatalogue.h"
+#include "engine/content/SceneCatalogue.h"
+#include "engine/media/Audio.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/GameObject.h"
+#include "engine/store/Prefs.h"
 
 namespace testing_support {
 

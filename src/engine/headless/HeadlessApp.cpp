@@ -4,8 +4,8 @@
 #include <chrono>
 #include <thread>
 
-#include "engine/Engine.h"
-#include "engine/Time.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Time.h"
 
 namespace ember::headless {
 

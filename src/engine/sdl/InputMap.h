@@ -12,9 +12,9 @@
 #include <optional>
 #include <vector>
 
-#include "engine/Input.h"
-#include "engine/Math.h"
-#include "engine/ScreenLayout.h"
+#include "engine/base/Math.h"
+#include "engine/base/ScreenLayout.h"
+#include "engine/input/Input.h"
 
 namespace ember::sdl {
 

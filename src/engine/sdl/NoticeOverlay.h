@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Notices.h"
+#include "engine/base/Notices.h"
 
 namespace ember::sdl {
 

@@ -4,16 +4,16 @@
 #include <cmath>
 #include <utility>
 
-#include "engine/Animator.h"
-#include "engine/Assets.h"
-#include "engine/Engine.h"
-#include "engine/Input.h"
-#include "engine/Notices.h"
-#include "engine/Physics.h"
-#include "engine/Sprite.h"
-#include "engine/SpriteBaker.h"
-#include "engine/Ui.h"
-#include "engine/UiSystem.h"
+#include "engine/base/Notices.h"
+#include "engine/content/Assets.h"
+#include "engine/input/Input.h"
+#include "engine/media/Animator.h"
+#include "engine/media/Sprite.h"
+#include "engine/media/SpriteBaker.h"
+#include "engine/physics/Physics.h"
+#include "engine/scene/Engine.h"
+#include "engine/ui/Ui.h"
+#include "engine/ui/UiSystem.h"
 
 namespace ember::sdl {
 

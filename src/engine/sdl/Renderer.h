@@ -26,8 +26,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/Math.h"
-#include "engine/ScreenLayout.h"
+#include "engine/base/Math.h"
+#include "engine/base/ScreenLayout.h"
 #include "engine/sdl/InputMap.h"
 #include "engine/sdl/NoticeOverlay.h"
 

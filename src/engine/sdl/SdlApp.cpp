@@ -12,16 +12,16 @@
 #include <optional>
 #include <vector>
 
-#include "engine/Audio.h"
-#include "engine/Engine.h"
-#include "engine/Focus.h"
-#include "engine/Input.h"
-#include "engine/Prefs.h"
-#include "engine/Stop.h"
-#include "engine/UiSystem.h"
+#include "engine/base/Stop.h"
+#include "engine/input/Focus.h"
+#include "engine/input/Input.h"
+#include "engine/media/Audio.h"
+#include "engine/scene/Engine.h"
 #include "engine/sdl/InputMap.h"
 #include "engine/sdl/Renderer.h"
 #include "engine/sdl/SdlAudio.h"
+#include "engine/store/Prefs.h"
+#include "engine/ui/UiSystem.h"
 
 namespace ember::sdl {
 

@@ -36,8 +36,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/Engine.h"
-#include "engine/ScreenLayout.h"
+#include "engine/base/ScreenLayout.h"
+#include "engine/scene/Engine.h"
 
 namespace ember::sdl {
 

@@ -6,9 +6,9 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/Assets.h"
-#include "engine/Engine.h"
-#include "engine/SoundSynth.h"
+#include "engine/content/Assets.h"
+#include "engine/media/SoundSynth.h"
+#include "engine/scene/Engine.h"
 
 namespace ember::sdl {
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Audio.h"
-#include "engine/Ref.h"
+#include "engine/media/Audio.h"
+#include "engine/scene/Ref.h"
 
 namespace ember::sdl {
 

@@ -5,7 +5,7 @@
 // or closed, the end of a run).
 #pragma once
 
-#include "engine/PrefsWriter.h"
+#include "engine/store/PrefsWriter.h"
 
 namespace ember {
 

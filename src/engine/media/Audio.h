@@ -1,0 +1,84 @@
+// Sound: audio sources on objects, two mixer groups with named parameters in decibels, and a
+// record of every cue action (headless) or a back end that plays them.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/scene/Parts.h"
+#include "engine/scene/World.h"
+
+namespace ember {
+
+class AudioSource {
+ public:
+  std::string clip;  // sound catalogue name
+  float volume = 1;  // 0..1
+  bool loop = false;
+  std::string group;  // mixer group: "Music" or "SFX" (empty: none)
+  bool playOnAwake = false;
+
+  void play();
+  void stop();
+  void pause();
+  void resume();  // the un-pause
+  void setVolume(float v);
+  bool isPlaying() const { return playing_ && !paused_; }
+
+  bool playing_ = false;
+  bool paused_ = false;
+  GameObject* owner_ = nullptr;
+};
+
+// Scene data "audio": {"clip": NAME, "volume": 0..1, "loop", "group": "Music"|"SFX",
+// "playOnAwake"}.
+extern const PartOps kAudioPart;
+
+struct SoundRecord {
+  uint64_t frame;
+  std::string cue;     // the object's name
+  std::string action;  // play, stop, pause, resume, volume
+  float volume;        // effective: source volume x mixer group gain
+};
+
+// What actually makes noise; the headless build has none.
+class AudioBackend {
+ public:
+  virtual ~AudioBackend() = default;
+  virtual void apply(const AudioSource& src, std::string_view action, float effectiveVolume) = 0;
+  virtual void pauseAll(bool paused) = 0;
+};
+
+class Audio {
+ public:
+  explicit Audio(World& world);
+  // Mixer parameters in decibels ("BgmVol", "SfxVol", ...); each mixer group follows one.
+  void setMixerParameter(std::string_view name, float db);
+  float mixerParameter(std::string_view name) const;
+  void bindGroup(std::string group, std::string parameter);  // group gain follows parameter
+  float effectiveVolume(const AudioSource& s) const;
+  void record(const AudioSource& s, std::string_view action);
+  const std::vector<SoundRecord>& records() const { return records_; }
+  // The record is for tests and the state dump; a player's long session turns it off so that
+  // it does not grow for hours (an airborne ninja restarts a cue every frame).
+  void setRecording(bool on) { recording_ = on; }
+  bool recording() const { return recording_; }
+  void setBackend(AudioBackend* b) { backend_ = b; }
+
+ private:
+  World& world_;
+  std::map<std::string, float, std::less<>> params_;
+  std::map<std::string, std::string, std::less<>> groupParam_;
+  std::vector<SoundRecord> records_;
+  AudioBackend* backend_ = nullptr;
+  bool recording_ = true;
+};
+
+// The cue named `name` (an object with an audio source), or null; a miss is logged once.
+AudioSource* soundCue(World& world, std::string_view name);
+
+}  // namespace ember
