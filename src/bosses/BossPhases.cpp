@@ -1,9 +1,9 @@
 #include "bosses/BossPhases.h"
 
 #include "bosses/BossHealth.h"
-#include "engine/Animator.h"
-#include "engine/GameObject.h"
-#include "engine/World.h"
+#include "engine/media/Animator.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
 
 namespace emberstone {
 

@@ -6,8 +6,8 @@
 // does while it waits) is the controller's: clip events and transitions on these booleans.
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/TypeRegistry.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/TypeRegistry.h"
 
 namespace emberstone {
 
