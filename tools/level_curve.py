@@ -16,7 +16,7 @@ The coin curve that follows adds up the touch bot's mean coins stage by stage (f
 once, before the chest and the videos) against the shop's prices.
 
 Usage: tools/level_curve.py [--binary build/emberstone] [--content DIR] [--seeds 1-5]
-                            [--check 1-30] [--jobs 8]
+                            [--check 1-30] [--jobs 8] [--modes touch,keys]
 """
 import argparse
 import concurrent.futures
@@ -27,7 +27,6 @@ import subprocess
 import tempfile
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-MODES = ["touch", "keys"]
 WORLDS = [("earth", "Level"), ("fire", "Fire")]
 STAGES = 29  # a world's ordinary levels and its boss stage
 # The shop's catalogue in the order a player is likely to buy it, with its prices (G).
@@ -96,7 +95,9 @@ def main():
     ap.add_argument("--seeds", default="1-5")
     ap.add_argument("--check", default="", help="a wider set of seeds for the touch bot, e.g. 1-30")
     ap.add_argument("--jobs", type=int, default=8)
+    ap.add_argument("--modes", default="touch,keys", help="the bot's ways to play, in columns")
     args = ap.parse_args()
+    modes = [m for m in args.modes.split(",") if m]
     content = os.path.abspath(args.content) if args.content else os.path.join(ROOT, "content")
     seeds = seeds_of(args.seeds)
     check = seeds_of(args.check) if args.check else []
@@ -104,7 +105,7 @@ def main():
     runs = {}
     with concurrent.futures.ThreadPoolExecutor(args.jobs) as pool:
         for folder, scene in stages:
-            for mode in MODES:
+            for mode in modes:
                 wanted = set(seeds) | (set(check) if mode == "touch" else set())
                 for s in sorted(wanted):
                     runs[(scene, mode, s)] = pool.submit(play, args.binary, args.content, scene,
@@ -120,7 +121,7 @@ def main():
 
     head = "| stage | length s | hazards/min |"
     rule = "|---|---|---|"
-    for mode in MODES:
+    for mode in modes:
         head += " %s: lives lost | %s: coins | %s: not finished |" % (mode, mode, mode)
         rule += "---|---|---|"
     if check:
@@ -135,7 +136,7 @@ def main():
         seconds, per_minute = demand(content, folder, scene)
         line = "| %s | %s | %s |" % (scene, "%.0f" % seconds if seconds else "boss",
                                      "%.1f" % per_minute if per_minute else "-")
-        for mode in MODES:
+        for mode in modes:
             lost, coins, failed = column(scene, mode, seeds)
             line += " %.2f | %.1f | %s |" % (lost, coins, " ".join(failed) or "-")
         if check:

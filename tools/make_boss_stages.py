@@ -11,7 +11,7 @@ the portal opens the result screen, whose next button unlocks the next stage and
 "SelectWorld".
 
 Layout (world units; the camera looks at (0, 0), 72 px a unit at 1280x720, so the screen spans
-about x -8.9..8.9 and y -5..5): ground top at y -3.5 (layer 8); the ninja starts at x -5 with its
+about x -8.9..8.9 and y -5..5): ground top at y -3.5 (layer 8); the ninja starts at x -2.5 with its
 centre at y -2.75; the boss stands at x 5.5 (3 units tall), the cage behind it at x 7.8.
 Meteors come down at x -7..7 from y 3..6; pillars stand at x -6.5..9 less the pillar's offset.
 
@@ -27,6 +27,7 @@ ANIM = lib.ANIM
 TEMPLATES = os.path.join(lib.TEMPLATES, "bosses")
 
 BOSS_POS = [5.5, -2.0, 0.5]  # 3 units tall, feet on the ground top
+NINJA_X = -2.5  # where the ninja starts
 CAGE_POS = [7.8, -2.5, 0.6]
 CUES = [
     ("jump sound", "jump"), ("run sound", "run"), ("hit sound", "hit"),
@@ -100,11 +101,9 @@ def stone_controller():
         "default": "stoneboss",
         "states": {
             "stoneboss": {"frames": idle, "fps": 3},
-            "stoneboss1": {"frames": idle, "length": 1.1, "events": events((0.4, "Attack"))},
-            "stoneboss2": {"frames": idle, "length": 1.4,
-                           "events": events((0.4, "Attack"), (1.0, "Attack"))},
-            "stoneboss3": {"frames": idle, "length": 1.0,
-                           "events": events((0.3, "Attack"), (0.8, "Attack3"))},
+            "stoneboss1": {"frames": idle, "length": 3.5, "events": events((1.8, "Attack"))},
+            "stoneboss2": {"frames": idle, "length": 3.0, "events": events((1.5, "Attack3"))},
+            "stoneboss3": {"frames": idle, "length": 2.0, "events": events((1.0, "Attack"))},
             "StoneAttack": {"frames": attack, "length": 1.2, "loop": False,
                             "events": events((0.5, "Attack"), (0.9, "Attack2"),
                                              (1.2, "BackToIdle"))},
@@ -112,9 +111,8 @@ def stone_controller():
                              "events": events((0.35, "Attack"), (0.65, "Attack3"),
                                               (0.95, "Attack"), (1.3, "BackToIdle"))},
             "StoneAttack3": {"frames": attack, "length": 1.5, "loop": False,
-                             "events": events((0.3, "Attack"), (0.5, "Attack3"), (0.75, "Attack"),
-                                              (1.0, "Attack2"), (1.2, "Attack"),
-                                              (1.5, "BackToIdle"))},
+                             "events": events((0.3, "Attack"), (0.6, "Attack3"), (0.9, "Attack"),
+                                              (1.2, "Attack2"), (1.5, "BackToIdle"))},
             "StoneDead": {"frames": ["boss_stone_dead"], "length": 0.5, "loop": False},
         },
         "transitions": phased("stoneboss", 1) + phased("StoneAttack"),
@@ -141,8 +139,11 @@ def wizard_controller():
         "default": "WizardIdle",
         "states": {
             "WizardIdle": {"frames": idle, "fps": 3},
-            "WizardIdle2": {"frames": idle, "length": 3.4, "events": events((1.7, "Attack1"))},
-            "WizardIdle3": {"frames": idle, "length": 2.8, "events": events((1.4, "Attack1"))},
+            "WizardIdle1": {"frames": idle, "length": 2.1, "events": events((1.1, "Attack3"))},
+            "WizardIdle2": {"frames": idle, "length": 3.0,
+                            "events": events((0.7, "Attack3"), (2.2, "Attack2"))},
+            "WizardIdle3": {"frames": idle, "length": 3.6,
+                            "events": events((0.6, "Attack3"), (1.8, "Attack3"), (3.0, "Attack1"))},
             "WizardAttack1": attack(1.2, (0.6, "Attack1")),
             "WizardAttack2": attack(1.4, (0.5, "Attack2"), (1.0, "Attack2")),
             "WizardAttack3": attack(1.6, (0.4, "Attack3"), (0.8, "Attack2"), (1.2, "Attack3")),
@@ -150,15 +151,18 @@ def wizard_controller():
             "WizardDie": {"frames": ["boss_wizard_dead"], "length": 0.5, "loop": False},
         },
         "transitions": [{"from": "WizardHurt", "to": "WizardIdle", "exitTime": True}] +
-                       phased("WizardIdle"),
+                       phased("WizardIdle", 1),
     }
 
 
 # --- templates -------------------------------------------------------------------------------
 
-# What the bosses throw (the stone boss's stones, the wizard's fireballs): a push of 300..700
-# (the drivers' forces) on mass 1.4 gains 4.3..10 units/s; gravity 1.6 times the world's.
-THROWN = {"mass": 1.2, "gravityScale": 2.2}
+# What the stone boss throws: a push of 300..700 (the driver's forces) on mass 1.4 gains 4.3..10
+# units/s; gravity 1.6 times the world's.
+THROWN = {"mass": 1.4, "gravityScale": 1.3}
+# The wizard's volley flies lighter: four at once, spread from just before the wizard to past the
+# left wall, most over the ninja's head.
+VOLLEY = {"mass": 1.0, "gravityScale": 1.2}
 
 
 def templates():
@@ -181,8 +185,8 @@ def templates():
             "name": "WizardFireball", "tag": "enemy", "position": [0, 0, 1],
             "sprite": {"sprite": "fireball_0", "size": [0.8, 0.7], "sortingLayer": 2},
             "animator": "wizard_fireball",
-            "body": {"type": "dynamic", "mass": THROWN["mass"],
-                     "gravityScale": THROWN["gravityScale"]},
+            "body": {"type": "dynamic", "mass": VOLLEY["mass"],
+                     "gravityScale": VOLLEY["gravityScale"]},
             "collider": {"size": [0.6, 0.6], "trigger": True},
             "components": [{"type": "wizardfire"}]},
         "WizardMeteor": {
@@ -258,7 +262,9 @@ def coin_holder(world, cfg):
     """Shown 5 s after the killing hit: the treasure and the exit portal where the boss
     stood."""
     per_row = TREASURE[world]
-    spots = [(round(5.5 - 0.5 * (per_row - 1 - i), 2), y) for y in TREASURE_ROWS
+    # From just right of where the ninja starts to where the boss stood.
+    left, right = NINJA_X + 0.7, 5.5
+    spots = [(round(left + (right - left) * i / (per_row - 1), 2), y) for y in TREASURE_ROWS
              for i in range(per_row)]
     coins = [{"name": "Coin%d" % (i + 1), "position": [x, y, 1],
               "sprite": {"sprite": "coin_0", "size": [0.5, 0.5], "sortingLayer": 2},
@@ -279,6 +285,10 @@ def ninjas(world):
     if world == "fire":
         second["children"].append({"name": "Playergirl", "body": {"gravityScale": 0},
                                    "collider": {"size": [0.6, 1.5], "trigger": True}})
+    # Face to face: the ninja starts within a kunai's reach of the boss (7.5 units), where the
+    # throws come down.
+    for n in (first, second):
+        n["position"] = [NINJA_X, lib.NINJA_Y, 0]
     return [first, second]
 
 

@@ -202,9 +202,12 @@ int setUp(Run& run, int argc, char** argv) {
                    world.sceneName().c_str());
       return 2;
     }
-    // The bot plays the level with the player's keys; one line per level played. With
-    // --screenshot the picture is the level as the bot leaves it.
-    run.bot = std::make_unique<Bot>(world, opt.frames >= 0 ? opt.frames : Bot::kMaxFrames);
+    // The bot plays the level with a player's controls (--bot: the on-screen ones or the keys);
+    // one line per level played. With --screenshot the picture is the level as the bot leaves
+    // it.
+    BotInput input = BotInput::Touch;
+    parseBotInput(opt.bot, input);
+    run.bot = std::make_unique<Bot>(world, opt.frames >= 0 ? opt.frames : Bot::kMaxFrames, input);
     run.mode = Run::Mode::Bot;
     return -1;
   }
