@@ -23,6 +23,7 @@
 #include "engine/media/Sprite.h"
 #include "engine/media/SpriteBaker.h"
 #include "engine/scene/Engine.h"
+#include "engine/sdl/InputMap.h"
 #include "engine/sdl/Renderer.h"
 #include "engine/ui/Ui.h"
 

@@ -51,9 +51,32 @@ target_compile_definitions(emberstone PRIVATE EMBER_HAVE_SDL=1)
 target_link_libraries(emberstone PRIVATE ember_game ember_sdl idbfs.js)
 set_target_properties(emberstone PROPERTIES OUTPUT_NAME emberstone SUFFIX ".js")
 
+# The page's font keeps only the glyphs a player can see: printable ASCII (every text of the
+# content and the code), Latin-1 and the common punctuation for the notices' file names and
+# messages. 696 KB become a few tens of KB of the .data. Without fontTools' pyftsubset
+# (Debian's fonttools) the whole font goes in.
+set(EMBER_FONT ${CMAKE_SOURCE_DIR}/content/fonts/DejaVuSans-Bold.ttf)
+set(EMBER_WEB_FONT ${CMAKE_BINARY_DIR}/web-font/DejaVuSans-Bold.ttf)
+find_program(PYFTSUBSET pyftsubset)
+if(PYFTSUBSET)
+  add_custom_command(OUTPUT ${EMBER_WEB_FONT}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/web-font
+    COMMAND ${PYFTSUBSET} ${EMBER_FONT} --output-file=${EMBER_WEB_FONT}
+      --unicodes=U+0020-007E,U+00A0-017F,U+2010-2027,U+2030-203A,U+20AC,U+2122,U+2190-2193
+      --layout-features=kern,liga --no-hinting --desubroutinize
+    DEPENDS ${EMBER_FONT} VERBATIM)
+else()
+  add_custom_command(OUTPUT ${EMBER_WEB_FONT}
+    COMMAND ${CMAKE_COMMAND} -E copy ${EMBER_FONT} ${EMBER_WEB_FONT} DEPENDS ${EMBER_FONT})
+endif()
+add_custom_target(ember_web_font DEPENDS ${EMBER_WEB_FONT})
+add_dependencies(emberstone ember_web_font)
+
 set(EMBER_WEB_DIR ${CMAKE_SOURCE_DIR}/web)
 target_link_options(emberstone PRIVATE
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content@/content"
+  "SHELL:--exclude-file ${EMBER_FONT}"
+  "SHELL:--preload-file ${EMBER_WEB_FONT}@/content/fonts/DejaVuSans-Bold.ttf"
   "SHELL:--pre-js ${EMBER_WEB_DIR}/pre.js"
   -sALLOW_MEMORY_GROWTH=1
   -sINITIAL_MEMORY=33554432
@@ -64,6 +87,6 @@ target_link_options(emberstone PRIVATE
   # the build tool's quoting).
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/cmake/web_library_funcs.txt
   "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','callMain']"
-  -sEXPORTED_FUNCTIONS=['_main','_ember_web_hidden','_ember_web_timer','_ember_web_automated','_ember_web_safe_area','_ember_web_hold','_ember_web_back']
+  -sEXPORTED_FUNCTIONS=['_main','_ember_web_hidden','_ember_web_timer','_ember_web_automated','_ember_web_safe_area','_ember_web_hold','_ember_web_back','_ember_web_context']
   -lidbfs.js)
-set_property(TARGET emberstone APPEND PROPERTY LINK_DEPENDS ${EMBER_WEB_DIR}/pre.js)
+set_property(TARGET emberstone APPEND PROPERTY LINK_DEPENDS ${EMBER_WEB_DIR}/pre.js ${EMBER_WEB_FONT})

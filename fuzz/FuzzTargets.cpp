@@ -9,8 +9,10 @@
 #include <string>
 
 #include "engine/automation/Automation.h"
+#include "engine/automation/Replayer.h"
 #include "engine/base/JsonFile.h"
 #include "engine/content/SceneLoader.h"
+#include "engine/replay/Recording.h"
 #include "engine/scene/Engine.h"
 #include "engine/store/PrefsFile.h"
 
@@ -95,6 +97,25 @@ void scriptFile(std::string_view bytes) {
   std::string err;
   if (!Script::parse(in, "fuzz.txt", s, err) && err.empty())
     broken("a script that failed to parse gave no reason");
+}
+
+void recordingFile(std::string_view bytes) {
+  Recording rec;
+  uint32_t version = 0;
+  std::string why;
+  if (parseRecording(bytes, rec, version, why) != ReadStatus::Ok) {
+    if (why.empty()) broken("a recording that failed to read gave no reason");
+    return;
+  }
+  // Accepted bytes cost at most their own size, and every record reads back in frame order.
+  if (rec.records.size() > bytes.size()) broken("a recording's records outgrew its file");
+  RecordCursor records(rec);
+  uint64_t frame = 0;
+  for (RecordedEvent e; records.next(e);) {
+    if (e.frame < frame || e.frame > rec.wholeFrames) broken("a record out of frame order");
+    frame = e.frame;
+  }
+  Replayer::check(rec, why);
 }
 
 }  // namespace ember::fuzz

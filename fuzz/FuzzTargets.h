@@ -14,5 +14,7 @@ void storeFile(std::string_view bytes);
 void sceneFile(std::string_view bytes);
 // The automation script parser.
 void scriptFile(std::string_view bytes);
+// The recording reader, every record it accepts read back, and the replay's check of them.
+void recordingFile(std::string_view bytes);
 
 }  // namespace ember::fuzz

@@ -61,21 +61,26 @@
 #include "economy/Copycoin.h"      // Copycoin: drops a coin after a random wait
 #include "economy/LoadoutMarks.h"  // LoadoutMarks: the stored loadout in the shop
 #include "economy/PlayerBuy.h"     // PlayerBuy: the bought items' selection entries
+#include "economy/PickerLayout.h"  // PickerLayout: a choice board sized to the entries it shows
 #include "economy/SelectPlayer.h"  // SelectPlayer: the choice of character and weapon
 #include "economy/ShopPrices.h"    // ShopPrices: price colours and refused buys
 #include "economy/Shopmanager.h"   // Shopmanager: the shop
 #include "economy/chestreward.h"   // chestreward: the free reward chest
 #include "economy/coinpanel.h"     // coinpanel: the shared coin balance on screen and in store
 
-// --- Menus and sound: splash, navigation, pause and retry, volumes
-#include "menus/ExitGame.h"        // ExitGame: Escape quits
-#include "menus/LevelButtons.h"    // buttonpause buttonresume buttonretry buttonnextlevel
-#include "menus/MenuButtons.h"     // buttonmenustart buttonshop buttonoption buttonexit buttonx
-                                   // buttonselectworld buttonworld buttonback
-#include "menus/SceneAudio.h"      // audioworld audioearthlevel audiofirelevel audioearthboss
-                                   // Audiofireboss audioportalearth: stored volumes per scene
-#include "menus/Splashscreen.h"    // Splashscreen: loads the main menu
-#include "menus/VolumeSettings.h"  // Audiomanager settingsound: the volume sliders
+// --- Menus and sound: splash, navigation, pause and retry, volumes, the options board
+#include "menus/ExitGame.h"          // ExitGame: Escape quits
+#include "menus/KeyBindingsPanel.h"  // KeyBindingsPanel: keys and gamepad buttons, rebound
+#include "menus/LevelButtons.h"      // buttonpause buttonresume buttonretry buttonnextlevel
+#include "menus/MenuButtons.h"       // buttonmenustart buttonshop buttonoption buttonexit buttonx
+                                     // buttonselectworld buttonworld buttonback
+#include "menus/OptionPercent.h"     // OptionPercent: a percent option on its slider
+#include "menus/OptionToggle.h"      // OptionToggle: an on/off option
+#include "menus/OptionsBoard.h"      // OptionsBoard: the options board's pages and tabs
+#include "menus/SceneAudio.h"        // audioworld audioearthlevel audiofirelevel audioearthboss
+                                     // Audiofireboss audioportalearth: stored volumes per scene
+#include "menus/Splashscreen.h"      // Splashscreen: loads the main menu
+#include "menus/VolumeSettings.h"    // Audiomanager settingsound: the volume sliders
 
 // --- Advertising
 #include "ads/AdManagerNew.h"      // AdManagerNew: the second ad placement

@@ -25,7 +25,7 @@ class WizardAttacks : public bosstest::Stage {
   }
   // A copy as the boss makes it; `at` is the spawn point.
   ember::GameObject& spawn(const std::string& tmpl, ember::Vec3 at, float rot = 0) {
-    const ember::GameObject* t = w.findTemplate(tmpl);
+    const ember::GameObject* t = w.objects().findTemplate(tmpl);
     EXPECT_NE(t, nullptr) << tmpl;
     return w.instantiate(*t, at, rot);
   }

@@ -277,7 +277,7 @@ TEST(ResultScreens, StarsComeOneByOneForTheLivesLeft) {
     ember::Engine w({EMBER_CONTENT_DIR, "", 1});
     ASSERT_TRUE(w.loadContent(err)) << err;
     ASSERT_TRUE(w.loadSceneNow(name, err)) << err;
-    ember::GameObject* screen = w.findPath("Canvas/ResultScreen");
+    ember::GameObject* screen = w.objects().findPath("Canvas/ResultScreen");
     if (!screen) continue;  // a level not built yet
     frames(w, 5);
     ember::GameObject* ninja = w.find("Player");

@@ -51,12 +51,12 @@ struct Game {
     return names;
   }
   bool active(const std::string& path) const {
-    ember::GameObject* o = w.findPath(path);
+    ember::GameObject* o = w.objects().findPath(path);
     EXPECT_NE(o, nullptr) << path;
     return o && o->activeInHierarchy();
   }
   std::string text(const std::string& path) const {
-    ember::GameObject* o = w.findPath(path);
+    ember::GameObject* o = w.objects().findPath(path);
     return o && o->label ? o->label->text : "<no label at " + path + ">";
   }
   // The log less the ad placement's event lines ("... event received"), which the screens with
@@ -139,11 +139,13 @@ TEST(ContentMenus, OptionsBoardSlidersSetTheStoredVolumesAndCloseBringsTheMenuBa
   // An empty store puts both sliders at their lowest value, above 0.
   EXPECT_GT(g.w.prefs().getFloat("BgmVolume", -1), 0.0f);
   g.run(
-      "slider Canvas/OptionBoard/MusicSlider 0.25\nslider Canvas/OptionBoard/EffectsSlider "
-      "0.75\nframes 2");
+      "slider Canvas/OptionBoard/Sound/MusicSlider 0.25\n"
+      "slider Canvas/OptionBoard/Sound/EffectsSlider 0.75\nframes 2");
   EXPECT_FLOAT_EQ(g.w.prefs().getFloat("BgmVolume", -1), 0.25f);
   EXPECT_FLOAT_EQ(g.w.prefs().getFloat("SfxVolume", -1), 0.75f);
-  EXPECT_FLOAT_EQ(g.w.findPath("Sounds/Music")->audio->volume, 0.25f);
+  // The menu music at its own level times the setting, heard at once.
+  const ember::AudioSource& music = *g.w.objects().findPath("Sounds/Music")->audio;
+  EXPECT_NEAR(g.w.audio().effectiveVolume(music), music.volume * 0.25f, 1e-6);
   g.run("click Canvas/OptionBoard/Close\nframes 3");
   EXPECT_FALSE(g.active("Canvas/OptionBoard"));
   for (const char* b : {"Start", "Shop", "Options", "Exit"})
@@ -155,8 +157,8 @@ TEST(ContentMenus, TheShopSellsChoosesAndOpensTheChest) {
   Game g(kNoScene);
   g.run("store set CoinsAmount int 250\nload Shop\nframes 3");
   EXPECT_EQ(g.text("Canvas/Coins/Text"), "250 G");
-  EXPECT_TRUE(g.w.findPath("Canvas/Items/KunaiCard/Buy")->button->pressable);
-  EXPECT_FALSE(g.w.findPath("Canvas/Items/KatanaCard/Buy")->button->pressable);
+  EXPECT_TRUE(g.w.objects().findPath("Canvas/Items/KunaiCard/Buy")->button->pressable);
+  EXPECT_FALSE(g.w.objects().findPath("Canvas/Items/KatanaCard/Buy")->button->pressable);
 
   g.run("click Canvas/Items/KunaiCard/Buy\nframes 3");
   EXPECT_EQ(g.w.prefs().getInt("KunaiSold", 0), 1);
@@ -164,7 +166,8 @@ TEST(ContentMenus, TheShopSellsChoosesAndOpensTheChest) {
   EXPECT_EQ(g.text("Canvas/Coins/Text"), "150 G");
   EXPECT_EQ(g.text("Canvas/Items/KunaiCard/Price"), "Sold!");
   EXPECT_FALSE(g.active("Canvas/Items/KunaiCard/Buy"));
-  EXPECT_FALSE(g.w.findPath("Canvas/Items/ShurikenCard/Buy")->button->pressable);  // 200 G
+  EXPECT_FALSE(
+      g.w.objects().findPath("Canvas/Items/ShurikenCard/Buy")->button->pressable);  // 200 G
 
   // The bought kunai is the one weapon on offer in the weapon panel; choosing it stores it.
   g.run("click Canvas/Loadout/Weapon\nframes 3");
@@ -179,9 +182,89 @@ TEST(ContentMenus, TheShopSellsChoosesAndOpensTheChest) {
   EXPECT_EQ(g.text("Canvas/Chest/Timer"), "Free");
   g.run("click Canvas/Chest\nframes 75");
   EXPECT_EQ(g.w.prefs().getInt("CoinsAmount", 0), 175);
-  EXPECT_FALSE(g.w.findPath("Canvas/Chest")->button->pressable);
+  EXPECT_FALSE(g.w.objects().findPath("Canvas/Chest")->button->pressable);
   EXPECT_NE(g.text("Canvas/Chest/Timer"), "Free");
   EXPECT_TRUE(g.misses().empty()) << g.misses().front();
+}
+
+// One music setting sounds the same in every scene: the themes are all mixed at one level, and
+// the setting is applied once, on the music mixer (never again on the source), from the first
+// frame of a run through the menus and of a run that starts in a level.
+TEST(ContentMenus, OneMusicSettingSoundsTheSameInEveryScene) {
+  const char* const scenes[] = {"Main",   "SelectWorld", "Shop",  "SelectLevelEarth",
+                                "Level1", "Level20",     "Fire1", "SelectLevelFire",
+                                "Fire25", "Level29",     "Fire29"};
+  for (float setting : {0.5f, 0.1f}) {
+    SCOPED_TRACE(setting);
+    std::vector<float> heard;
+    Game g(kNoScene);
+    g.run("store set BgmVolume float " + std::to_string(setting) + "\nload Splash\nframes 2");
+    for (const char* s : scenes) {
+      g.run(std::string("load ") + s + "\nframes 2");
+      const ember::GameObject* m = g.w.objects().findPath("Sounds/Music");
+      ASSERT_NE(m, nullptr) << s;
+      heard.push_back(g.w.audio().effectiveVolume(*m->audio));
+      EXPECT_NEAR(heard.back(), heard.front(), 1e-6) << s << " against " << scenes[0];
+    }
+    EXPECT_NEAR(heard.front(), 0.6f * setting, 1e-6) << "the theme's level times the setting";
+    Game level("Level1");
+    level.w.prefs().setFloat("BgmVolume", setting);
+    level.run("load Level1\nframes 2");
+    EXPECT_NEAR(level.w.audio().effectiveVolume(*level.w.objects().findPath("Sounds/Music")->audio),
+                heard.front(), 1e-6);
+  }
+}
+
+TEST(ContentMenus, TheShopsChoiceBoardsFitWhatTheyShowAndARefusedBuyIsHeard) {
+  Game g(kNoScene);
+  g.run("load Shop\nframes 3\nclick Canvas/Items/KatanaCard/Buy\nframes 3");
+  EXPECT_TRUE(g.active("Canvas/Items/Message"));
+  size_t refusals = 0;
+  for (const auto& s : g.w.audio().records())
+    refusals += s.cue == "buttonback" && s.action == "play";
+  EXPECT_EQ(refusals, 1u) << "a refused buy is heard";
+
+  // One weapon shown: the board is as wide as its title needs, the entry in its middle and the
+  // close button at the panel's corner, clear of the title.
+  const std::string board = "Canvas/Loadout/WeaponPanel/";
+  auto x = [&](const std::string& p) {
+    return g.w.objects().findPath(board + p)->transform.localPosition().x;
+  };
+  g.run("click Canvas/Loadout/Weapon\nframes 2");
+  EXPECT_FLOAT_EQ(g.w.objects().findPath(board + "Panel")->rect->size.x, 660);
+  EXPECT_FLOAT_EQ(x("KunaiEntry"), 0);
+  EXPECT_FLOAT_EQ(x("Back"), 316);
+  EXPECT_FLOAT_EQ(g.w.objects().findPath(board + "Back")->transform.localPosition().y, 146);
+
+  // All four: one row of them, centred, and the board grown to hold it.
+  g.run(
+      "store set ShurikenSold int 1\nstore set FumaSold int 1\nstore set KatanaSold int 1\n"
+      "load Shop\nframes 3\nclick Canvas/Loadout/Weapon\nframes 2");
+  EXPECT_FLOAT_EQ(g.w.objects().findPath(board + "Panel")->rect->size.x, 810);
+  EXPECT_FLOAT_EQ(x("KunaiEntry"), -270);
+  EXPECT_FLOAT_EQ(x("ShurikenEntry"), -90);
+  EXPECT_FLOAT_EQ(x("KatanaEntry"), 270);
+  EXPECT_FLOAT_EQ(x("Back"), 391);
+  EXPECT_TRUE(g.misses().empty()) << g.misses().front();
+}
+
+TEST(ContentMenus, LevelListsNameTheirWorldAndShowTheBossWithItsStarsAfterAWin) {
+  for (const char* world : {"Level", "Fire"}) {
+    Game g(kNoScene);
+    const std::string list = world == std::string("Level") ? "SelectLevelEarth" : "SelectLevelFire";
+    g.run(std::string("store set ") + world + "29_lifeScoreCount int 2\nload " + list +
+          "\nframes 2");
+    EXPECT_EQ(g.text("Canvas/Title"), world == std::string("Level") ? "Earth" : "Fire");
+    ember::GameObject* boss = nullptr;
+    for (ember::GameObject* b : g.w.findAllWithTag("LevelButton"))
+      if (b->child("Label")->label->text == "29") boss = b;
+    ASSERT_NE(boss, nullptr) << world;
+    EXPECT_TRUE(boss->child("Portrait")->activeSelf()) << world;
+    EXPECT_FALSE(boss->child("Label")->activeSelf()) << "the portrait stands for the number";
+    EXPECT_TRUE(boss->child("Star2")->activeSelf()) << world;
+    EXPECT_FALSE(boss->child("Star3")->activeSelf()) << world;
+    EXPECT_TRUE(g.misses().empty()) << g.misses().front();
+  }
 }
 
 TEST(ContentMenus, PauseFreezesLevel1AndResumeBringsBackTheChosenNinjasControls) {

@@ -48,7 +48,7 @@ TEST(CoinPanel, FreshStoreShowsZeroThenACollectedCoin) {
   h.frames(1);
   EXPECT_EQ(h.label(), "1 G");
   EXPECT_EQ(h.store().getInt("CoinsAmount"), 1);
-  EXPECT_EQ(h.w.findPath("Coin1"), nullptr) << "a collected coin is gone";
+  EXPECT_EQ(h.w.objects().findPath("Coin1"), nullptr) << "a collected coin is gone";
 }
 
 TEST(CoinPanel, ItsStartReadsTheStoreAndANegativeBalanceKeepsItsSign) {
@@ -79,7 +79,7 @@ TEST(Coins, WhicheverNinjaPlaysCollectsOnce) {
     h.frames(1);
     EXPECT_EQ(coins(h.w), r.gained) << r.touchers.front();
     EXPECT_EQ(h.cueCount("coin sound", "play"), r.gained) << r.touchers.front();
-    EXPECT_EQ(h.w.findPath("Coin1") == nullptr, r.gained == 1) << r.touchers.front();
+    EXPECT_EQ(h.w.objects().findPath("Coin1") == nullptr, r.gained == 1) << r.touchers.front();
   }
   // Both kinds count, also two in the same step.
   Coins h;

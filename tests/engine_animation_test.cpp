@@ -365,7 +365,7 @@ TEST_F(AnimationTest, AHandlerThatRemovesOrSwitchesStopsTheRestOfTheEvents) {
 }
 
 TEST_F(AnimationTest, CopiesOfATemplateStartInTheDefaultStateAndFireTheirOwnEvents) {
-  GameObject& t = make(w.createTemplate("HazardSpawner"));
+  GameObject& t = make(w.objects().createTemplate("HazardSpawner"));
   t.animator->play("ticking");  // asked for on the template: copies start there
   GameObject& a = w.instantiate(t, {1, 0, 0}, 0);
   frames(1);
@@ -380,7 +380,7 @@ TEST_F(AnimationTest, CopiesOfATemplateStartInTheDefaultStateAndFireTheirOwnEven
 }
 
 TEST_F(AnimationTest, ParametersSetBeforeBindingAreKept) {
-  GameObject& t = w.createTemplate("T");
+  GameObject& t = w.objects().createTemplate("T");
   t.animator = std::make_unique<Animator>();
   t.animator->controller = "probe";
   t.animator->setBool("Jalan", true);

@@ -23,7 +23,7 @@ struct LifecycleTest : ::testing::Test {
     probeCalls().clear();
     return c;
   }
-  Probe& probe(const char* path) { return *w.findPath(path)->get<Probe>(); }
+  Probe& probe(const char* path) { return *w.objects().findPath(path)->get<Probe>(); }
 };
 
 TEST_F(LifecycleTest, OrderForObjectsActiveAtLoadActivatedLaterAndEnabledLater) {
@@ -34,15 +34,15 @@ TEST_F(LifecycleTest, OrderForObjectsActiveAtLoadActivatedLaterAndEnabledLater) 
   EXPECT_EQ(take(),
             (std::vector<std::string>{"A:start", "Child:start", "A:update", "Child:update"}));
   // Activated during a frame's gap: created at once, started before its first update.
-  w.findPath("B")->setActive(true);
+  w.objects().findPath("B")->setActive(true);
   EXPECT_EQ(take(), (std::vector<std::string>{"B:create"}));
   probe("C").setEnabled(true);
   w.frame();
   EXPECT_EQ(take(), (std::vector<std::string>{"B:start", "C:start", "A:update", "B:update",
                                               "C:update", "Child:update"}));
   // Deactivating and reactivating never creates or starts again.
-  w.findPath("B")->setActive(false);
-  w.findPath("B")->setActive(true);
+  w.objects().findPath("B")->setActive(false);
+  w.objects().findPath("B")->setActive(true);
   w.frame();
   EXPECT_EQ(take(), (std::vector<std::string>{"A:update", "B:update", "C:update", "Child:update"}));
 }
@@ -51,13 +51,13 @@ TEST_F(LifecycleTest, FieldsAndReferencesComeFromSceneData) {
   Probe& a = probe("A");
   EXPECT_EQ(a.count, 3);
   EXPECT_FLOAT_EQ(a.speed, 1.5f);  // registered default kept
-  EXPECT_EQ(a.target.get(), w.findPath("B"));
-  EXPECT_EQ(a.peer.get(), w.findPath("B")->get<Probe>());
+  EXPECT_EQ(a.target.get(), w.objects().findPath("B"));
+  EXPECT_EQ(a.peer.get(), w.objects().findPath("B")->get<Probe>());
   // Lookups by name see only active objects; paths see all.
   EXPECT_EQ(w.find("B"), nullptr);
-  EXPECT_NE(w.findPath("B"), nullptr);
+  EXPECT_NE(w.objects().findPath("B"), nullptr);
   // World transform follows the parent's rotation.
-  const ember::Vec3 p = w.findPath("Parent/Child")->transform.position();
+  const ember::Vec3 p = w.objects().findPath("Parent/Child")->transform.position();
   EXPECT_NEAR(p.x, 10, 1e-5);
   EXPECT_NEAR(p.y, 1, 1e-5);
 }
@@ -84,14 +84,14 @@ TEST_F(LifecycleTest, CopiesRemapInternalReferencesAndAreCreatedInsideTheCall) {
 
 TEST_F(LifecycleTest, DestructionWaitsForTheEndOfTheFrameAndHandlesReadEmpty) {
   w.frame();
-  ember::GameObject* b = w.findPath("B");
+  ember::GameObject* b = w.objects().findPath("B");
   Probe& a = probe("A");
-  ember::ObjectRef ref(w.findPath("Parent"));
-  w.destroy(*w.findPath("Parent"));
+  ember::ObjectRef ref(w.objects().findPath("Parent"));
+  w.destroy(*w.objects().findPath("Parent"));
   EXPECT_TRUE(ref);  // still there until the frame ends
   w.frame();
   EXPECT_FALSE(ref);
-  EXPECT_EQ(w.findPath("Parent/Child"), nullptr);
+  EXPECT_EQ(w.objects().findPath("Parent/Child"), nullptr);
   // A delayed destroy lands in the frame in which the delay has passed.
   w.destroy(*b, 0.5);
   for (int i = 0; i < 29; ++i) w.frame();
@@ -142,7 +142,7 @@ TEST(Lifecycle, FindByNameIsTheFirstActiveInSceneOrder) {
   ember::GameObject& b = w.createObject("B");
   ember::GameObject& late = w.createObject("Twin", &b);  // made first, but under B
   ember::GameObject& early = w.createObject("Twin", &a);
-  ember::GameObject& tmpl = w.createTemplate("Twin");
+  ember::GameObject& tmpl = w.objects().createTemplate("Twin");
   EXPECT_EQ(w.find("Twin"), &early);
   early.setActive(false);
   EXPECT_EQ(w.find("Twin"), &late);

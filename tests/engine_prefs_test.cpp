@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -230,9 +231,12 @@ TEST_F(PrefsTest, RoundTripsEveryTypeExactlyThroughTheFile) {
     EXPECT_TRUE(sameValue(it->second, v)) << "key '" << k << "' changed";
   }
   EXPECT_EQ(q.entries().size(), cases.size());
-  // Only the store file lives in the directory: no key made a file of its own.
+  // Only the store file and its last good copy live in the directory: no key made a file of its
+  // own.
   std::vector<std::string> names;
-  for (auto& d : fs::recursive_directory_iterator(root_)) names.push_back(d.path().filename());
+  for (auto& d : fs::recursive_directory_iterator(root_))
+    if (d.path().filename() != "prefs.json.bak") names.push_back(d.path().filename());
+  std::sort(names.begin(), names.end());
   EXPECT_EQ(names, std::vector<std::string>({"data", "prefs.json"}));
 
   // The file is readable JSON with the types spelled out and short floats.

@@ -99,16 +99,16 @@ TEST(SceneData, TemplateInstancesMergeOverridesAndResolveRelativeReferences) {
   std::string err;
   ASSERT_TRUE(loader.buildJson(scene, "t.json", built, err)) << err;
   w.attachAll(built.roots);
-  ember::GameObject* h1 = w.findPath("H1");
+  ember::GameObject* h1 = w.objects().findPath("H1");
   ASSERT_NE(h1, nullptr);
   Probe* p = h1->get<Probe>();
   EXPECT_EQ(h1->tag(), "enemy");
   EXPECT_EQ(p->count, 7);                            // overridden
   EXPECT_EQ(p->label, "base");                       // kept from the template
-  EXPECT_EQ(p->target.get(), w.findPath("H1/Tip"));  // "./Tip" is inside this instance
-  EXPECT_FLOAT_EQ(w.findPath("H1/Tip")->transform.localPosition().x, 2);
-  EXPECT_EQ(w.findPath("H2")->get<Probe>()->target.get(), w.findPath("H2/Tip"));
-  EXPECT_EQ(w.findPath("H1")->children().size(), 1u);  // matched by name, not appended
+  EXPECT_EQ(p->target.get(), w.objects().findPath("H1/Tip"));  // "./Tip" is inside this instance
+  EXPECT_FLOAT_EQ(w.objects().findPath("H1/Tip")->transform.localPosition().x, 2);
+  EXPECT_EQ(w.objects().findPath("H2")->get<Probe>()->target.get(), w.objects().findPath("H2/Tip"));
+  EXPECT_EQ(w.objects().findPath("H1")->children().size(), 1u);  // matched by name, not appended
 }
 
 TEST(SceneData, SceneNameNeverResolvesAsAPath) {
@@ -146,7 +146,7 @@ TEST(SceneData, LoadRequestTakesEffectAtTheEndOfTheFrameAndKeepsRunState) {
   std::string err;
   ASSERT_TRUE(w.loadSceneNow("One", err)) << err;
   w.runState<Coins>().amount = 5;
-  ember::ObjectRef a(w.findPath("A"));
+  ember::ObjectRef a(w.objects().findPath("A"));
   EXPECT_TRUE(w.loadScene(1));
   EXPECT_EQ(w.sceneName(), "One");  // not yet
   w.frame();

@@ -26,7 +26,8 @@ TEST(FuzzRegressions, EveryRecordedInputReturns) {
     void (*entry)(std::string_view);
   } targets[] = {{"store", ember::fuzz::storeFile},
                  {"scene", ember::fuzz::sceneFile},
-                 {"script", ember::fuzz::scriptFile}};
+                 {"script", ember::fuzz::scriptFile},
+                 {"recording", ember::fuzz::recordingFile}};
   const fs::path root = fs::path(EMBER_TEST_DIR) / "fixtures" / "fuzz";
   int replayed = 0;
   for (const auto& t : targets)

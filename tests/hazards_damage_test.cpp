@@ -29,7 +29,7 @@ class Hazards : public ::testing::Test {
     w.frame();
   }
   ember::GameObject& spawn(const std::string& tmpl, ember::Vec3 at = {0, 0, 0}) {
-    const ember::GameObject* t = w.findTemplate(tmpl);
+    const ember::GameObject* t = w.objects().findTemplate(tmpl);
     EXPECT_NE(t, nullptr) << tmpl;
     return w.instantiate(*t, at, 0);
   }
@@ -42,7 +42,7 @@ class Hazards : public ::testing::Test {
   int plays(const std::string& cue) {
     int n = 0;
     for (auto& r : w.audio().records())
-      if (r.cue == cue && r.action == "play") ++n;
+      if (r.cue == cue && r.action == "play") n += static_cast<int>(r.repeat);
     return n;
   }
   void frames(int n) {
@@ -261,7 +261,7 @@ TEST_F(Hazards, LifetimesOfFireballMeteorAndStone) {
 }
 
 TEST_F(Hazards, MeteorTurns130DegreesBeforeItsFirstFrame) {
-  ember::GameObject& h = w.instantiate(*w.findTemplate("MeteorHazard"), {0, 0, 0}, 20);
+  ember::GameObject& h = w.instantiate(*w.objects().findTemplate("MeteorHazard"), {0, 0, 0}, 20);
   w.frame();
   EXPECT_FLOAT_EQ(h.transform.localRotation(), 150);
 }

@@ -69,7 +69,7 @@ TEST_F(Cleanup, DestroyMatchesTheEightChildNamesExactly) {
 }
 
 TEST_F(Cleanup, ARealHazardIsRemovedWholeAndSilently) {
-  ember::GameObject& h = w.instantiate(*w.findTemplate("ArrowHazard"), {0, 0, 0}, 0);
+  ember::GameObject& h = w.instantiate(*w.objects().findTemplate("ArrowHazard"), {0, 0, 0}, 0);
   const ember::ObjectId root = h.id();
   const ember::ObjectId child = h.children()[0]->id();
   w.frame();
@@ -92,7 +92,7 @@ TEST_F(Cleanup, AMatchedObjectWithoutParentIsLoggedOnceAndLeft) {
 
 TEST_F(Cleanup, AFlyingBlockMeetsTheCleanupTriggerThroughPhysics) {
   // Starts right of the trigger at x = -20 and flies left by its fixed step each frame.
-  ember::GameObject& h = w.instantiate(*w.findTemplate("BlockHazard"), {-18, 0, 0}, 0);
+  ember::GameObject& h = w.instantiate(*w.objects().findTemplate("BlockHazard"), {-18, 0, 0}, 0);
   const ember::ObjectId id = h.id();
   for (int i = 0; i < 60 && w.get(id); ++i) w.frame();
   EXPECT_EQ(w.get(id), nullptr) << "the block never reached the clean-up trigger";

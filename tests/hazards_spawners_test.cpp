@@ -26,14 +26,14 @@ class Spawners : public ::testing::Test {
   }
   std::vector<ember::GameObject*> copiesOf(const std::string& name) {
     std::vector<ember::GameObject*> out;
-    for (auto* o : w.roots())
+    for (auto* o : w.objects().roots())
       if (o->name() == name) out.push_back(o);
     return out;
   }
   std::vector<std::string> cuesPlayed() {
     std::vector<std::string> out;
     for (auto& r : w.audio().records())
-      if (r.action == "play") out.push_back(r.cue);
+      if (r.action == "play") out.insert(out.end(), r.repeat, r.cue);
     return out;
   }
   // The spawn operation, called as the spawner's animation event calls it.
@@ -84,7 +84,7 @@ TEST_F(Spawners, PlacingSpawnersCopyWhereTheyStandWithTheirRotationAndCue) {
 
 TEST_F(Spawners, AnimationEventsSetTheRhythm) {
   // The timed spawner's clip calls copy at the end of each one-second pass.
-  w.findPath("TimedArrowSpawner")->setActive(true);
+  w.objects().findPath("TimedArrowSpawner")->setActive(true);
   for (int i = 0; i < 59; ++i) w.frame();
   EXPECT_EQ(copiesOf("ArrowHazard").size(), 0u);
   w.frame();

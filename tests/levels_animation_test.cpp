@@ -52,7 +52,7 @@ TEST_P(NinjaAnimates, RunsStandsJumpsFallsLandsAndFlinches) {
   ember::Animator& a = *n->animator;
   EXPECT_EQ(a.stateName(), idle);
 
-  ember::GameObject* control = s.press ? w.findPath(s.press) : nullptr;
+  ember::GameObject* control = s.press ? w.objects().findPath(s.press) : nullptr;
   if (s.press) {
     ASSERT_NE(control, nullptr);
     w.input().pointerDownOn(5, *control);

@@ -90,10 +90,11 @@ TEST_P(BotPlays, FinishesWithALifeLeft) {
   EXPECT_EQ(p.result.scene, c.scene);
   EXPECT_TRUE(p.result.finished) << p.result.frames << " frames, " << p.result.lives << " lives";
   EXPECT_GE(p.result.lives, 1);
+  // The exit stored the lives as the level's (or boss stage's) record, and an ordinary level's
+  // result screen unlocked the next.
+  EXPECT_EQ(p.record, p.result.lives);
   const bool boss = c.scene.size() > 2 && c.scene.substr(c.scene.size() - 2) == "29";
   if (!boss) {
-    // The exit stored the lives as the level's record, and the result screen unlocked the next.
-    EXPECT_EQ(p.record, p.result.lives);
     EXPECT_EQ(p.unlocked, 1);
   }
 }
@@ -172,7 +173,7 @@ TEST(BotReacts, ToAHazardInViewAfterAPersonsReactionTime) {
         ASSERT_TRUE(bot.beforeFrame());
         w.frame();
       }
-      const ember::GameObject* tmpl = w.findTemplate("LevelStoneHazard");
+      const ember::GameObject* tmpl = w.objects().findTemplate("LevelStoneHazard");
       ASSERT_NE(tmpl, nullptr);
       ember::GameObject& stone = w.instantiate(*tmpl, {13, -3.0f, 1}, 0);
       const ember::ObjectId id = stone.id();

@@ -108,7 +108,7 @@ struct Attempt {
 
 // Keeps `count` fingers on `control` (pointer ids from `firstId`).
 void fingers(ember::Engine& w, const char* control, int& down, int count, int firstId) {
-  ember::GameObject* target = w.findPath(control);
+  ember::GameObject* target = w.objects().findPath(control);
   if (!target) return;
   for (; down < count; ++down) w.input().pointerDownOn(firstId + down, *target);
   for (; down > count; --down) w.input().pointerUpOn(firstId + down - 1);

@@ -91,15 +91,15 @@ TEST_P(LevelThumbnails, NoTwoLevelsOfAWorldLookAlikeAtTheStartOfPlay) {
   for (int n = 1; n <= emberstone::kBossStage; ++n)
     scenes.push_back(GetParam() + std::to_string(n));
 #endif
-  // Four at a time: each run is a short process of its own.
+  // A few at a time (no more than the machine has cores): each run is a short process.
   std::string list;
   for (const auto& s : scenes) list += s + "\n";
   const std::string d = dir_.string();
   const auto r = testing_support::runCommand(
       "printf '" + list + "' | env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=dummy " +
-      "SDL_AUDIODRIVER=dummy xargs -P 4 -I{} " + EMBER_BINARY +
-      " --headless --scene {} --frames 230 --size 640x360 --screenshot " + d + "/{}.png" +
-      " --data-dir " + d + "/data-{} 2>&1");
+      "SDL_AUDIODRIVER=dummy xargs -P " + testing_support::parallelRuns() + " -I{} " +
+      EMBER_BINARY + " --headless --scene {} --frames 230 --size 640x360 --screenshot " + d +
+      "/{}.png" + " --data-dir " + d + "/data-{} 2>&1");
   ASSERT_EQ(r.code, 0) << r.out;
 
   std::vector<Thumb> thumbs(scenes.size());

@@ -62,9 +62,10 @@ class NinjaScene : public ::testing::Test {
   }
   int plays(std::string_view cue) {
     const auto& r = w.audio().records();
-    return static_cast<int>(std::count_if(r.begin(), r.end(), [&](const ember::SoundRecord& s) {
-      return s.cue == cue && s.action == "play";
-    }));
+    int n = 0;  // an entry stands for `repeat` consecutive frames
+    for (const ember::SoundRecord& s : r)
+      if (s.cue == cue && s.action == "play") n += static_cast<int>(s.repeat);
+    return n;
   }
 };
 
@@ -305,17 +306,17 @@ TEST_F(PlayerScene, PushButtonsShrinkWhilePressedWithDepthZero) {
 
 TEST_F(PlayerScene, OnlyEnemyContactsReachDamage) {
   auto& d = *ninja().get<emberstone::Damage>();
-  ctl().onTriggerEnter(*w.findPath("Rock"));
-  ctl().onCollisionEnter(*w.findPath("Rock"));
+  ctl().onTriggerEnter(*w.objects().findPath("Rock"));
+  ctl().onCollisionEnter(*w.objects().findPath("Rock"));
   EXPECT_EQ(d.lifeScoreCount, 3);
-  ctl().onCollisionEnter(*w.findPath("Hazard"));
+  ctl().onCollisionEnter(*w.objects().findPath("Hazard"));
   EXPECT_EQ(d.lifeScoreCount, 2);
 }
 
 TEST_F(PlayerScene, EnemyTouchingTheNinjaThroughPhysicsCostsALife) {
   auto& d = *ninja().get<emberstone::Damage>();
   for (const char* name : {"Rock", "Hazard"}) {
-    ember::GameObject& o = *w.findPath(name);
+    ember::GameObject& o = *w.objects().findPath(name);
     o.transform.setPosition(ninja().transform.position());
     o.setActive(true);
   }
@@ -433,7 +434,7 @@ TEST_F(FinalStage, PausedKeysDoNothingButTheGroundIsStillChecked) {
 
 TEST_F(FinalStage, EnemyContactsCostALife) {
   auto& d = *ninja().get<emberstone::Damage>();
-  ctl().onTriggerEnter(*w.findPath("Hazard"));
+  ctl().onTriggerEnter(*w.objects().findPath("Hazard"));
   EXPECT_EQ(d.lifeScoreCount, 2);
 }
 

@@ -34,23 +34,24 @@ class Lives : public ::testing::Test {
     for (int i = 0; i < n; ++i) w.frame();
   }
   void seconds(double s) { frames(static_cast<int>(s * kPerSecond + 0.5)); }
-  ember::GameObject& ninja() { return *w.findPath("Player"); }
+  ember::GameObject& ninja() { return *w.objects().findPath("Player"); }
   emberstone::Damage& lives() { return *ninja().get<emberstone::Damage>(); }
   // A hazard contact as the physics reports it to the controller.
-  void hit() { ninja().get<emberstone::player>()->onTriggerEnter(*w.findPath("Hazard")); }
-  const std::string& label() { return w.findPath("Canvas/LifeText")->label->text; }
+  void hit() { ninja().get<emberstone::player>()->onTriggerEnter(*w.objects().findPath("Hazard")); }
+  const std::string& label() { return w.objects().findPath("Canvas/LifeText")->label->text; }
   std::string stars() {
     std::string s;
     for (const char* n : {"Canvas/Star1", "Canvas/Star2", "Canvas/Star3"})
-      s += w.findPath(n)->activeSelf() ? '*' : '.';
+      s += w.objects().findPath(n)->activeSelf() ? '*' : '.';
     return s;
   }
   float alpha() { return ninja().sprite->tint.a; }
   int count(std::string_view cue, std::string_view action) {
     const auto& r = w.audio().records();
-    return static_cast<int>(std::count_if(r.begin(), r.end(), [&](const ember::SoundRecord& s) {
-      return s.cue == cue && s.action == action;
-    }));
+    int n = 0;  // an entry stands for `repeat` consecutive frames
+    for (const ember::SoundRecord& s : r)
+      if (s.cue == cue && s.action == action) n += static_cast<int>(s.repeat);
+    return n;
   }
 };
 
@@ -70,7 +71,7 @@ TEST_F(Lives, ThreeHitsApartCountDownTheLabelToGameOver) {
     EXPECT_EQ(lives().lifeScoreCount, 2 - i);
     EXPECT_EQ(label(), expected[i]);
     EXPECT_EQ(count("hit sound", "play"), i + 1);
-    EXPECT_EQ(w.findPath("Canvas/GameOver")->activeSelf(), i == 2);
+    EXPECT_EQ(w.objects().findPath("Canvas/GameOver")->activeSelf(), i == 2);
     if (i < 2) seconds(2.1);
   }
 }
@@ -81,7 +82,7 @@ TEST_F(Lives, HitInsideTheProtectionWindowCostsNothing) {
   seconds(1.9);
   EXPECT_EQ(alpha(), 1);  // the flash is over
   hit();
-  ninja().get<emberstone::player>()->onCollisionEnter(*w.findPath("Hazard"));
+  ninja().get<emberstone::player>()->onCollisionEnter(*w.objects().findPath("Hazard"));
   EXPECT_EQ(lives().lifeScoreCount, 2);
   EXPECT_EQ(count("hit sound", "play"), 1);
   EXPECT_EQ(alpha(), 1) << "no flash";
@@ -100,8 +101,8 @@ TEST_F(Lives, HitInsideTheProtectionWindowCostsNothing) {
 TEST_F(Lives, TriggerAndCollisionInOneFrameCostOneLife) {
   w.frame();
   auto& ctl = *ninja().get<emberstone::player>();
-  ctl.onTriggerEnter(*w.findPath("Hazard"));
-  ctl.onCollisionEnter(*w.findPath("Hazard"));
+  ctl.onTriggerEnter(*w.objects().findPath("Hazard"));
+  ctl.onCollisionEnter(*w.objects().findPath("Hazard"));
   EXPECT_EQ(lives().lifeScoreCount, 2);
 }
 
@@ -155,8 +156,8 @@ TEST_F(GameOverTest, LosingHitShowsThePanelAtOnceAndPlaysTheDeath) {
   const int runStops = count("run sound", "stop");
   losingHit();
   // All within the hit, before another frame runs.
-  EXPECT_TRUE(w.findPath("Canvas/GameOver")->activeSelf());
-  EXPECT_FALSE(w.findPath("Canvas/ButtonPause")->activeSelf());
+  EXPECT_TRUE(w.objects().findPath("Canvas/GameOver")->activeSelf());
+  EXPECT_FALSE(w.objects().findPath("Canvas/ButtonPause")->activeSelf());
   EXPECT_TRUE(ninja().animator->isInState("playerdie"));
   EXPECT_EQ(count("run sound", "stop") - runStops, 1);
   EXPECT_EQ(count("hit sound", "play"), 1);
@@ -170,10 +171,10 @@ TEST_F(GameOverTest, NinjaHiddenHalfASecondOfRealTimeLaterEvenWhenPaused) {
   w.setTimeScale(0);  // the waits of the game over count real time
   frames(29);
   EXPECT_TRUE(ninja().activeSelf());
-  EXPECT_TRUE(w.findPath("DistanceCanvas")->activeSelf());
+  EXPECT_TRUE(w.objects().findPath("DistanceCanvas")->activeSelf());
   frames(2);
   EXPECT_FALSE(ninja().activeSelf());
-  EXPECT_FALSE(w.findPath("DistanceCanvas")->activeSelf());
+  EXPECT_FALSE(w.objects().findPath("DistanceCanvas")->activeSelf());
 }
 
 TEST_F(GameOverTest, FreezeTwoSecondsOfRealTimeAfterTheHit) {
@@ -208,7 +209,7 @@ TEST_F(GameOverTest, FreezeStillComesWhenThePlayerHiddenIsTheNinjaItself) {
   losingHit();
   frames(31);
   EXPECT_FALSE(ninja().activeSelf());
-  EXPECT_FALSE(w.findPath("DistanceCanvas")->activeSelf());
+  EXPECT_FALSE(w.objects().findPath("DistanceCanvas")->activeSelf());
   EXPECT_EQ(w.timeScale(), 1);
   frames(90);
   EXPECT_EQ(w.timeScale(), 0);
@@ -221,14 +222,14 @@ TEST_F(GameOverTest, HitAfterZeroFlashesButChangesNothingShown) {
   seconds(2.1);  // the game froze at 2 s of real time
   w.setTimeScale(1);
   seconds(0.1);  // protection over
-  w.findPath("Canvas/GameOver")->setActive(false);
+  w.objects().findPath("Canvas/GameOver")->setActive(false);
   ninja().sprite->tint = {1, 1, 1, 1};
   hit();
   EXPECT_EQ(lives().lifeScoreCount, -1);
   EXPECT_EQ(label(), "x 0");
   EXPECT_EQ(count("hit sound", "play"), 2);
   EXPECT_NEAR(alpha(), 0.3f, 1e-6);
-  EXPECT_FALSE(w.findPath("Canvas/GameOver")->activeSelf()) << "no second game over";
+  EXPECT_FALSE(w.objects().findPath("Canvas/GameOver")->activeSelf()) << "no second game over";
   seconds(2.1);
   hit();
   EXPECT_EQ(lives().lifeScoreCount, -2) << "a new protection window ran out";

@@ -153,7 +153,7 @@ TEST(LevelSelect, TheRealScreensLayTheirButtonsOutInRowsInsideTheContainer) {
     ASSERT_TRUE(w.loadContent(err)) << err;
     ASSERT_TRUE(w.loadSceneNow(scene, err)) << err;
     w.frame();
-    ember::GameObject* spacer = w.findPath("Canvas/Spacer");
+    ember::GameObject* spacer = w.objects().findPath("Canvas/Spacer");
     ASSERT_TRUE(spacer && spacer->rect) << scene;
     const auto& buttons = spacer->children();
     ASSERT_EQ(buttons.size(), 29u) << scene;

@@ -7,6 +7,7 @@
 #include <optional>
 #include <thread>
 
+#include "core/LevelCount.h"
 #include "engine/scene/TypeRegistry.h"
 #include "fixtures/progress/Harness.h"
 #include "player/Damage.h"
@@ -38,9 +39,10 @@ struct RecordLevel : Harness {
 
 }  // namespace
 
-TEST(StarRecords, AllFiftySixRegisterWithTheirOwnFieldAndNoOther) {
+TEST(StarRecords, EveryLevelAndBossStageRegistersWithItsOwnFieldAndNoOther) {
   auto& reg = ember::TypeRegistry::global();
-  for (int n = 1; n <= 28; ++n)
+  // The ordinary levels and the boss stage of each world; nothing past it.
+  for (int n = 1; n <= emberstone::kBossStage; ++n)
     for (const char* family : {"StarL", "Fire"}) {
       const std::string name = family + std::to_string(n);
       const ember::TypeInfo* t = reg.find(name);
@@ -51,8 +53,8 @@ TEST(StarRecords, AllFiftySixRegisterWithTheirOwnFieldAndNoOther) {
       EXPECT_NE(t->op("calculate"), nullptr) << name;
       EXPECT_NE(t->op("DeleteAll"), nullptr) << name;
     }
-  EXPECT_EQ(reg.find("StarL29"), nullptr);
-  EXPECT_EQ(reg.find("Fire29"), nullptr);
+  EXPECT_EQ(reg.find("StarL" + std::to_string(emberstone::kBossStage + 1)), nullptr);
+  EXPECT_EQ(reg.find("Fire" + std::to_string(emberstone::kBossStage + 1)), nullptr);
 }
 
 TEST(StarRecords, ABestIsKeptAndNeverLowered) {
@@ -166,9 +168,9 @@ TEST(StarRecords, ANewBestIsCommittedToTheStoreFileAtOnce) {
     ASSERT_TRUE(w.loadSceneNow("Level5", err)) << err;
     w.frame();
     const uint64_t before = w.prefs().filesWritten();
-    w.findPath("Player")->get<Damage>()->lifeScoreCount = 2;
+    w.objects().findPath("Player")->get<Damage>()->lifeScoreCount = 2;
     w.frame();
-    w.findPath("Player")->get<L5>()->onTriggerEnter(*w.findPath("Portalnextstage"));
+    w.objects().findPath("Player")->get<L5>()->onTriggerEnter(*w.objects().findPath("Portalnextstage"));
     // No scene load, no exit: only the record's own save can put it on disk.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (w.prefs().filesWritten() == before && std::chrono::steady_clock::now() < deadline)

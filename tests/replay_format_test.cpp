@@ -1,10 +1,14 @@
 // The recording file: every kind of record read back as written, a file cut at any byte read up
 // to its last whole frame (never past the bytes it has), damage and newer versions refused.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "engine/replay/ContentHash.h"
 #include "engine/replay/Recording.h"
 
 namespace {
@@ -194,6 +198,31 @@ TEST(RecordingFile, DamagedNewerAndForeignFilesAreRefused) {
 
   EXPECT_EQ(parseRecording("{\"frame\": 1}", r, version, why), ReadStatus::NotARecording);
   EXPECT_EQ(parseRecording("", r, version, why), ReadStatus::NotARecording);
+}
+
+// A recording names its content by a hash: scene data changes it, a font does not (the browser's
+// font is cut to the glyphs the game shows, and replays the same runs).
+TEST(RecordingFile, TheContentHashFollowsTheGameNotItsFont) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::path(::testing::TempDir()) / ("hash-" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "fonts");
+  fs::create_directories(dir / "scenes");
+  auto write = [&](const char* name, const char* text) { std::ofstream(dir / name) << text; };
+  auto hash = [&] {
+    uint64_t h = 0;
+    std::string error;
+    EXPECT_TRUE(ember::contentHash(dir.string(), h, error)) << error;
+    return h;
+  };
+  write("scenes/a.json", "{}");
+  write("fonts/f.ttf", "all the glyphs");
+  const uint64_t first = hash();
+  write("fonts/f.ttf", "some");
+  EXPECT_EQ(hash(), first);
+  write("scenes/a.json", "{ }");
+  EXPECT_NE(hash(), first);
+  fs::remove_all(dir);
 }
 
 }  // namespace

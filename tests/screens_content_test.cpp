@@ -56,7 +56,7 @@ TEST(ContentScreens, AnchoredObjectsStayInsideTheSafeAreaOfEveryScreen) {
       }
     }
     // A level (it has a pause button): its HUD and controls are anchored, on every screen.
-    if (w.findPath("Canvas/ButtonPause")) {
+    if (w.objects().findPath("Canvas/ButtonPause")) {
       ++levels;
       EXPECT_GE(anchored, 3 * 20) << entry.name;
     }
@@ -79,7 +79,7 @@ TEST(ContentScreens, PPausesALevelAndPResumesIt) {
     w.input().keyEvent(k, false);
     frames(20);  // the click, then the pause's 0.2 s
   };
-  auto shown = [&](const char* path) { return w.findPath(path)->activeInHierarchy(); };
+  auto shown = [&](const char* path) { return w.objects().findPath(path)->activeInHierarchy(); };
   frames(240);
   ASSERT_EQ(w.timeScale(), 1.0f);
   press(ember::Key::P);
@@ -112,7 +112,7 @@ TEST(ContentScreens, ThePauseButtonIsAFingersSizeOnEveryPhone) {
     m.width = p.cssW * p.dpr, m.height = p.cssH * p.dpr, m.dpi = 160 * p.dpr;
     w.ui().setScreen(m);
     ember::Vec2 c, h;
-    ASSERT_TRUE(w.ui().screenRect(*w.findPath("Canvas/ButtonPause"), c, h));
+    ASSERT_TRUE(w.ui().screenRect(*w.objects().findPath("Canvas/ButtonPause"), c, h));
     const float css = 2 * std::min(h.x, h.y) * w.ui().screen().scale() / p.dpr;
     EXPECT_GE(css, 48) << p.cssW << "x" << p.cssH;
     // Still in its corner, whole, inside the view.

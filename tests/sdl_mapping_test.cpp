@@ -2,7 +2,9 @@
 // the screen layout, the window as layout metrics, fingers, frame pacing.
 #include <gtest/gtest.h>
 
+#include "engine/input/KeyBindings.h"
 #include "engine/sdl/InputMap.h"
+#include "engine/store/Prefs.h"
 
 using namespace ember;
 using namespace ember::sdl;
@@ -21,7 +23,33 @@ TEST(SdlMapping, KeysAndAliases) {
       {SDL_SCANCODE_F11, std::nullopt},    {SDL_SCANCODE_F3, std::nullopt},
       {SDL_SCANCODE_RETURN, std::nullopt},
   };
-  for (auto& c : cases) EXPECT_EQ(keyForScancode(c.sc), c.key) << SDL_GetScancodeName(c.sc);
+  const Prefs defaults("");
+  for (auto& c : cases)
+    EXPECT_EQ(keyForScancode(c.sc, defaults), c.key) << SDL_GetScancodeName(c.sc);
+}
+
+// The player's bindings replace a key's defaults at once; Escape stays fixed.
+TEST(SdlMapping, RemappedKeysAndButtons) {
+  Prefs store("");
+  store.setString("KeyJump", "Q");
+  store.setString("KeyFire", "Left Shift");
+  store.setString("PadFire", "b");
+  const struct {
+    SDL_Scancode sc;
+    std::optional<Key> key;
+  } keys[] = {
+      {SDL_SCANCODE_Q, Key::Up},          {SDL_SCANCODE_UP, std::nullopt},
+      {SDL_SCANCODE_SPACE, std::nullopt}, {SDL_SCANCODE_LSHIFT, Key::F},
+      {SDL_SCANCODE_F, std::nullopt},     {SDL_SCANCODE_LEFT, Key::Left},
+      {SDL_SCANCODE_ESCAPE, Key::Escape},
+  };
+  for (auto& c : keys) EXPECT_EQ(keyForScancode(c.sc, store), c.key) << SDL_GetScancodeName(c.sc);
+  EXPECT_EQ(keyForGamepadButton(SDL_CONTROLLER_BUTTON_B, store), Key::F);
+  EXPECT_EQ(keyForGamepadButton(SDL_CONTROLLER_BUTTON_X, store), std::nullopt);
+  // Reset: the defaults again.
+  resetBindings(store);
+  EXPECT_EQ(keyForScancode(SDL_SCANCODE_SPACE, store), Key::Up);
+  EXPECT_EQ(keyForGamepadButton(SDL_CONTROLLER_BUTTON_X, store), Key::F);
 }
 
 TEST(SdlMapping, GamepadButtons) {
@@ -40,7 +68,8 @@ TEST(SdlMapping, GamepadButtons) {
       {SDL_CONTROLLER_BUTTON_Y, std::nullopt},
       {SDL_CONTROLLER_BUTTON_DPAD_DOWN, std::nullopt},
   };
-  for (auto& c : cases) EXPECT_EQ(keyForGamepadButton(c.b), c.key) << int(c.b);
+  const Prefs defaults("");
+  for (auto& c : cases) EXPECT_EQ(keyForGamepadButton(c.b, defaults), c.key) << int(c.b);
 }
 
 TEST(SdlMapping, StickNeedsAFirmPush) {
@@ -132,21 +161,4 @@ TEST(SdlMapping, FingersGetTheirOwnPointers) {
   EXPECT_EQ(f.down(3003), 1);  // lowest free number again
   EXPECT_EQ(f.find(2002), std::optional<int>(2));
   EXPECT_EQ(f.find(4004), std::nullopt);
-}
-
-TEST(SdlMapping, PacerStepsFixedFramesWithACap) {
-  FramePacer p;
-  const double s = 1.0 / 60;
-  EXPECT_EQ(p.advance(s), 1);
-  EXPECT_EQ(p.advance(s + 0.0003), 1);  // vsync jitter: still one
-  EXPECT_EQ(p.advance(s - 0.0003), 1);
-  EXPECT_EQ(p.advance(1.0 / 120), 0);  // 120 Hz display: every other picture steps
-  EXPECT_EQ(p.advance(1.0 / 120), 1);
-  EXPECT_EQ(p.advance(3 * s), 3);
-  EXPECT_EQ(p.advance(2.0), 5);  // a stall: capped, the rest dropped
-  EXPECT_EQ(p.advance(0), 0);
-  EXPECT_EQ(p.advance(-1), 0);
-  p.reset();
-  EXPECT_EQ(p.advance(0.5 * s), 0);
-  EXPECT_EQ(p.advance(0.5 * s), 1);
 }

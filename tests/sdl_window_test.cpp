@@ -3,6 +3,7 @@
 // every 15 frames (they double as the game's clock for the test: a window runs in real time).
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <nlohmann/json.hpp>
 
 #include "engine/sdl/InputMap.h"
@@ -69,7 +70,26 @@ std::vector<long> plays(const json& dump, const std::string& cue) {
   return v;
 }
 
+// The window's own figures, printed as it closes when EMBER_PRESENT_STATS is set.
+struct PresentFigures {
+  double presents = -1, seconds = 0, rate = 0, p50 = 0, p99 = 0, max = 0;
+  double inputs = 0, latencyMean = 0, latencyMax = 0;
+};
+PresentFigures presentFigures(const std::string& log) {
+  PresentFigures f;
+  const size_t at = log.find("emberstone: presents ");
+  if (at == std::string::npos ||
+      std::sscanf(log.c_str() + at,
+                  "emberstone: presents %lf in %lf s (%lf a second); drawing p50 %lf ms, p99 %lf "
+                  "ms, max %lf ms; input to present: %lf inputs, mean %lf ms, max %lf ms",
+                  &f.presents, &f.seconds, &f.rate, &f.p50, &f.p99, &f.max, &f.inputs,
+                  &f.latencyMean, &f.latencyMax) != 9)
+    f.presents = -1;
+  return f;
+}
+
 TEST_F(WindowedGame, HeldRightArrowRunsAndAClickOnTheJumpControlJumps) {
+  env_.push_back("EMBER_PRESENT_STATS=1");
   const fs::path final = dir_.path / "final.json";
   const std::string window = startLevel1();
   ASSERT_FALSE(window.empty()) << "no window appeared: " << slurp(dir_.path / "game.log");
@@ -137,7 +157,33 @@ TEST_F(WindowedGame, HeldRightArrowRunsAndAClickOnTheJumpControlJumps) {
   const auto jumps = plays(end, "jump sound");
   ASSERT_EQ(jumps.size(), 1u) << "one click, one jump";
   EXPECT_GT(jumps[0], beforeClick);
+
+  // From each key or button event to the first present after a logic frame took it: at most a
+  // logic frame and a present (33 ms), with room for a loaded machine.
+  const std::string log = slurp(dir_.path / "game.log");
+  const PresentFigures f = presentFigures(log);
+  ASSERT_GE(f.presents, 0) << log;
+  std::printf("input to present over %.0f inputs: mean %.1f ms, max %.1f ms\n", f.inputs,
+              f.latencyMean, f.latencyMax);
+  RecordProperty("input_to_present_max_ms", std::to_string(f.latencyMax));
+  EXPECT_GE(f.inputs, 4) << "the key down and up, the button down and up";
+  EXPECT_LE(f.latencyMean, 40);
   EXPECT_FALSE(pastDeadline()) << "the test took longer than its 50 s budget";
+}
+
+TEST_F(WindowedGame, AStillMenuPresentsOnlyWhenItsPictureChanges) {
+  env_.push_back("EMBER_PRESENT_STATS=1");
+  ASSERT_TRUE(game_.start({EMBER_BINARY, "--scene", "Main", "--data-dir",
+                           (dir_.path / "data").string(), "--frames", "240"},
+                          env_, (dir_.path / "game.log").string()));
+  int status = -1;
+  ASSERT_TRUE(game_.wait(30, status));
+  const std::string log = slurp(dir_.path / "game.log");
+  const PresentFigures f = presentFigures(log);
+  ASSERT_GE(f.presents, 0) << log;
+  // Four seconds of a menu that does not move: its first picture and hardly another.
+  EXPECT_GE(f.seconds, 3.5);
+  EXPECT_LE(f.presents, 8) << log;
 }
 
 TEST_F(WindowedGame, UprightTheLevelHoldsStillAndTurnedBackItWaitsPaused) {

@@ -123,7 +123,8 @@ TEST_F(StoreProcess, SecondCopyOnTheDataDirectoryRunsMemoryOnlyAndSaysSoOnce) {
   EXPECT_EQ(diskInt("Level7"), 1);
   EXPECT_EQ(diskInt("Intruder"), -1) << "the second copy wrote the file";
   for (auto& d : fs::directory_iterator(dir_))
-    EXPECT_EQ(d.path().filename(), "prefs.json") << "left behind: " << d.path();
+    EXPECT_TRUE(d.path().filename() == "prefs.json" || d.path().filename() == "prefs.json.bak")
+        << "left behind: " << d.path();
 
   // Once the first has gone, the next copy owns the directory again.
   ChildProcess c;

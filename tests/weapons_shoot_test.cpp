@@ -27,7 +27,7 @@ void load(ember::Engine& w, const std::string& file) {
 
 int countRoots(const ember::Engine& w, const std::string& name) {
   int n = 0;
-  for (auto* o : w.roots())
+  for (auto* o : w.objects().roots())
     if (o->name() == name) ++n;
   return n;
 }
@@ -35,7 +35,7 @@ int countRoots(const ember::Engine& w, const std::string& name) {
 int plays(const ember::Engine& w, const std::string& cue) {
   int n = 0;
   for (auto& r : const_cast<ember::Engine&>(w).audio().records())
-    if (r.cue == cue && r.action == "play") ++n;
+    if (r.cue == cue && r.action == "play") n += static_cast<int>(r.repeat);
   return n;
 }
 
@@ -86,7 +86,7 @@ TEST_F(Shooting, ShurikenVolleyStartsAtTheThreePointsUprightAndStaysThere) {
   shoot->ShootShuriken();
 
   std::vector<ember::GameObject*> volley;
-  for (auto* o : w.roots())
+  for (auto* o : w.objects().roots())
     if (o->name() == "ShurikenShot") volley.push_back(o);
   ASSERT_EQ(volley.size(), 3u);
   EXPECT_EQ(volley[0]->transform.position(), ninja->transform.position());  // ninja first
@@ -120,7 +120,7 @@ TEST_F(Shooting, EachThrowUsesItsOwnTemplateAndTrigger) {
     EXPECT_TRUE(triggerSet(*ninja, c.trigger));
     EXPECT_EQ(plays(w, "attack sound"), ++sounds);
     // The created copy is positioned at the ninja, upright.
-    for (auto* o : w.roots()) {
+    for (auto* o : w.objects().roots()) {
       if (o->name() == c.projectile) {
         EXPECT_EQ(o->transform.rotation(), 0.0f);
       }

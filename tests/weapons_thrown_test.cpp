@@ -26,7 +26,7 @@ class Thrown : public ::testing::Test {
   void SetUp() override { load(w, "throwers.json"); }
   // A projectile made the way the firing component makes it; its start comes next frame.
   ember::GameObject& throwCopy(const char* tmpl) {
-    const ember::GameObject* t = w.findTemplate(tmpl);
+    const ember::GameObject* t = w.objects().findTemplate(tmpl);
     EXPECT_NE(t, nullptr) << tmpl;
     return w.instantiate(*t, {0, 0, 0}, 0);
   }
@@ -174,7 +174,7 @@ TEST(ThrownContact, AKunaiFliesIntoAStoneAndBothReact) {
   ember::Engine w({"", "", 1});
   load(w, "contact.json");
   if (::testing::Test::HasFatalFailure()) return;
-  ember::GameObject& k = w.instantiate(*w.findTemplate("KunaiShot"), {0, 0, 0}, 0);
+  ember::GameObject& k = w.instantiate(*w.objects().findTemplate("KunaiShot"), {0, 0, 0}, 0);
   w.frame();
   w.frame();
   w.frame();

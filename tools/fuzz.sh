@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Fuzzes the readers of outside data: the store file, scene data with templates, automation
-# scripts (fuzz/FuzzTargets.h). Builds them with clang-14 (libFuzzer, ASan, UBSan) in
+# scripts, recordings (fuzz/FuzzTargets.h). Builds them with clang-14 (libFuzzer, ASan, UBSan) in
 # build-fuzz/ and runs each in turn.
 #
-#   tools/fuzz.sh [--seconds N] [--ci] [TARGET...]   TARGET: store scene script (default: all)
+#   tools/fuzz.sh [--seconds N] [--ci] [TARGET...]   TARGET: store scene script recording (default: all)
 #
 # --seconds: per target (default 60; give it an hour or a night to look harder), --ci: a fixed
 # seed, so that a run repeats what it tried.
@@ -18,11 +18,11 @@ while [ $# -gt 0 ]; do
   case "$1" in
     --seconds) seconds=$2; shift 2 ;;
     --ci) ci=1; shift ;;
-    store|scene|script) targets+=("$1"); shift ;;
-    *) echo "usage: tools/fuzz.sh [--seconds N] [--ci] [store|scene|script ...]" >&2; exit 2 ;;
+    store|scene|script|recording) targets+=("$1"); shift ;;
+    *) echo "usage: tools/fuzz.sh [--seconds N] [--ci] [store|scene|script|recording ...]" >&2; exit 2 ;;
   esac
 done
-[ ${#targets[@]} -eq 0 ] && targets=(store scene script)
+[ ${#targets[@]} -eq 0 ] && targets=(store scene script recording)
 
 tools/setup.sh
 missing=()
@@ -53,7 +53,8 @@ seed() {  # TARGET FILE...
 seed scene content/scenes/*/*.json content/templates/*/*.json tests/fixtures/*/*.json
 seed store fuzz/seeds/store/*.json
 seed script tests/scripts/*.txt
-[ -d tests/fixtures/fuzz ] && for t in store scene script; do
+seed recording fuzz/seeds/recording/*.rec
+[ -d tests/fixtures/fuzz ] && for t in store scene script recording; do
   [ -d "tests/fixtures/fuzz/$t" ] && seed "$t" tests/fixtures/fuzz/"$t"/*
 done
 

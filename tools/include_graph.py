@@ -29,7 +29,8 @@ GAME = ("core", "player", "weapons", "hazards", "bosses", "progress", "economy",
 # model stands on the base alone; the store and the recording format never reach physics or the
 # on-screen controls; the services stand on the scene and the content readers; the automation
 # (script, recorder, replayer, state dump) drives them all; the engine's own folder (the frame
-# loop, the part table, the game's view) ties them together; the back ends sit on top.
+# loop, the part table, the game's view) ties them together; drawing (the draw list built from
+# the scene, pacing) reads the services for the back ends, which sit on top.
 BASE = {"engine/base"}
 SCENE = BASE | {"engine/scene"}
 CONTENT = SCENE | {"engine/content"}
@@ -49,8 +50,9 @@ LAYERS = {
     "engine/replay": SCENE | {"engine/store"},
     "engine/automation": ENGINE,
     "engine": ENGINE,
+    "engine/render": SERVICES,
     "engine/headless": ENGINE | {"engine"},
-    "engine/sdl": ENGINE | {"engine"},
+    "engine/sdl": ENGINE | {"engine", "engine/render"},
     "engine/web": {"engine/store"},
 }
 

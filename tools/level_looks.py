@@ -19,8 +19,8 @@ ninja):
   -14 sky (a gradient of the row's hour)   -13 stars, sun or moon, far clouds
   -12 the far range (scrolled slowly)       -11 the landmark
   -10 haze over the far range              -9 the middle ground (scrolled)
-   -8 the row's turning lights              -7 clouds          -6 sliding pillars
-   -5 props on the ground                   -4 the weather
+   -8 the row's turning lights              -7 clouds          -6 the weather, sliding pillars
+   -5 props on the ground (in front of the weather, so that fog and smoke never hide them)
 
 World units as in make_levels.py: the ground's top at y -3.5, the view x -11.7..11.7 at its
 widest and y -6.7..6.7 at its tallest.
@@ -132,57 +132,57 @@ HOURS = {
     # The fire world's skies: smoke and glow, dark enough above the ground that the fire
     # hazards falling through them stand out.
     "ember_dawn": hour(("#2a1420", "#6a2a30", "#d8703a"), "#e0a080", "#a04a38", 0.35,
-                       ("sun", -5.0, 0.4, "#ffb060"), 0.0, ("#5a2a30", 0.85), ("#ffb070", 0.6)),
+                       ("sun", -5.0, 0.4, "#ffb060"), 0.0, ("#5a2a30", 0.85), ("#ffb070", 0.42)),
     "ash_haze": hour(("#3a3034", "#5a4440", "#a87050"), "#c8a898", "#7a6058", 0.45,
-                     ("sun", 2.5, 3.0, "#e8c098"), 0.0, ("#4a3c3c", 0.9), ("#ffd0a0", 0.5)),
+                     ("sun", 2.5, 3.0, "#e8c098"), 0.0, ("#4a3c3c", 0.9), ("#ffd0a0", 0.35)),
     "ashfall": hour(("#2a2428", "#48383a", "#806050"), "#b09890", "#5a4848", 0.5,
-                    None, 0.0, ("#3a3234", 0.95), ("#ffb880", 0.45)),
+                    None, 0.0, ("#3a3234", 0.95), ("#ffb880", 0.32)),
     "meteor_night": hour(("#0c0814", "#24102a", "#6a2030"), "#8a6070", "#3a1828", 0.35,
-                         None, 0.7, ("#2a1420", 0.8), ("#ff9060", 0.5)),
+                         None, 0.7, ("#2a1420", 0.8), ("#ff9060", 0.35)),
     "red_noon": hour(("#3a1410", "#7a2818", "#c85028"), "#f0b090", "#8a3a28", 0.3,
-                     ("sun", 4.0, 4.2, "#ffd8a0"), 0.0, ("#6a2a20", 0.85), ("#ffc080", 0.6)),
+                     ("sun", 4.0, 4.2, "#ffd8a0"), 0.0, ("#6a2a20", 0.85), ("#ffc080", 0.42)),
     "ember_storm": hour(("#1a0c10", "#4a1818", "#a03a20"), "#c88070", "#6a2418", 0.4,
-                        None, 0.0, ("#3a1414", 0.9), ("#ff8040", 0.55)),
+                        None, 0.0, ("#3a1414", 0.9), ("#ff8040", 0.39)),
     "blood_dusk": hour(("#1a0a18", "#5a1428", "#c83a30"), "#c87080", "#7a2030", 0.35,
                        ("sun", -6.5, -0.2, "#ff5a30"), 0.2, ("#4a1424", 0.85),
-                       ("#ff7050", 0.55)),
+                       ("#ff7050", 0.39)),
     "eclipse": hour(("#080408", "#1e0c14", "#4a1820"), "#8a6068", "#2a1018", 0.3,
-                    ("eclipse", 0.5, 3.6, "#ffd8a0"), 0.8, ("#2a1218", 0.7), ("#ffd0a0", 0.5)),
+                    ("eclipse", 0.5, 3.6, "#ffd8a0"), 0.8, ("#2a1218", 0.7), ("#ffd0a0", 0.35)),
     "ash_storm": hour(("#3a3430", "#5a5048", "#8a7060"), "#b8a898", "#6a6058", 0.55,
-                      None, 0.0, ("#48403c", 0.95), ("#ffb070", 0.35)),
+                      None, 0.0, ("#48403c", 0.95), ("#ffb070", 0.24)),
     "violet_dusk": hour(("#140a24", "#3a1848", "#a03a50"), "#b088a8", "#5a2848", 0.35,
                         ("sun", 6.0, 0.2, "#ff7058"), 0.3, ("#3a1a40", 0.85),
-                        ("#ff90a0", 0.5)),
+                        ("#ff90a0", 0.35)),
     "ember_night": hour(("#06040a", "#1a0a10", "#4a1410"), "#7a5860", "#200a0c", 0.3,
-                        None, 0.6, ("#1a0a10", 0.7), ("#ff7030", 0.55)),
+                        None, 0.6, ("#1a0a10", 0.7), ("#ff7030", 0.39)),
     "smoke": hour(("#1e1a1e", "#3a3034", "#6a5048"), "#a09088", "#4a4040", 0.55,
-                  None, 0.0, ("#2e2828", 0.95), ("#ffa060", 0.4)),
+                  None, 0.0, ("#2e2828", 0.95), ("#ffa060", 0.28)),
     "blood_moon": hour(("#0a0410", "#2a0a1a", "#5a1424"), "#a06070", "#2a0a18", 0.3,
                        ("blood_moon", -4.0, 3.8, "#ff6040"), 0.5, ("#2a0a18", 0.75),
-                       ("#ff8070", 0.5)),
+                       ("#ff8070", 0.35)),
     "sulphur": hour(("#2a2410", "#5a4818", "#b89030"), "#e8d8a0", "#7a6428", 0.4,
-                    ("sun", -2.0, 3.0, "#fff0a0"), 0.0, ("#4a4020", 0.9), ("#fff0a0", 0.5)),
+                    ("sun", -2.0, 3.0, "#fff0a0"), 0.0, ("#4a4020", 0.9), ("#fff0a0", 0.35)),
     "lava_glow": hour(("#1a0608", "#4a0e0c", "#e05018"), "#f0a070", "#8a2410", 0.3,
-                      None, 0.2, ("#3a0c0c", 0.85), ("#ffb050", 0.65)),
+                      None, 0.2, ("#3a0c0c", 0.85), ("#ffb050", 0.45)),
     "obsidian_night": hour(("#08060e", "#1a1228", "#402048"), "#8078a0", "#201830", 0.35,
                            ("moon", 5.0, 4.4, "#e0c8e8"), 0.8, ("#1e1428", 0.75),
-                           ("#c0a0ff", 0.4)),
+                           ("#c0a0ff", 0.28)),
     "cinder_dawn": hour(("#201428", "#703040", "#f0a050"), "#f0b890", "#b05a40", 0.35,
-                        ("sun", 7.0, 0.6, "#ffc070"), 0.1, ("#6a3040", 0.85), ("#ffc080", 0.6)),
+                        ("sun", 7.0, 0.6, "#ffc070"), 0.1, ("#6a3040", 0.85), ("#ffc080", 0.42)),
     "heat_haze": hour(("#3a1808", "#8a3a10", "#f09030"), "#ffd0a0", "#b05a20", 0.35,
-                      ("sun", -1.0, 4.6, "#fff0c0"), 0.0, ("#7a3a18", 0.8), ("#ffe0a0", 0.6)),
+                      ("sun", -1.0, 4.6, "#fff0c0"), 0.0, ("#7a3a18", 0.8), ("#ffe0a0", 0.42)),
     "caldera": hour(("#120404", "#3a0808", "#a02010"), "#d08070", "#5a1008", 0.3,
-                    None, 0.3, ("#2a0808", 0.8), ("#ff9050", 0.6)),
+                    None, 0.3, ("#2a0808", 0.8), ("#ff9050", 0.42)),
     "magma": hour(("#200404", "#600c08", "#ff6010"), "#ffb080", "#a02808", 0.3,
-                  None, 0.0, ("#4a0a08", 0.85), ("#ffc060", 0.65)),
+                  None, 0.0, ("#4a0a08", 0.85), ("#ffc060", 0.45)),
     "core_night": hour(("#040206", "#140610", "#3a0c10"), "#805060", "#180608", 0.3,
                        ("blood_moon", 3.0, 4.4, "#ff4830"), 0.6, ("#14060a", 0.75),
-                       ("#ff6040", 0.5)),
+                       ("#ff6040", 0.35)),
     "tower_gate": hour(("#0c0418", "#3a0c44", "#c83a78"), "#c890c0", "#5a1850", 0.35,
                        ("blood_moon", -5.5, 4.0, "#ff6a50"), 0.6, ("#2a0c30", 0.8),
-                       ("#ff80c0", 0.5)),
+                       ("#ff80c0", 0.35)),
     "tower_storm": hour(("#0c0818", "#2a1438", "#6a2050"), "#9070a0", "#301838", 0.4,
-                        None, 0.3, ("#1c1028", 0.95), ("#d0a0ff", 0.45)),
+                        None, 0.3, ("#1c1028", 0.95), ("#d0a0ff", 0.32)),
 }
 
 
@@ -489,7 +489,7 @@ def scenery(world, n, count, scroll=0.04, trees=0, clouds=0):
     if lk["weather"]:
         sprite, frames, fps, drift = WEATHER[lk["weather"]]
         o = _sprite("Weather", (0, 0.5, 3), sprite + ("_0" if frames > 1 else ""), (40, 15.5),
-                    -4, tiled=True)
+                    -6, tiled=True)
         if frames > 1:
             o["animator"] = "look_" + sprite
         objs.append(_scroll(o, drift))

@@ -44,13 +44,13 @@ BOSS_CUES = {
 
 # Per world: scene name, boss object name, art and the components that differ.
 WORLDS = {
-    "earth": {"scene": "Level%d" % lib.BOSS_STAGE, "folder": "earth", "boss": "StoneBoss", "title": "Stage %d" % lib.BOSS_STAGE,
+    "earth": {"scene": "Level%d" % lib.BOSS_STAGE, "folder": "earth", "boss": "StoneBoss", "title": "Earth boss",
               "intro": "warning",
               "result": "nextstage", "final": "buttonFinalstage", "portal": "portal",
               "portal_sprite": "portal_0", "anim": "boss_stone",
               "boss_sprite": "boss_stone_idle_0", "menu": "SelectLevelEarth",
               "caption": "Damage to the stone boss"},
-    "fire": {"scene": "Fire%d" % lib.BOSS_STAGE, "folder": "fire", "boss": "BossWizard", "title": "Fire stage %d" % lib.BOSS_STAGE,
+    "fire": {"scene": "Fire%d" % lib.BOSS_STAGE, "folder": "fire", "boss": "BossWizard", "title": "Fire boss",
              "intro": "warningfire",
              "result": "nextstagefire", "final": "buttonFinalfirestage", "portal": "portalfire",
              "portal_sprite": "portal_fire_0", "anim": "boss_wizard",
@@ -278,10 +278,13 @@ def ninjas(world):
     """Both ninjas with the final-stage controller; the loadout shows the chosen one. The
     second keeps the name her thrown weapons look for ("Player2"); the fire portal lets in
     only "Player" and "Playergirl", so in the fire world she carries a sensor by that name."""
+    # The stage's star record, as on the ordinary levels: the level list shows a beaten boss's
+    # stars.
+    star = [{"type": ("StarL%d" if world == "earth" else "Fire%d") % lib.BOSS_STAGE}]
     first = lib.ninja("Player", "playerfinalstage", "ninja_final", "ninja_idle_0", "BossCanvas",
-                      active=True)
+                      extra=star, active=True)
     second = lib.ninja("Player2", "playerfinalstage", "ninja2_final", "ninja2_idle_0",
-                       "BossCanvas", "2", active=False)
+                       "BossCanvas", "2", extra=star, active=False)
     if world == "fire":
         second["children"].append({"name": "Playergirl", "body": {"gravityScale": 0},
                                    "collider": {"size": [0.6, 1.5], "trigger": True}})
@@ -307,11 +310,12 @@ def damage_bar(cfg):
              {"name": "Fill", "rect": {"size": [490, 18]},
               "image": {"sprite": "bar_fill_red", "filled": True, "fill": 0}}]},
         lib.anchored(label("Caption", [10, 294], cfg["caption"], 20, (500, 26), lib.CREAM), top),
-        # The loadout shows the playing ninja's face beside the lives.
-        {"name": "IconRun", "position": [-420, 320],
-         "rect": {"size": [44, 44], "anchor": "top-left"}, "image": {"sprite": "ninja_icon"}},
-        {"name": "IconRun2", "active": False, "position": [-420, 320],
-         "rect": {"size": [44, 44], "anchor": "top-left"}, "image": {"sprite": "ninja2_icon"}},
+        # The loadout switches the playing ninja's face on, as on the levels' distance bar; a
+        # boss stage has no such bar, so the faces stay in a holder that is never shown.
+        {"name": "LoadoutIcons", "active": False, "children": [
+            {"name": "IconRun", "rect": {"size": [44, 44]}, "image": {"sprite": "ninja_icon"}},
+            {"name": "IconRun2", "active": False, "rect": {"size": [44, 44]},
+             "image": {"sprite": "ninja2_icon"}}]},
     ])
 
 
@@ -325,7 +329,8 @@ def intro():
          "sprite": {"sprite": "boss_shield_0", "size": [1.3, 4.8], "sortingLayer": 4},
          "animator": "boss_shield", "collider": {"size": [0.6, 4.8], "trigger": True}},
         lib.canvas(name="WarningCanvas", sort_order=1, children=[
-            {"name": "WarningText", "position": [0, 200], "children": [
+            {"name": "WarningText", "position": [0, 200], "rect": {"size": [680, 120]},
+             "image": {"sprite": "panel_dark"}, "children": [
                 {"name": "Icon", "position": [-250, 0], "rect": {"size": [80, 70]},
                  "image": {"sprite": "warning"}},
                 label("Text", [0, 0], "WARNING", 64, (400, 90), active=True),
@@ -356,7 +361,8 @@ def stage(world):
             "gameoverninja": "Canvas/GameOver/Ninja", "gameoverninjamei": "Canvas/GameOver/Ninja2",
             "nextstageninja": "Canvas/ResultScreen/Ninja",
             "nextstageninjamei": "Canvas/ResultScreen/Ninja2",
-            "iconrun": "BossCanvas/IconRun", "iconrunmei": "BossCanvas/IconRun2"}}]},
+            "iconrun": "BossCanvas/LoadoutIcons/IconRun",
+            "iconrunmei": "BossCanvas/LoadoutIcons/IconRun2"}}]},
         {"name": "Warning", "components": [{"type": cfg["intro"], "fields": {
             "Getready": "Canvas/GetReady", "warningtext": "Intro"}}]},
         intro(),

@@ -298,7 +298,7 @@ SLOTS = ["block", "kunai", "shuriken", "arrow"]  # the start screen's order
 
 WORLDS = {
     "earth": {
-        "prefix": "Level", "title": "Level %d", "rhythm": "level%d_%s",
+        "prefix": "Level", "title": "Earth %d", "rhythm": "level%d_%s",
         "music": ["music_earth", "music_earth", "music_earth2"],
         "star": "StarL%d", "completion": "nextstage", "completed": "levelcompleted",
         "exit": "portal", "exit_sprite": "portal_0", "audio": "audioearthlevel",
@@ -573,7 +573,9 @@ def hud_canvas(lv, cfg, slot_path, first_path):
         lib.pause_button(),
         {"name": "Touch", "children": [lib.controls("Controls", "Player", True),
                                        lib.controls("Controls2", player2, False)]},
-        {"name": "GetReady", "components": [{"type": "getready", "fields": {
+        # On a plate: the title and "Get ready!" stand over the playfield on any sky.
+        {"name": "GetReady", "rect": {"size": [620, 200]}, "image": {"sprite": "panel_dark"},
+         "components": [{"type": "getready", "fields": {
             "Gameplaymanager": "Gameplay", "Getready": "Canvas/GetReady",
             "copyblock": slot_path["block"], "copykunai": slot_path["kunai"],
             "copyshuriken": slot_path["shuriken"], "copyarrow": slot_path["arrow"],

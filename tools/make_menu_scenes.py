@@ -18,12 +18,12 @@ Usage: tools/make_menu_scenes.py
 """
 import os
 
+import optionslib
 import scenelib as lib
 from scenelib import (CREAM, GOLD, SHADE, canvas, click_button, cue, image, label, menu_button,
                       music)
 
 ANIM = lib.ANIM
-SLIDER_MIN = 0.0001  # above 0: 0 would be minus infinity decibels on the mixer
 
 
 # --- small builders
@@ -95,6 +95,9 @@ def splash():
     lib.write_json(os.path.join(ANIM, "splash.json"), timer, 2)
     return scene("The splash screen: the title for 2 s, then the main menu.", [
         {"name": "Splash", "animator": "splash", "components": [{"type": "Splashscreen"}]},
+        # The mixers take the stored volumes here, before the main menu's music starts.
+        {"name": "Settings", "components": [{"type": "settingsound", "fields": {
+            "audiomixer": "Music", "soundfxMixer": "SFX"}}]},
         canvas([
             backdrop(),
             image("Rays", [0, 60], (640, 640), "light_rays", color=[1, 0.9, 0.6, 0.45]),
@@ -116,12 +119,8 @@ def main_menu():
     board = "Canvas/OptionBoard"
     size = (340, 80)
 
-    def slider(name, pos, op):
-        return {"name": name, "position": pos, "rect": {"size": [320, 44]},
-                "slider": {"min": SLIDER_MIN, "max": 1, "value": 1, "onValueChanged": [
-                    {"target": "Settings", "component": "settingsound", "operation": op}]}}
-
-    return scene("The main menu: play, shop, options (music and effects volume) and exit.", [
+    return scene("The main menu: play, shop, options (sound, touch controls, keys, game) and "
+                 "exit.", [
         {"name": "Sounds", "children": [
             cue("button sound", "button"), cue("buttonback", "buttonback"),
             cue("Run", "run"), cue("Swish", "shuriken"), music("music_menu")]},
@@ -131,7 +130,7 @@ def main_menu():
         {"name": "Volumes", "components": [{"type": "Audiomanager", "fields": {
             "theme": "Sounds/Music", "kunai": "Sounds/button sound",
             "shuriken": "Sounds/buttonback", "run": "Sounds/Run", "zovivuzave": "Sounds/Swish",
-            "BGM": board + "/MusicSlider", "SFX": board + "/EffectsSlider"}}]},
+            "BGM": board + "/Sound/MusicSlider", "SFX": board + "/Sound/EffectsSlider"}}]},
         {"name": "Quit", "components": [{"type": "ExitGame"}]},
         canvas([
             backdrop(),
@@ -156,22 +155,9 @@ def main_menu():
                 menu_button("Exit", [0, -260], size, "button_grey", "buttonexit",
                             {"Button_exitclick": MENU + "Exit/Glow"}, "icon_exit", "EXIT"),
             ]},
-            {"name": "OptionBoard", "active": False, "children": [
-                shade(),
-                image("Panel", [0, 0], (640, 420), "panel_wood"),
-                label("Title", [0, 150], "Options", 52, (400, 70), GOLD),
-                image("MusicIcon", [-240, 40], (64, 64), "icon_music"),
-                label("MusicText", [-150, 40], "Music", 30, (120, 44), CREAM, align=-1),
-                slider("MusicSlider", [120, 40], "SetBGM"),
-                image("EffectsIcon", [-240, -60], (64, 64), "icon_sound"),
-                label("EffectsText", [-150, -60], "Sound", 30, (120, 44), CREAM, align=-1),
-                slider("EffectsSlider", [120, -60], "SetFX"),
-                menu_button("Close", [290, 180], (80, 80), "button_round", "buttonx",
-                            dict({"OptionBoard": board}, **MAIN_BUTTONS), icon="icon_close"),
-                # A keyboard's hint: not drawn on a phone.
-                label("Hint", [0, -160], "Esc quits the game", 22, (500, 36), [1, 1, 1, 0.7])
-                | {"tag": "KeyboardHint"},
-            ]},
+            optionslib.options_board(board, menu_button(
+                "Close", [440, 292], (76, 76), "button_round", "buttonx",
+                dict({"OptionBoard": board}, **MAIN_BUTTONS), icon="icon_close"), sound=True),
         ]),
     ])
 
@@ -179,7 +165,7 @@ def main_menu():
 def select_world():
     worlds = "Canvas/Worlds/"
     return scene("World selection: the earth world, the fire world once the stone boss's stage "
-                 "is unlocked, and back to the main menu.", [
+                 "is unlocked (the last earth level finished), and back to the main menu.", [
         {"name": "Sounds", "children": [
             cue("button sound", "button"), cue("buttonback", "buttonback"),
             cue("PortalEnter sound", "portal_enter"), cue("coin sound", "coin"),
@@ -214,8 +200,8 @@ def select_world():
                  image("FireLocked", [260, 10], (320, 320), "world_fire",
                        color=[0.35, 0.33, 0.4, 1], children=[
                            image("Lock", [0, 0], (110, 110), "icon_lock"),
-                           label("Hint", [0, -80], "Beat the stone boss", 26, (300, 40),
-                                 CREAM)]),
+                           label("Hint", [0, -80], "Finish Earth %d" % lib.LEVEL_COUNT, 26,
+                                 (300, 40), CREAM)]),
                  label("FireText", [260, -195], "Fire", 48, (300, 60), CREAM),
                  label("Comingsoon", [0, -280], "More worlds coming soon", 30, (700, 44), GOLD,
                        active=False),
@@ -255,6 +241,8 @@ def shop():
         buy = click_button("Buy", [0, -105], (150, 56), "button_green",
                            [{"target": "Canvas/Items", "component": "Shopmanager",
                              "operation": op}], text="BUY", text_size=28)
+        # Grey while it can't be pressed (too few coins, or sold).
+        buy["button"]["lockedSprite"] = "button_grey"
         # Too few coins: the press says how many are missing (the buy rules are the shop's).
         buy["button"]["onRefused"] = [{"target": "Canvas/Items", "component": "ShopPrices",
                                        "operation": "TooFewCoins", "argument": i}]
@@ -278,24 +266,38 @@ def shop():
                                       active=False)]}
 
     def picker(name, title, entries, back_op):
+        # PickerLayout (on the loadout) sizes the panel to the entries shown and keeps the
+        # close button at its corner.
         return {"name": name, "active": False, "children": [
             shade(),
-            image("Panel", [0, 0], (200 + 180 * len(entries), 360), "panel_wood"),
+            image("Panel", [0, 0], (660, 320), "panel_wood"),
             label("Title", [0, 125], title, 44, (600, 60), GOLD),
         ] + entries + [
-            click_button("Back", [90 * len(entries) + 50, 130], (76, 76), "button_round",
-                         select(back_op), icon="icon_close")]}
+            click_button("Back", [316, 166], (76, 76), "button_round", select(back_op),
+                         icon="icon_close")]}
+
+    def layout(board, entries):
+        return {"type": "PickerLayout", "fields": {
+            "panel": sel + board + "/Panel", "close": sel + board + "/Back",
+            "entries": [sel + board + "/" + e["name"] for e in entries if "button" in e]}}
 
     # The kunai is every level's weapon before any choice, so its entry is always there; the
     # others once bought (PlayerBuy). PlayerBuy's kunai entry is then only a marker of the sale.
     weapon_entries = [entry(n + "Entry", [180 * i - 270, -20], icon, n, op, active=i == 0)
                       for i, (n, icon, op) in enumerate(WEAPONS)]
     weapon_entries.append({"name": "KunaiBought", "active": False})
+    ninja_entries = [
+        entry("Ninja1Entry", [0, -20], "ninja_icon", "Kage", "selectplayer1"),
+        entry("Ninja2Entry", [90, -20], "ninja2_icon", "Mei", "selectplayer2", active=False)]
     return scene("The shop: the second ninja and the weapons for coins, the choice of ninja and "
                  "weapon for the levels, and the free reward chest.", [
         {"name": "Sounds", "children": [
             cue("cash sound", "cash"), cue("coin sound", "coin"), cue("buttonback", "buttonback"),
             music("music_menu")]},
+        # Sets the mixers from the stored volumes, as every scene's audio component does.
+        {"name": "Audio", "components": [{"type": "audioportalearth", "fields": {
+            "buttonsound": "Sounds/cash sound", "backsound": "Sounds/buttonback",
+            "naturetheme": "Sounds/Music"}}]},
         ads_manager(),
         canvas([
             backdrop(),
@@ -338,35 +340,33 @@ def shop():
                     "weaponSlot": [sel + "Weapon/Marker%d" % n for n in (1, 2, 3, 4)],
                     "ninjaMarks": [sel + "NinjaPanel/Ninja%dEntry/Chosen" % n for n in (1, 2)],
                     "weaponMarks": [sel + "WeaponPanel/%sEntry/Chosen" % n
-                                    for n, _, _ in WEAPONS]}}],
+                                    for n, _, _ in WEAPONS]}},
+                layout("NinjaPanel", ninja_entries), layout("WeaponPanel", weapon_entries)],
              "children": [
-                 image("Panel", [-160, -225], (720, 200), "panel_dark"),
-                 label("Title", [-160, -150], "Your loadout", 30, (400, 40), GOLD),
+                 image("Panel", [-150, -225], (760, 200), "panel_dark"),
+                 label("Title", [-150, -150], "Your loadout", 30, (400, 40), GOLD),
                  image("KageRun", [-440, -235], (140, 140), "ninja_run_0"),
-                 image("MeiRun", [120, -235], (140, 140), "ninja2_run_0", active=False),
+                 image("MeiRun", [145, -235], (140, 140), "ninja2_run_0", active=False),
                  # The slots picture the stored choice (LoadoutMarks), this visit's or an
                  # earlier one's.
-                 click_button("Ninja", [-250, -240], (200, 110), "button_blue",
+                 click_button("Ninja", [-262, -240], (210, 110), "button_blue",
                               select("Ninjaselect"), text=None) | {"children": [
                                   image("Marker1", [-50, 0], (80, 80), "ninja_icon"),
                                   image("Marker2", [-50, 0], (80, 80), "ninja2_icon",
                                         active=False),
                                   label("Text", [40, 0], "Ninja", 26, (100, 36), CREAM)]},
-                 click_button("Weapon", [-30, -240], (200, 110), "button_blue",
+                 click_button("Weapon", [-32, -240], (210, 110), "button_blue",
                               select("WeaponSelect"), text=None) | {"children": [
-                                  image("Marker1", [-56, 0], (64, 64), "icon_kunai",
+                                  image("Marker1", [-60, 0], (64, 64), "icon_kunai",
                                         active=False),
-                                  image("Marker2", [-56, 0], (64, 64), "icon_shuriken",
+                                  image("Marker2", [-60, 0], (64, 64), "icon_shuriken",
                                         active=False),
-                                  image("Marker3", [-56, 0], (64, 64), "icon_fuma",
+                                  image("Marker3", [-60, 0], (64, 64), "icon_fuma",
                                         active=False),
-                                  image("Marker4", [-56, 0], (64, 64), "icon_katana",
+                                  image("Marker4", [-60, 0], (64, 64), "icon_katana",
                                         active=False),
-                                  label("Text", [42, 0], "Weapon", 24, (120, 36), CREAM)]},
-                 picker("NinjaPanel", "Choose your ninja", [
-                     entry("Ninja1Entry", [-90, -20], "ninja_icon", "Kage", "selectplayer1"),
-                     entry("Ninja2Entry", [90, -20], "ninja2_icon", "Mei", "selectplayer2",
-                           active=False)], "backpanelninja"),
+                                  label("Text", [34, 0], "Weapon", 24, (120, 36), CREAM)]},
+                 picker("NinjaPanel", "Choose your ninja", ninja_entries, "backpanelninja"),
                  picker("WeaponPanel", "Choose your weapon", weapon_entries, "backpanelweapon"),
              ]},
         ]),
@@ -374,8 +374,9 @@ def shop():
 
 
 def level_select(prefix, manager, template_field, list_field, record_type, text_field,
-                 backdrop, theme):
-    """A world's level list: one record per level 1..29, level 1 unlocked by the scene."""
+                 backdrop, theme, title, boss):
+    """A world's level list under the world's name: one record per level 1..29, level 1
+    unlocked by the scene; the boss stage's button shows the boss (`boss`, a sprite)."""
     button = {
         "name": "LevelButton",
         "tag": "LevelButton",
@@ -386,9 +387,12 @@ def level_select(prefix, manager, template_field, list_field, record_type, text_
         "components": [{
             "type": "LevelButtonNew",
             "fields": {"LevelText": "./Label", "star1": "./Star1", "star2": "./Star2",
-                       "star3": "./Star3", "STAR2": None, "STAR3": None},
+                       "star3": "./Star3", "STAR2": None, "STAR3": None,
+                       "Portrait": "./Portrait"},
         }],
         "children": [
+            {"name": "Portrait", "active": False, "position": [0, 6], "rect": {"size": [88, 88]},
+             "image": {"sprite": boss}},
             {"name": "Label", "rect": {"size": [110, 60]}, "label": {"text": "", "fontSize": 40}},
             {"name": "Star1", "active": False, "position": [-35, -40], "rect": {"size": [30, 30]},
              "image": {"sprite": "star_on"}},
@@ -402,16 +406,16 @@ def level_select(prefix, manager, template_field, list_field, record_type, text_
     for n in range(1, lib.BOSS_STAGE + 1):
         records.append({
             "name": "Record%d" % n,
-            "components": [{"type": record_type, "fields": {
+            "components": [{"type": record_type, "fields": dict({
                 text_field: str(n), "Unlocked": 1 if n == 1 else 0,
-                "IsInteractable": n == 1}}],
+                "IsInteractable": n == 1}, **({"portrait": boss} if n == lib.BOSS_STAGE else {}))}],
         })
     sounds = [cue("button sound", "button"), cue("buttonback", "buttonback"), music(theme)]
     objects = [{"name": "Sounds", "children": sounds}]
-    if prefix == "Level":  # the earth world's menu scene applies the stored volumes
-        objects.append({"name": "Audio", "components": [{"type": "audioportalearth", "fields": {
-            "buttonsound": "Sounds/button sound", "backsound": "Sounds/buttonback",
-            "naturetheme": "Sounds/Music"}}]})
+    # The menu scene's audio component sets the mixers from the stored volumes (both worlds).
+    objects.append({"name": "Audio", "components": [{"type": "audioportalearth", "fields": {
+        "buttonsound": "Sounds/button sound", "backsound": "Sounds/buttonback",
+        "naturetheme": "Sounds/Music"}}]})
     # Back to the world selection, bottom left below the list (base scale 1: its hover look
     # is the absolute scale (1, 1)).
     back = {"name": "Back", "position": [-570, -300],
@@ -426,7 +430,9 @@ def level_select(prefix, manager, template_field, list_field, record_type, text_
             canvas([
                 {"name": "Backdrop", "rect": {"size": [1280, 720], "anchor": "fill"},
                  "image": {"sprite": backdrop}},
-                {"name": "Spacer", "rect": {"size": [1100, 600]}},
+                lib.anchored(label("Title", [0, 310], title, 52, (600, 70), GOLD), "top"),
+                # Below the title: four rows of eight.
+                {"name": "Spacer", "position": [0, -36], "rect": {"size": [1100, 560]}},
                 back,
             ]),
             {"name": "Records", "active": False, "children": records},
@@ -446,10 +452,10 @@ def main():
     # The level lists (written as they always were, two spaces an indent).
     lib.write_json(lib.scene_path("SelectLevelEarth"), level_select(
         "Level", "LevelManagerNew", "levelbutton", "LevelList", "Level", "LevelText", "bg_earth",
-        "music_earth"), 2)
+        "music_earth", "Earth", "boss_stone_idle_0"), 2)
     lib.write_json(lib.scene_path("SelectLevelFire"), level_select(
         "Fire", "LevelManagerFire", "Firebutton", "FireList", "Fire", "FireText", "bg_fire",
-        "music_fire"), 2)
+        "music_fire", "Fire", "boss_wizard_idle_0"), 2)
 
 
 if __name__ == "__main__":

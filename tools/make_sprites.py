@@ -27,6 +27,35 @@ def ring(x, y, r, wd, c): return {"ring": [x, y, r, wd], "color": c}
 def grad(x, y, w, h, a, b): return {"gradient": [x, y, w, h], "from": a, "to": b}
 def noise(x, y, w, h, c, dens, seed): return {"noise": [x, y, w, h], "color": c, "density": dens, "seed": seed}
 
+# A light rim inside the dark outline keeps a silhouette apart from any backdrop: the dark
+# outline against a bright sky, the light rim against a dark one (the two differ by over 10:1,
+# so one of them stands 3.8:1 or more off any colour behind it).
+RIM = "#f4ead8"
+
+def moved(sh, dx, dy):
+    """The shape shifted by (dx, dy) pixels."""
+    d = dict(sh)
+    for key, xy in (("rect", 2), ("circle", 2), ("ellipse", 2), ("ring", 2), ("gradient", 2), ("line", 4), ("poly", 0)):
+        if key in d:
+            v = list(d[key])
+            n = len(v) if key == "poly" else xy
+            for i in range(n):
+                v[i] += dx if i % 2 == 0 else dy
+            d[key] = [round(x, 2) for x in v]
+    return d
+
+def rimmed(shapes, colour=RIM, corners=True):
+    """`shapes` over a copy of them grown by one pixel all round in `colour` (without
+    `corners`, grown sideways and up and down only: a thinner rim, half the shapes)."""
+    rim = []
+    steps = ((-1, 0), (1, 0), (0, -1), (0, 1)) + (((-1, -1), (1, -1), (-1, 1), (1, 1)) if corners else ())
+    for sh in shapes:
+        if sh.get("color", "").endswith("00") and len(sh.get("color", "")) == 9 or "noise" in sh:
+            continue  # holes and speckles have no rim
+        for dx, dy in steps:
+            rim.append(dict(moved(sh, dx, dy), color=colour))
+    return rim + shapes
+
 # ---------------------------------------------------------------- ninjas
 NINJA = {"cloth": "#2b3350", "cloth_hi": "#3f4a70", "band": "#d8413a", "skin": "#f1c27d",
          "belt": "#d8413a", "eye": "#1b1622", "blade": "#dfe8f0"}
@@ -63,7 +92,7 @@ def ninja(p, pose):
     if "star" in pose:
         shapes += [circ(*pose["star"], 2.0, "#c9d3dc")]
     shapes += [line(sx, sy, *fa, 3.0, p["cloth_hi"]), circ(*fa, 1.5, p["skin"])]
-    return shapes
+    return rimmed(shapes)
 
 def leg(hip, knee, foot): return (knee, foot)
 
@@ -346,6 +375,8 @@ sprite("star_off", 16, 16, [star5(8, 8.5, 7.5, 3.2, "#4a4a5c"), star5(8, 8.5, 4.
 # ---------------------------------------------------------------- panels, buttons, bars (nine-slice: borders stay crisp)
 sprite("panel", 24, 24, [rect(0, 0, 24, 24, "#c98b1e"), rect(1, 1, 22, 22, "#3a3152"), rect(2, 2, 20, 20, "#4a3f68"),
                          rect(2, 2, 20, 2, "#5a4f7c")], outline=INK, slice=5)
+# Behind the HUD's counters: dark enough under white text on the brightest sky (7:1 over white).
+sprite("hud_plate", 12, 12, [rect(1, 0, 10, 12, "#1b1622c8"), rect(0, 1, 12, 10, "#1b1622c8"), rect(1, 1, 10, 1, "#3a3152c8")], outline=None, slice=3)
 sprite("panel_dark", 24, 24, [rect(0, 0, 24, 24, "#1b1622d0"), rect(1, 1, 22, 22, "#2a2440d0")], outline=None, slice=4)
 sprite("panel_wood", 24, 24, [rect(0, 0, 24, 24, "#5a3a22"), rect(2, 2, 20, 20, "#a0683a"), rect(2, 8, 20, 1, "#8a5a32"),
                               rect(2, 15, 20, 1, "#8a5a32"), rect(2, 2, 20, 1, "#c08850")], outline=INK, slice=5)
@@ -781,7 +812,7 @@ def look_props():
         sprite("prop_lava_fall_%d" % f, 26, 54, sh, outline="#120a0c")
 
 
-def particles(name, frames, count, seed, shape, fall, W=192, H=120):
+def particles(name, frames, count, seed, shape, fall, W=256, H=160):
     """An overlay of `count` particles in `frames` frames; each frame moves them `fall` pixels
     down (negative: up), wrapping, so the frames loop. shape(rng) gives one particle's shapes
     at (0, 0) as functions of its position."""
@@ -800,32 +831,32 @@ def particles(name, frames, count, seed, shape, fall, W=192, H=120):
 def look_weather():
     def streak(length, col):
         return lambda rng: (lambda x, y: [line(x, y, x - length * 0.35, y + length, 1, col)])
-    particles("weather_rain", 3, 70, 1, streak(7, "#c8d8f0a0"), 40)
-    particles("weather_storm", 3, 130, 2, streak(10, "#b8c8e0c0"), 40)
-    particles("weather_snow", 3, 80, 3, lambda rng: (lambda x, y, r=rng.choice([0.6, 1.0]): [circ(x, y, r, "#ffffffe0")]), 40)
-    particles("weather_petals", 3, 40, 4, lambda rng: (lambda x, y, c=rng.choice(["#f8a8c8e0", "#ffd0e0e0"]): [rect(x, y, 2, 1, c)]), 40)
-    particles("weather_leaves", 3, 36, 5, lambda rng: (lambda x, y, c=rng.choice(["#e87a30e0", "#d8502ae0", "#f0b040e0"]): [rect(x, y, 2, 2, c)]), 40)
-    particles("weather_fireflies", 2, 34, 6, lambda rng: (lambda x, y, on=rng.random() < 0.5: [circ(x, y, 1.6, "#e8ff8040"), rect(x - 0.5, y - 0.5, 1, 1, "#f0ffa0")]), 0)
-    particles("weather_ash", 3, 90, 7, lambda rng: (lambda x, y, c=rng.choice(["#c8c0b8c0", "#8a8280c0", "#e0d8d0a0"]): [rect(x, y, 1, 1, c)]), 40)
-    particles("weather_embers", 3, 60, 8, lambda rng: (lambda x, y, c=rng.choice(["#ffb040e0", "#ff7a1ae0", "#ffe080e0"]): [rect(x, y, 1, 1, c), circ(x, y, 1.5, c[:7] + "40")]), -40)
+    particles("weather_rain", 3, 110, 1, streak(9, "#c8d8f0a0"), 53)
+    particles("weather_storm", 3, 200, 2, streak(13, "#b8c8e0c0"), 53)
+    particles("weather_snow", 3, 130, 3, lambda rng: (lambda x, y, r=rng.choice([0.6, 1.0]): [circ(x, y, r, "#ffffffe0")]), 53)
+    particles("weather_petals", 3, 70, 4, lambda rng: (lambda x, y, c=rng.choice(["#f8a8c8e0", "#ffd0e0e0"]): [rect(x, y, 2, 1, c)]), 53)
+    particles("weather_leaves", 3, 60, 5, lambda rng: (lambda x, y, c=rng.choice(["#e87a30e0", "#d8502ae0", "#f0b040e0"]): [rect(x, y, 2, 1, c), rect(x + 0.5, y + 1, 1, 1, c)]), 53)
+    particles("weather_fireflies", 2, 60, 6, lambda rng: (lambda x, y, on=rng.random() < 0.5: [rect(x - 1, y, 3, 1, "#e8ff8050"), rect(x, y - 1, 1, 3, "#e8ff8050"), rect(x, y, 1, 1, "#f4ffb0")]), 0)
+    particles("weather_ash", 3, 150, 7, lambda rng: (lambda x, y, c=rng.choice(["#c8c0b8c0", "#8a8280c0", "#e0d8d0a0"]): [rect(x, y, 1, 1, c)]), 53)
+    particles("weather_embers", 3, 90, 8, lambda rng: (lambda x, y, c=rng.choice(["#ffb040e0", "#ff7a1ae0", "#ffe080e0"]): [rect(x, y, 1, 1, c)]), -53)
     sh = []
     rng = random.Random(9)
-    for _ in range(18):
-        x, y = rng.uniform(0, 192), rng.uniform(60, 110)
-        for dx in (-192, 0, 192):
-            sh.append(ell(x + dx, y, rng.uniform(20, 40), rng.uniform(3, 6), "#ffffff30"))
-    sprite("weather_fog", 192, 120, sh, outline=None, wrap=True, overlay=True)
+    for _ in range(22):
+        x, y = rng.uniform(0, 256), rng.uniform(80, 148)
+        for dx in (-256, 0, 256):
+            sh.append(ell(x + dx, y, rng.uniform(26, 52), rng.uniform(4, 8), "#ffffff30"))
+    sprite("weather_fog", 256, 160, sh, outline=None, wrap=True, overlay=True)
     sh = []
-    for _ in range(16):
-        x, y = rng.uniform(0, 192), rng.uniform(10, 100)
-        for dx in (-192, 0, 192):
-            sh.append(ell(x + dx, y, rng.uniform(18, 36), rng.uniform(4, 8), "#1a141440"))
-    sprite("weather_smoke", 192, 120, sh, outline=None, wrap=True, overlay=True)
+    for _ in range(20):
+        x, y = rng.uniform(0, 256), rng.uniform(12, 134)
+        for dx in (-256, 0, 256):
+            sh.append(ell(x + dx, y, rng.uniform(24, 48), rng.uniform(5, 10), "#1a141440"))
+    sprite("weather_smoke", 256, 160, sh, outline=None, wrap=True, overlay=True)
     sh = []
-    for _ in range(6):
-        x, y = rng.uniform(20, 190), rng.uniform(4, 50)
-        sh += [line(x, y, x - 14, y + 7, 1, "#ff9a4060"), line(x - 4, y + 2, x - 14, y + 7, 1, "#ffd08080"), rect(x - 1, y - 1, 2, 2, "#ffe0a0")]
-    sprite("weather_meteors", 192, 120, sh, outline=None, wrap=True, overlay=True)
+    for _ in range(7):
+        x, y = rng.uniform(24, 250), rng.uniform(6, 66)
+        sh += [line(x, y, x - 20, y + 10, 1, "#ff9a4060"), line(x - 5, y + 2.5, x - 20, y + 10, 1, "#ffd08080"), rect(x - 1, y - 1, 2, 2, "#ffe0a0")]
+    sprite("weather_meteors", 256, 160, sh, outline=None, wrap=True, overlay=True)
 
 
 def look_grounds():
@@ -850,6 +881,55 @@ def look_grounds():
                                     line(10, 4, 14, 8, 1.2, "#ffc040"), circ(12, 12, 1.2, "#ffb030")], outline=None, wrap=True)
     sprite("ground_magma_deep", 16, 16, [rect(0, 0, 16, 16, "#1e0c0a"), noise(0, 0, 16, 16, "#140806", 0.2, 38), line(3, 2, 5, 6, 1, "#d8501c"),
                                          line(10, 9, 13, 12, 1, "#d8501c"), circ(7, 12, 1, "#ff8a20")], outline=None, wrap=True)
+
+
+def scaled(sh, k, pad):
+    """The shape at k times the size, moved by `pad` pixels right and down."""
+    d = dict(sh)
+    for key in ("rect", "circle", "ellipse", "ring", "gradient", "line", "poly", "noise"):
+        if key in d:
+            v = list(d[key])
+            if key == "poly":
+                v = [x * k + pad for x in v]
+            elif key == "line":
+                v = [x * k + pad for x in v]
+            elif key in ("rect", "gradient", "noise"):
+                v = [v[0] * k + pad, v[1] * k + pad, v[2] * k, v[3] * k]
+            elif key == "circle":
+                v = [v[0] * k + pad, v[1] * k + pad, v[2] * k]
+            elif key == "ellipse":
+                v = [v[0] * k + pad, v[1] * k + pad, v[2] * k, v[3] * k]
+            elif key == "ring":
+                v = [v[0] * k + pad, v[1] * k + pad, v[2] * k, v[3] * k]
+            d[key] = [round(x, 2) for x in v]
+    if "width" in d:
+        d["width"] = round(d["width"] * k, 2)
+    return d
+
+
+def with_rim(name, rim=RIM):
+    """Gives a catalogue sprite the light rim inside its dark outline, on a canvas of twice the
+    detail (so the two make a thin line) and two pixels wider each side: the sprite keeps its
+    size in the scene, its drawing a little smaller inside it."""
+    d = S[name]
+    w, h = d["size"]
+    d["shapes"] = rimmed([scaled(sh, 2, 2) for sh in d["shapes"]], rim, corners=False)
+    d["size"] = [2 * w + 4, 2 * h + 4]
+    d.setdefault("outline", INK)
+    if "y_offset" in d:
+        d["y_offset"] = d["y_offset"] * 2
+
+
+# What must stand apart from any backdrop: the hazards, the bosses and their throws, and the
+# props on the ground.
+RIMMED = ("arrow", "block", "block_spin_", "hazard_kunai", "hazard_shuriken", "fire_", "fireball_", "meteor",
+          "firestone", "stone", "pillar_", "column_fire", "boss_stone_", "boss_wizard_", "prop_")
+
+
+def rim_what_must_stand_out():
+    for name in list(S):
+        if name.startswith(RIMMED) and "splash" not in name:
+            with_rim(name)
 
 
 def level_look_sprites():
@@ -936,6 +1016,7 @@ def motion_frames():
                 for k in range(5)], outline=None)
 
 motion_frames()
+rim_what_must_stand_out()
 
 with open(OUT, "w") as f:
     f.write('{\n  "comment": "Sprites as drawing recipes on a small pixel canvas (y down). Generated by tools/make_sprites.py; shapes: rect [x,y,w,h], circle [x,y,r], ellipse [x,y,rx,ry], line [x0,y0,x1,y1] + width, poly [x,y,...], ring [x,y,r,width], gradient [x,y,w,h] from..to (vertical), noise [x,y,w,h] + density + seed. Colours #rrggbb or #rrggbbaa; alpha 00 cuts a hole. outline: a one-pixel rim in that colour around the opaque pixels. slice: nine-slice border in pixels. wrap: repeats (backdrops, tiles). overlay: repeating art drawn over other art (weather, stars), see-through by design. y_offset: shifts the drawing down (bobbing frames).",\n')

@@ -241,23 +241,31 @@ def pause_button(board="Canvas/PauseBoard", controller="Canvas/Touch"):
 
 
 def pause_board(scene, controller="Canvas/Touch", menu="SelectLevelEarth"):
-    """Shown from the pause press; resume, retry, or back to the level list."""
+    """Shown from the pause press; resume, retry, the options, or back to the level list."""
+    import optionslib  # it builds on this module
     board = "Canvas/PauseBoard"
-    resume = round_button("ResumeButton", [150, -30], "icon_play", "buttonresume", {
+    resume = round_button("ResumeButton", [225, -30], "icon_play", "buttonresume", {
         "PapanPause": board, "button_resumeclick": board + "/ResumeButton/Glow",
         "pausebutton": "Canvas/ButtonPause", "controller": controller}, 120, "button_green")
     resume["button"]["shortcut"] = "p"  # P pauses and P resumes
+    own = ["Panel", "Title", "HomeButton", "RetryButton", "OptionsButton", "ResumeButton",
+           "HomeText", "RetryText", "OptionsText", "ResumeText"]
+    options = board + "/OptionBoard"
     return {"name": "PauseBoard", "active": False, "children": [
         {"name": "Shade", "rect": {"size": [1280, 720], "anchor": "fill"},
          "image": {"sprite": "white", "color": SHADE}},
-        {"name": "Panel", "rect": {"size": [560, 360]}, "image": {"sprite": "panel_wood"}},
+        {"name": "Panel", "rect": {"size": [700, 360]}, "image": {"sprite": "panel_wood"}},
         label("Title", [0, 110], "Paused", 56, (400, 70), active=True),
-        home_button([-150, -30], 120, menu),
-        retry_button("PauseBoard", [0, -30], scene, 120),
+        home_button([-225, -30], 120, menu),
+        retry_button("PauseBoard", [-75, -30], scene, 120),
+        optionslib.options_button("OptionsButton", [75, -30], options),
         resume,
-        label("HomeText", [-150, -120], "Levels", 26, (140, 36), active=True),
-        label("RetryText", [0, -120], "Retry", 26, (140, 36), active=True),
-        label("ResumeText", [150, -120], "Resume", 26, (140, 36), active=True),
+        label("HomeText", [-225, -120], "Levels", 26, (140, 36), active=True),
+        label("RetryText", [-75, -120], "Retry", 26, (140, 36), active=True),
+        label("OptionsText", [75, -120], "Options", 26, (140, 36), active=True),
+        label("ResumeText", [225, -120], "Resume", 26, (140, 36), active=True),
+        optionslib.options_board(options, optionslib.close_button(options),
+                                 hides=[board + "/" + n for n in own]),
     ]}
 
 
@@ -266,8 +274,11 @@ LIFE_STARS = ["Canvas/LifeStars/Star%d" % i for i in (1, 2, 3)]
 
 def hud():
     """Lives, top left, with a star for each life left under them (the lives component lights
-    them), and the coin balance, top right."""
+    them), and the coin balance, top right, each on a dark plate so that the white counters
+    read on any sky."""
     return [
+        {"name": "LivesPlate", "position": [-540, 298],
+         "rect": {"size": [180, 104], "anchor": "top-left"}, "image": {"sprite": "hud_plate"}},
         {"name": "Heart", "position": [-590, 320],
          "rect": {"size": [48, 48], "anchor": "top-left"}, "image": {"sprite": "icon_heart"}},
         {"name": "LifeText", "position": [-510, 320],
@@ -277,8 +288,8 @@ def hud():
             {"name": "Star%d" % (i + 1), "active": False, "position": [-32 + 32 * i, 0],
              "rect": {"size": [30, 30], "anchor": "top-left"}, "image": {"sprite": "star_on"}}
             for i in range(3)]},
-        {"name": "CoinPanel", "position": [540, 320],
-         "rect": {"size": [180, 50], "anchor": "top-right"},
+        {"name": "CoinPanel", "position": [530, 320],
+         "rect": {"size": [196, 60], "anchor": "top-right"}, "image": {"sprite": "hud_plate"},
          "components": [{"type": "coinpanel",
                          "fields": {"cointext": "Canvas/CoinPanel/CoinText"}}],
          "children": [
@@ -342,6 +353,10 @@ def result_screen(title, scene, completion, controllers, next_fields, menu="Sele
                              dict({"Button_nextlevelclick":
                                    "Canvas/ResultScreen/NextButton/Glow"}, **next_fields[1]),
                              110, "button_green"),
+                # Named as on the pause board.
+                label("HomeText", [-60, -196], "Levels", 26, (140, 36), active=True),
+                label("RetryText", [70, -196], "Retry", 26, (140, 36), active=True),
+                label("NextText", [200, -196], "Next", 26, (140, 36), active=True),
             ]}
 
 
@@ -357,6 +372,8 @@ def game_over_screen(scene, controllers, menu="SelectLevelEarth"):
                  "rect": {"size": [100, 100]}, "image": {"sprite": "ninja2_icon"}},
                 home_button([-80, -110], 110, menu),
                 retry_button("GameOver", [80, -110], scene, 110),
+                label("HomeText", [-80, -184], "Levels", 26, (140, 36), active=True),
+                label("RetryText", [80, -184], "Retry", 26, (140, 36), active=True),
             ]}
 
 

@@ -2,13 +2,14 @@
 # Installs the Debian packages the build needs, only those that are missing.
 #   tools/setup.sh         the native build and its tests
 #   tools/setup.sh --web   also the browser build and its tests (Emscripten, binaryen's wasm-opt,
-#                          brotli, Chromium, Firefox ESR, WebKitGTK's WebDriver, Node)
+#                          brotli, fontTools, Chromium, Firefox ESR, WebKitGTK's WebDriver, Node)
 set -euo pipefail
 pkgs=(g++ cmake make pkg-config libbox2d-dev nlohmann-json3-dev libgtest-dev libgmock-dev
       libbenchmark-dev libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libsdl2-image-dev
       fonts-dejavu-core xvfb xauth xdotool python3 git strace)
 if [ "${1:-}" = "--web" ]; then
-  pkgs+=(emscripten binaryen brotli dpkg-dev ccache chromium firefox-esr webkit2gtk-driver)
+  pkgs+=(emscripten binaryen brotli fonttools dpkg-dev ccache chromium firefox-esr
+        webkit2gtk-driver)
   # Node may come from elsewhere with its own npm (Debian's npm would conflict with it).
   command -v node >/dev/null || pkgs+=(nodejs)
   command -v npm >/dev/null || pkgs+=(npm)

@@ -28,6 +28,20 @@ var Module = (function () {
       a === '--replay';
   });
   var playing = false;  // tapped in, and the run goes on
+  // Without WebGL the game draws with SDL's software renderer, whose picture is as large as the
+  // canvas in CSS pixels: the canvas is then made that size (the browser scales it up), so that
+  // the picture fills it and the touches land where it is drawn.
+  var probe = document.createElement('canvas');
+  if (!(probe.getContext('webgl') || probe.getContext('experimental-webgl'))) {
+    Object.defineProperty(window, 'devicePixelRatio', { get: function () { return 1; }, configurable: true });
+  }
+  probe = null;
+  // SDL cancels every touch event it handles, also the touchcancel that cannot be cancelled
+  // (Chromium then warns at each one): such a cancel does nothing, so it is not made.
+  var cancel = Event.prototype.preventDefault;
+  Event.prototype.preventDefault = function () {
+    if (this.cancelable) cancel.call(this);
+  };
   // The picture is drawn at no more than twice the CSS pixels: the game looks the same, and a
   // phone's GPU fills far fewer pixels (a 2.625x phone's 2401x1081 becomes 1830x824).
   if ((window.devicePixelRatio || 1) > 2) {
@@ -62,37 +76,40 @@ var Module = (function () {
     bar.setAttribute('aria-valuenow', String(percent));
   }
 
-  // The whole body of `name`, counting its (decoded) bytes as they come.
-  function download(name) {
-    return fetch(name).then(function (response) {
-      if (!response.ok) throw new Error(name + ': ' + response.status + ' ' + response.statusText);
-      if (!response.body || !response.body.getReader) {
-        return response.arrayBuffer().then(function (b) {
-          loaded[name] = b.byteLength;
-          progress();
-          return b;
-        });
-      }
-      var reader = response.body.getReader(), chunks = [], size = 0;
-      function pump() {
-        return reader.read().then(function (r) {
-          if (r.done) return;
-          chunks.push(r.value);
-          size += r.value.byteLength;
-          loaded[name] = size;
-          progress();
-          return pump();
-        });
-      }
-      return pump().then(function () {
-        var all = new Uint8Array(size), at = 0;
-        chunks.forEach(function (c) { all.set(c, at); at += c.byteLength; });
-        // A build whose sizes were not stamped: the bar ends full all the same.
-        if (!BUILD.files[name]) { total += size; }
+  // Counts the (decoded) bytes of `response`'s body as they come; resolves with the whole body
+  // (or, with `keep` false, with nothing: a copy that is only counted).
+  function count(name, response, keep) {
+    if (!response.ok) throw new Error(name + ': ' + response.status + ' ' + response.statusText);
+    if (!response.body || !response.body.getReader) {
+      return response.arrayBuffer().then(function (b) {
+        loaded[name] = b.byteLength;
         progress();
-        return all.buffer;
+        return b;
       });
+    }
+    var reader = response.body.getReader(), chunks = [], size = 0;
+    function pump() {
+      return reader.read().then(function (r) {
+        if (r.done) return;
+        if (keep) chunks.push(r.value);
+        size += r.value.byteLength;
+        loaded[name] = size;
+        progress();
+        return pump();
+      });
+    }
+    return pump().then(function () {
+      // A build whose sizes were not stamped: the bar ends full all the same.
+      if (!BUILD.files[name]) total += size;
+      progress();
+      if (!keep) return null;
+      var all = new Uint8Array(size), at = 0;
+      chunks.forEach(function (c) { all.set(c, at); at += c.byteLength; });
+      return all.buffer;
     });
+  }
+  function download(name) {
+    return fetch(name).then(function (response) { return count(name, response, true); });
   }
 
   function failed(what) {
@@ -101,12 +118,25 @@ var Module = (function () {
     say('The game could not load (' + what + '). Check the connection and reload the page.');
   }
 
-  var wasm = download('emberstone.wasm');
+  // The .wasm compiles while it downloads, from the response itself (so that the browser can
+  // also keep its compiled code); a copy of the response is only counted.
+  var wasmResponse = fetch('emberstone.wasm');
+  var wasm = wasmResponse.then(function (response) {
+    var streams = WebAssembly.instantiateStreaming && response.ok && response.clone;
+    var counted = count('emberstone.wasm', streams ? response.clone() : response, !streams);
+    return streams ? counted.then(function () { return response; }) : counted;
+  });
   var data = download('emberstone.data');
   var script = download('emberstone.js');
   module.instantiateWasm = function (imports, receive) {
-    wasm.then(function (bytes) { return WebAssembly.instantiate(bytes, imports); })
-      .then(function (out) { receive(out.instance, out.module); })
+    function fromBytes(bytes) { return WebAssembly.instantiate(bytes, imports); }
+    wasmResponse.then(function (response) {
+      if (!(WebAssembly.instantiateStreaming && response.ok && response.clone)) return wasm.then(fromBytes);
+      // A server that does not say application/wasm: compiled from the bytes instead.
+      return WebAssembly.instantiateStreaming(response, imports).catch(function () {
+        return fetch('emberstone.wasm').then(function (r) { return r.arrayBuffer(); }).then(fromBytes);
+      });
+    }).then(function (out) { receive(out.instance, out.module); })
       .catch(function (e) { failed(String(e && e.message || e)); });
     return {};
   };
@@ -199,6 +229,19 @@ var Module = (function () {
     if (module._ember_web_back) module._ember_web_back();
   });
 
+  // --- the picture: a lost WebGL context, or none at all
+
+  // A phone may take the GPU back: the page keeps the context restorable (preventDefault), the
+  // game holds (a level's pause board), and makes its renderer and textures anew once it is back.
+  canvas.addEventListener('webglcontextlost', function (e) {
+    e.preventDefault();
+    if (module._ember_web_context) module._ember_web_context(0);
+  });
+  canvas.addEventListener('webglcontextrestored', function () {
+    if (module.emberForgetGL) module.emberForgetGL();
+    if (module._ember_web_context) module._ember_web_context(1);
+  });
+
   // --- leaving the tab
 
   var suspendedByUs = false;
@@ -232,6 +275,24 @@ var Module = (function () {
       l.addEventListener('release', function () { if (lock === l) lock = null; });
     }).catch(function () { /* refused (battery saver): the screen may dim */ });
   }
+
+  // --- keeping the save
+
+  // After the first level won (a star record in the store), the browser is asked to keep the
+  // page's storage through its clean-ups; asked once a page load, and only then.
+  var persistAsked = false;
+  module.onEmberSaved = function () {
+    if (persistAsked || automated || !navigator.storage || !navigator.storage.persist) return;
+    var text;
+    try {
+      text = module.FS.readFile('/data/prefs.json', { encoding: 'utf8' });
+    } catch (e) {
+      return;
+    }
+    if (!/_lifeScoreCount"\s*:\s*\{[^}]*"value"\s*:\s*[1-9]/.test(text)) return;
+    persistAsked = true;
+    navigator.storage.persist().catch(function () { /* the browser decides */ });
+  };
 
   // --- the end of a run
 

@@ -13,7 +13,7 @@
 // - When the run ends, after all its other output and once the store is in IndexedDB, the
 //   console gets "emberstone: exit N" (and Module.emberExitCode is N).
 
-/* global Module, FS, IDBFS, MEMFS, addRunDependency, removeRunDependency */
+/* global Module, FS, IDBFS, MEMFS, Browser, GL, addRunDependency, removeRunDependency */
 (function () {
   'use strict';
   var query = new URLSearchParams(location.search);
@@ -52,8 +52,10 @@
       settled = true;
       memoryOnly = true;
       // A load that answers later must not write under the running game: a plain folder instead.
-      FS.unmount('/data');
-      FS.mount(MEMFS, {}, '/data');
+      try {
+        FS.unmount('/data');
+        FS.mount(MEMFS, {}, '/data');
+      } catch (e) { /* the store folder as it is: the run is in memory all the same */ }
       console.error('emberstone: the saved store did not load from IndexedDB within ' +
                     kLoadLimitMs / 1000 + ' s; playing with a store in memory only (nothing is saved)');
       Module.emberStoreNotice = 'Your saved progress could not be read (the browser\'s storage does ' +
@@ -93,6 +95,7 @@
     if (err) console.error('emberstone: cannot write the store to IndexedDB (' + err + ')');
     syncing = false;
     Module.emberSyncs += 1;
+    if (!err && Module.onEmberSaved) Module.onEmberSaved();
     done.forEach(function (f) { f(); });
     if (pending) sync();
   }
@@ -116,6 +119,18 @@
       Module.emberExitCode = code;
       console.log('emberstone: exit ' + code);
       if (Module.onEmberExit) Module.onEmberExit(code);
+    });
+  };
+
+  // A restored WebGL context has none of the lost one's objects: the GL layer forgets them, so
+  // that the renderer's deletes of the old ones are quiet no-ops (WebGL would call each one an
+  // INVALID_OPERATION).
+  Module.emberForgetGL = function () {
+    if (typeof GL === 'undefined') return;
+    ['buffers', 'programs', 'framebuffers', 'renderbuffers', 'textures', 'shaders', 'vaos',
+     'queries', 'samplers'].forEach(function (table) {
+      var t = GL[table];
+      if (t) for (var i = 0; i < t.length; ++i) t[i] = null;
     });
   };
 
@@ -156,10 +171,14 @@
   // when the page comes back); a page that is really closed just saves.
   var frozen = false;
   window.addEventListener('pagehide', function (e) {
-    hidden();
+    if (e.persisted) frozen = true;  // no new IndexedDB work from here on (WebKit: before hidden)
+    hidden();  // the store committed; into the cache, its write waits for the page's return
     if (!e.persisted) return;
-    frozen = true;
-    live.forEach(function (tx) { try { tx.abort(); } catch (x) { /* already over */ } });
+    live.forEach(function (tx) {
+      // Ended quietly: the sync it belongs to is forgotten below.
+      tx.oncomplete = tx.onerror = tx.onabort = null;
+      try { tx.abort(); } catch (x) { /* already over */ }
+    });
     live = [];
     var db = typeof IDBFS !== 'undefined' && IDBFS.dbs && IDBFS.dbs['/data'];
     if (db) {
@@ -176,5 +195,10 @@
     if (!e.persisted) return;
     frozen = false;
     if (pending) request();  // reopens the database
+    // The frame callback that was due when the page froze may never come (WebKit drops it):
+    // the game's loop starts again, and any late one of the old loop comes to nothing.
+    if (typeof Browser !== 'undefined' && Browser.mainLoop.func && Module.emberExitCode === null) {
+      Browser.mainLoop.resume();
+    }
   });
 })();

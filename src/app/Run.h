@@ -4,51 +4,50 @@
 //   int early = app::setUp(run, argc, argv);   // >= 0: the run is already over, with that code
 //   while (app::frameStep(run)) {}             // or one call per browser frame
 //   int code = app::finishStep(run);           // bot line, screenshot, dump, store commit
+//
+// The set-up goes in stages (SetUp.h), shared by every kind of run; then main.cpp chooses the
+// run's driver (Driver.h), which steps it and closes it.
 #pragma once
 
-#include <functional>
 #include <memory>
 
 #include "app/CommandLine.h"
-#if __has_include("bot/Bot.h")
-#include "bot/Bot.h"
-#define EMBER_BOT 1
-#endif
+#include "app/Driver.h"
 #include "engine/automation/Automation.h"
 #include "engine/automation/Recorder.h"
 #include "engine/automation/Replayer.h"
 #include "engine/replay/Recording.h"
 #include "engine/scene/Engine.h"
-#if defined(EMBER_HAVE_SDL) && __has_include("engine/sdl/SdlApp.h")
+#ifdef EMBER_HAVE_SDL
 #include "app/WindowBackEnd.h"
-#define EMBER_WINDOW 1
+#include "engine/render/Feedback.h"
 #endif
 
 namespace emberstone::app {
 
 struct Run {
-  // Headless: one logic frame a step. Window: one display frame a step. Screenshot: headless
-  // frames, the picture drawn at the finish. Bot: the bot's keys, then one logic frame a step.
-  enum class Mode { Headless, Window, Screenshot, Bot };
+  // Headless and Replay: one logic frame a step. Window: one display frame a step. Screenshot:
+  // headless frames, the picture drawn at the finish. Bot: the bot's keys, then one logic frame.
+  enum class Mode { Headless, Replay, Window, Screenshot, Bot };
   Mode mode = Mode::Headless;
   Options opt;
   std::unique_ptr<ember::Engine> world;
   std::unique_ptr<ember::Script> script;
-  std::unique_ptr<ember::Automation> automation;
-  std::function<bool(ember::Engine&)> perFrame;  // the automation step before each logic frame
-#ifdef EMBER_BOT
-  std::unique_ptr<Bot> bot;
-#endif
-#ifdef EMBER_WINDOW
+  bool wantWindow = false;      // a player's window (neither --headless nor --screenshot)
+  bool adsFromContent = false;  // the ad identifiers come from the content's settings
+#ifdef EMBER_HAVE_SDL
   const ember::sdl::BackEnd* backEnd = nullptr;  // for a window or a screenshot
-  std::unique_ptr<ember::sdl::Session> window;
+  ember::sdl::Session* window =
+      nullptr;  // the window driver's, while it is open (the page reads it)
+  // The drawn-only feedback effects, made only for a run that draws (a window, a picture).
+  std::unique_ptr<ember::Feedback> feedback;
 #endif
-  int code = 0;  // set by a failing script line
   // Recording (--record FILE, a player's window session) or replaying (--replay FILE); after the
   // world, so that they go first.
   ember::Recording replay;
   std::unique_ptr<ember::Recorder> recorder;
   std::unique_ptr<ember::Replayer> replayer;
+  std::unique_ptr<Driver> driver;  // last: it goes before what it drives
 };
 
 // Reads the command line, loads the content and the first scene, opens the window where one is

@@ -4,15 +4,16 @@
 // "emberstone: exit N" once the finish step's store commit is in IndexedDB.
 //
 // Pacing: a window run steps once per animation frame (its own pacer decides how many logic
-// frames are due). A run without a window (--headless, --autoplay, --screenshot) runs logic
-// frames back to back for up to kBatchMs of each browser frame, then yields (with --realtime,
-// one logic frame a browser frame).
+// frames are due, and the step presents only when the picture changed). A run without a window
+// (--headless, --autoplay, --screenshot) runs logic frames back to back for up to kBatchMs of each
+// browser frame, then yields (with --realtime, one logic frame a browser frame).
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
 #include <cstdio>
 
 #include "app/Run.h"
+#include "engine/input/Focus.h"
 #include "engine/input/Input.h"
 #include "engine/store/Prefs.h"
 
@@ -25,12 +26,13 @@ constexpr double kBatchMs = 12;  // leaves a 60 Hz browser frame some room for i
 // The page's side (web/pre.js): the store to IndexedDB, then the exit line.
 EM_JS(void, pageFinish, (int code), { Module.emberFinish(code); });
 EM_JS(void, pageSyncNow, (), { Module.emberSyncNow(); });
-// Pictures drawn so far (the page's title screen, its tests and figures).
+// Pictures presented so far (the page's title screen, its tests and figures).
 EM_JS(void, pageDrawn, (int pictures), { Module.onEmberPicture(pictures); });
 
 app::Run* run = nullptr;  // lives for the page: main() returns while the loop goes on
 bool over = false;
-bool held = false;  // a player's run waits at its first picture for the title screen's tap
+bool held = false;         // a player's run waits at its first picture for the title screen's tap
+bool pictureLost = false;  // the WebGL context is lost: no steps until it comes back
 int pictures = 0;
 
 void finish() {
@@ -45,9 +47,10 @@ void finish() {
 void browserFrame(void*) {
   if (over) return;
   if (run->mode == app::Run::Mode::Window) {
-    if (held && pictures > 0) return;
+    if ((held && pictures > 0) || pictureLost) return;
     if (!app::frameStep(*run)) return finish();
-    pageDrawn(++pictures);
+    const int presented = static_cast<int>(run->window->presents());
+    if (presented != pictures) pageDrawn(pictures = presented);
     return;
   }
   if (run->opt.realtime) {  // --realtime: one logic frame a browser frame, as in a window
@@ -87,6 +90,27 @@ EMSCRIPTEN_KEEPALIVE void ember_web_safe_area(float left, float top, float right
   in.right = right;
   in.bottom = bottom;
   ember::sdl::setSafeAreaInsets(in);
+}
+
+// The page's WebGL context was lost (0: a phone took the GPU back) or restored (1). While lost,
+// the run holds as in the background (a level opens its pause board, through the focus path, so
+// a replay does the same) and draws nothing; restored, the renderer and its textures are made
+// anew, and the player resumes from the board.
+EMSCRIPTEN_KEEPALIVE void ember_web_context(int restored) {
+  if (over || !run || !run->world || run->mode != app::Run::Mode::Window || !run->window) return;
+  if (!restored) {
+    if (pictureLost) return;
+    pictureLost = true;
+    if (run->opt.replay.empty()) ember::enterBackground(*run->world);
+    return;
+  }
+  if (!pictureLost) return;
+  pictureLost = false;
+  if (!run->window->renewRenderer()) {
+    std::fprintf(stderr, "emberstone: the picture cannot be made again; reload the page\n");
+    return;
+  }
+  if (run->opt.replay.empty()) ember::enterForeground(*run->world);
 }
 
 // The title screen holds a player's run at its first picture (1) until the tap (0).

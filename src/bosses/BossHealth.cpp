@@ -4,7 +4,9 @@
 #include "core/Cues.h"
 #include "core/Damage.h"
 #include "core/HurtFlash.h"
+#include "core/Rumble.h"
 #include "core/TimeScale.h"
+#include "engine/input/Haptics.h"
 #include "engine/scene/World.h"
 
 namespace emberstone {
@@ -34,6 +36,7 @@ void BossHealth::onTriggerEnter(ember::GameObject& other) {
 }
 
 void BossHealth::die() {
+  world().haptics().pulse(kBossDownRumble, kBossDownRumbleMs);  // longer than a life lost
   boss::disableOwnCollider(*this);
   stopSequence("Hurtcolor");  // the boss stays at 30 % opacity while it dies
   stopAttacks();

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/Cues.h"
 #include "economy/CoinsAmount.h"
 #include "economy/Shopmanager.h"
 #include "engine/scene/TypeRegistry.h"
@@ -29,6 +30,7 @@ void ShopPrices::onUpdate() {
 
 void ShopPrices::TooFewCoins(int item) {
   ember::World& w = world();
+  cues::play(w, cues::kButtonBack);  // the refusal is heard as well as read
   ember::GameObject* m = message.get();
   if (!m || !m->label) return w.log().once("ShopPrices.message is not a label; nothing said");
   const int64_t missing = static_cast<int64_t>(shopPrice(item)) - coins(w);

@@ -1,8 +1,8 @@
 // What the shop's cards tell a player about the price: each item's price label in the colour of
 // the live balance against it (gold while the balance covers it, grey while it falls short, green
-// once the item is owned), and, for a BUY pressed with too few coins, a short message saying how
-// many are missing. Scene data binds each refused buy (Button::onRefused) to TooFewCoins with the
-// item's catalogue row. The buy rules themselves stay with Shopmanager.
+// once the item is owned), and, for a BUY pressed with too few coins, the refusal cue and a short
+// message saying how many are missing. Scene data binds each refused buy (Button::onRefused) to
+// TooFewCoins with the item's catalogue row. The buy rules themselves stay with Shopmanager.
 #pragma once
 
 #include <vector>
@@ -24,7 +24,8 @@ class ShopPrices : public ember::Component {
   ember::Color owned{0.6f, 0.95f, 0.55f, 1};
 
   void onUpdate() override;
-  // A buy of catalogue row `item` was refused: "Not enough coins: N more" for a while.
+  // A buy of catalogue row `item` was refused: plays "buttonback" and says "Not enough coins:
+  // N more" for a while.
   void TooFewCoins(int item);
 
  private:

@@ -5,11 +5,14 @@
 
 #include "engine/ads/Ads.h"
 #include "engine/base/Notices.h"
+#include "engine/base/Records.h"
 #include "engine/base/SceneLimits.h"
 #include "engine/content/Assets.h"
 #include "engine/content/SceneCatalogue.h"
 #include "engine/content/SceneLoader.h"
+#include "engine/input/Haptics.h"
 #include "engine/input/Input.h"
+#include "engine/input/PlayerOptions.h"
 #include "engine/media/Animator.h"
 #include "engine/media/Audio.h"
 #include "engine/media/Sprite.h"
@@ -23,25 +26,31 @@
 
 namespace ember {
 
-Engine::Engine(WorldConfig config) : config_(std::move(config)), random_(config_.seed) {
-  slots_.reserve(1024);
+Engine::Engine(WorldConfig config) : World(config.seed), config_(std::move(config)) {
   notices_ = std::make_unique<Notices>(&log_);
-  prefs_ = std::make_unique<Prefs>(config_.dataDir, notices_.get(), config_.prefsWriter);
+  prefsService_ = std::make_unique<Prefs>(config_.dataDir, notices_.get(), config_.prefsWriter);
   assets_ = std::make_unique<Assets>();
   scenes_ = std::make_unique<SceneCatalogue>();
-  physics_ = std::make_unique<Physics>(*this);
+  physicsService_ = std::make_unique<Physics>(*this);
   animation_ = std::make_unique<AnimationSystem>(*this);
-  audio_ = std::make_unique<Audio>(*this);
-  input_ = std::make_unique<Input>(*this);
-  ui_ = std::make_unique<Ui>(*this);
-  addListener(physics_.get());
-  addListener(input_.get());
+  audioService_ = std::make_unique<Audio>(*this);
+  inputService_ = std::make_unique<Input>(*this);
+  uiService_ = std::make_unique<Ui>(*this);
+  hapticsService_ = std::make_unique<Haptics>(time_);
+  physics_ = physicsService_.get();
+  audio_ = audioService_.get();
+  input_ = inputService_.get();
+  ui_ = uiService_.get();
+  prefs_ = prefsService_.get();
+  haptics_ = hapticsService_.get();
+  applyPlayerOptions(*this);
+  addListener(physics_);
+  addListener(input_);
 }
 
 Engine::~Engine() {
   unloadScene();
-  for (auto* t : templates_) release(*t);
-  templates_.clear();
+  objects_.releaseSharedTemplates();
   if (prefs_) prefs_->commit();
   listeners_.clear();
 }
@@ -63,96 +72,14 @@ void Engine::removeListener(WorldListener* l) {
   listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), l), listeners_.end());
 }
 
-void Engine::attach(GameObject& root) {
-  attachAll({&root});
+bool Engine::loadSceneNow(std::string_view name, std::string& error) {
+  recordLoad(std::string(name));
+  return performLoad(name, error);
 }
 
-void Engine::attachAll(const std::vector<GameObject*>& roots) {
-  for (GameObject* root : roots) {
-    std::vector<GameObject*> stack{root};
-    while (!stack.empty()) {
-      GameObject* o = stack.back();
-      stack.pop_back();
-      o->inScene_ = true;
-      o->template_ = false;
-      for (auto* c : o->children_) stack.push_back(c);
-    }
-    if (!root->parent_) roots_.push_back(root);
-    root->refreshActive(root->parent_ ? root->parent_->activeInHierarchy_ : true);
-  }
-  markOrderDirty();
-  for (GameObject* root : roots)
-    if (root->activeInHierarchy_) activeChanged(*root, false);
-}
-
-void Engine::notifyActivated(GameObject& o) {
-  for (auto* l : listeners_) l->objectActivated(o);
-}
-
-void Engine::notifyDeactivated(GameObject& o) {
-  for (auto* l : listeners_) l->objectDeactivated(o);
-}
-
-void Engine::createComponents(GameObject& obj) {
-  if (!obj.activeInHierarchy_) return;
-  for (size_t i = 0; i < obj.components_.size(); ++i) {
-    Component* c = obj.components_[i].get();
-    if (c->created_) continue;
-    c->created_ = true;
-    c->onCreate();
-    if (c->enabled_) startQueue_.push_back(c);
-    if (!obj.activeInHierarchy_) return;  // onCreate may deactivate its own object
-  }
-}
-
-void Engine::activeChanged(GameObject& obj, bool wasActive) {
-  if (obj.activeInHierarchy_ && !wasActive) {
-    // Collect first: onCreate may change the hierarchy.
-    std::vector<GameObject*> now;
-    std::vector<GameObject*> stack{&obj};
-    while (!stack.empty()) {
-      GameObject* o = stack.back();
-      stack.pop_back();
-      if (!o->activeInHierarchy_) continue;
-      now.push_back(o);
-      for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(*it);
-    }
-    for (auto* o : now) notifyActivated(*o);
-    for (auto* o : now) {
-      createComponents(*o);
-      // Components created earlier and enabled get their onStart if they never had it.
-      for (auto& c : o->components_)
-        if (c->created_ && c->enabled_ && !c->started_) startQueue_.push_back(c.get());
-    }
-    // Sources marked to play on awake start each time their object becomes active.
-    for (auto* o : now)
-      if (o->audio && o->audio->playOnAwake && o->activeInHierarchy_) o->audio->play();
-    if (animation_) {
-      for (auto* o : now)
-        if (o->animator && o->activeInHierarchy_ && !o->animator->asset_) {
-          std::string err;
-          if (!animation_->bind(*o->animator, err)) log_.once(err);
-        }
-    }
-  } else if (!obj.activeInHierarchy_ && wasActive) {
-    std::vector<GameObject*> stack{&obj};
-    while (!stack.empty()) {
-      GameObject* o = stack.back();
-      stack.pop_back();
-      notifyDeactivated(*o);
-      for (auto* c : o->children_)
-        if (c->activeSelf_) stack.push_back(c);
-    }
-    scheduler_.endInactive();
-  }
-}
-
-void Engine::componentEnabled(Component& c) {
-  if (c.created_ && !c.started_ && c.object_->activeInHierarchy_) startQueue_.push_back(&c);
-}
-
-bool Engine::loadScene(std::string_view name) {
-  const int index = scenes_->indexOf(name);
+bool World::loadScene(std::string_view name) {
+  Engine& self = engine(*this);
+  const int index = self.scenes_->indexOf(name);
   if (index < 0) {
     log_.line("scene '" + std::string(name) + "' is not in the scene catalogue; nothing loads");
     return false;
@@ -160,22 +87,23 @@ bool Engine::loadScene(std::string_view name) {
   return loadScene(index);
 }
 
-bool Engine::loadScene(int buildIndex) {
-  const SceneCatalogue::Entry* e = scenes_->at(buildIndex);
+bool World::loadScene(int buildIndex) {
+  Engine& self = engine(*this);
+  const SceneCatalogue::Entry* e = self.scenes_->at(buildIndex);
   if (!e) {
     log_.line("scene index " + std::to_string(buildIndex) +
               " is not in the scene catalogue; nothing loads");
     return false;
   }
-  pendingScene_ = e->name;
-  hasPendingScene_ = true;
-  loads_.push_back({time_.clock.frame, e->name});
+  self.pendingScene_ = e->name;
+  self.hasPendingScene_ = true;
+  self.recordLoad(e->name);
   return true;
 }
 
-bool Engine::loadSceneNow(std::string_view name, std::string& error) {
-  loads_.push_back({time_.clock.frame, std::string(name)});
-  return performLoad(name, error);
+void Engine::recordLoad(std::string scene) {
+  dropOldest(loads_, kKeptLoads, loadsDropped_);
+  loads_.push_back({time_.clock.frame, std::move(scene)});
 }
 
 bool Engine::performLoad(std::string_view name, std::string& error) {
@@ -186,16 +114,18 @@ bool Engine::performLoad(std::string_view name, std::string& error) {
   }
   // A commit point that hands the snapshot over and goes on: the writer makes it durable.
   prefs_->save();
+  input_->stopCapture();  // the board that waited for a key is gone with its scene
   // The loader builds the new scene detached and validates all of it; the old scene goes only
   // once the new one is known to be good.
   SceneLoader loader(*this);
   SceneLoader::Built built;
   if (!loader.build(scenes_->fileOf(index), built, error)) return false;
   unloadScene();
-  for (auto* t : built.templates) sceneTemplates_.push_back(t);
+  objects_.keepSceneTemplates(built.templates);
   sceneName_ = std::string(name);
   sceneIndex_ = index;
   attachAll(built.roots);
+  ++scenesLoaded_;
   return true;
 }
 
@@ -248,6 +178,7 @@ void Engine::frame() {
   clock.scaled += dt;
   clock.real += Time::kFrame;
 
+  applyPlayerOptions(*this);  // what changed between frames (a script, an import) counts now
   input_->beginFrame();
 
   if (time_.timeScale > 0) {
@@ -278,7 +209,8 @@ void Engine::frame() {
     std::string err;
     if (!performLoad(next, err)) log_.line("scene load failed: " + err);
   }
-  prefs_->autosave();  // changes no save has reach the disk within about a second
+  prefs_->autosave();         // changes no save has reach the disk within about a second
+  applyPlayerOptions(*this);  // a setting changed in the frame shows in its picture
   wallClock_.frameDone();
   inFrame_ = false;
   if (recorder_) recorder_->frameEnded();

@@ -21,11 +21,14 @@
 #include "engine/scene/Time.h"      // Time, WallClock: the frame, the time scale, the wall clock
 
 // --- services (World gives each: world().physics(), .audio(), ...)
-#include "engine/ads/Ads.h"         // ads(world): banners, interstitials, rewarded videos
-#include "engine/base/Keys.h"       // Key: the game's keys
-#include "engine/base/Log.h"        // Log: the debug log
-#include "engine/base/Random.h"     // Random: seeded whole and real numbers in a range
-#include "engine/input/Input.h"     // Input: keys held, pressed and released this frame
+#include "engine/ads/Ads.h"              // ads(world): banners, interstitials, rewarded videos
+#include "engine/base/Keys.h"            // Key: the game's keys
+#include "engine/base/Log.h"             // Log: the debug log
+#include "engine/base/Random.h"          // Random: seeded whole and real numbers in a range
+#include "engine/input/Haptics.h"        // Haptics: rumble and vibration pulses
+#include "engine/input/Input.h"          // Input: keys held, pressed and released this frame
+#include "engine/input/KeyBindings.h"    // the player's key and gamepad bindings
+#include "engine/input/PlayerOptions.h"  // the player's options' store keys
 #include "engine/media/Animator.h"  // Animator: triggers, booleans, states of an object's controller
 #include "engine/media/Audio.h"     // AudioSource, soundCue(): sound sources and mixers
 #include "engine/media/Sprite.h"    // Sprite: the picture of an object, its tint

@@ -6,6 +6,8 @@
 #include "core/Format.h"
 #include "core/HurtFlash.h"
 #include "core/Names.h"
+#include "core/Rumble.h"
+#include "engine/input/Haptics.h"
 #include "engine/media/Animator.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Ui.h"
@@ -60,6 +62,7 @@ void Damage::DealDamage() {
   if (!canDamage) return;
   --lifeScoreCount;
   cues::play(world(), cues::kHit);
+  world().haptics().pulse(kLifeLostRumble, kLifeLostRumbleMs);
   const ember::SequenceHandle flash = startSequence("Hurtcolor", hurtFlash(gameObject()));
   if (lifeScoreCount >= 0) {
     showLives();

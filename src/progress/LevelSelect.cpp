@@ -22,6 +22,22 @@ void show(const ember::ObjectRef& r) {
   if (ember::GameObject* o = r.get()) o->setActive(true);
 }
 
+// The button shows `sprite` in place of its number; the number's label stays (hidden): the
+// click still reads the scene name from it.
+void showPortrait(ember::World& w, const LevelButtonNew& button, const std::string& sprite,
+                  const std::string& who) {
+  ember::GameObject* p = button.Portrait.get();
+  if (!p || !p->image) {
+    w.log().once(who +
+                 ": a record names a portrait but the button template's Portrait is no "
+                 "image; the number shows");
+    return;
+  }
+  p->image->sprite = sprite;
+  p->setActive(true);
+  if (ember::GameObject* l = button.LevelText.get()) l->setActive(false);
+}
+
 }  // namespace
 
 void LevelListBase::FillList() {
@@ -50,6 +66,7 @@ void LevelListBase::FillList() {
     }
     label->text = *row.text;
     const std::string levelLabel = label->text;
+    if (row.portrait && !row.portrait->empty()) showPortrait(w, *button, *row.portrait, who);
 
     if (store::read(prefs, store::unlockKey(prefix(), levelLabel)) == 1) {
       *row.unlocked = 1;
@@ -121,9 +138,9 @@ std::vector<LevelListBase::Row> LevelManagerNew::rows() {
   std::vector<Row> out;
   for (auto& r : LevelList)
     if (Level* rec = r.get())
-      out.push_back({&rec->LevelText, &rec->Unlocked, &rec->IsInteractable});
+      out.push_back({&rec->LevelText, &rec->Unlocked, &rec->IsInteractable, &rec->portrait});
     else
-      out.push_back({nullptr, nullptr, nullptr});
+      out.push_back({nullptr, nullptr, nullptr, nullptr});
   return out;
 }
 
@@ -135,9 +152,9 @@ std::vector<LevelListBase::Row> LevelManagerFire::rows() {
   std::vector<Row> out;
   for (auto& r : FireList)
     if (Fire* rec = r.get())
-      out.push_back({&rec->FireText, &rec->Unlocked, &rec->IsInteractable});
+      out.push_back({&rec->FireText, &rec->Unlocked, &rec->IsInteractable, &rec->portrait});
     else
-      out.push_back({nullptr, nullptr, nullptr});
+      out.push_back({nullptr, nullptr, nullptr, nullptr});
   return out;
 }
 
@@ -154,7 +171,8 @@ EMBER_COMPONENT(LevelButtonNew, t) {
       .field("star2", &LevelButtonNew::star2)
       .field("star3", &LevelButtonNew::star3)
       .field("STAR2", &LevelButtonNew::STAR2)
-      .field("STAR3", &LevelButtonNew::STAR3);
+      .field("STAR3", &LevelButtonNew::STAR3)
+      .field("Portrait", &LevelButtonNew::Portrait);
 }
 
 namespace {
@@ -165,13 +183,15 @@ using FireRecord = LevelManagerFire::Fire;
 const ember::Registrar<LevelRecord> levelRecord("Level", [](auto& t) {
   t.field("LevelText", &LevelRecord::LevelText)
       .field("Unlocked", &LevelRecord::Unlocked)
-      .field("IsInteractable", &LevelRecord::IsInteractable);
+      .field("IsInteractable", &LevelRecord::IsInteractable)
+      .field("portrait", &LevelRecord::portrait);
 });
 
 const ember::Registrar<FireRecord> fireRecord("Fire", [](auto& t) {
   t.field("FireText", &FireRecord::FireText)
       .field("Unlocked", &FireRecord::Unlocked)
-      .field("IsInteractable", &FireRecord::IsInteractable);
+      .field("IsInteractable", &FireRecord::IsInteractable)
+      .field("portrait", &FireRecord::portrait);
 });
 
 template <class T>

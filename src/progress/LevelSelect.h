@@ -1,7 +1,8 @@
 // A world's level-select screen: one button per level record, made from a button template.
 // A button shows the level's label, can be pressed only when the level is unlocked (by the
 // scene's record or by a stored 1), shows up to three stars for the stored best result, and
-// on a click plays "button sound" and loads prefix + label ("Level12", "Fire12"). After the
+// on a click plays "button sound" and loads prefix + label ("Level12", "Fire12"). A record that
+// names a portrait (the boss stage's) shows that picture in place of its number. After the
 // list is built every level button's lock state is written back to the store (0 for a locked
 // one). `LevelManagerNew` is the earth screen ("Level"), `LevelManagerFire` the fire screen.
 // The buttons stand in rows under `Spacer`, in list order (ButtonGrid.h).
@@ -26,6 +27,7 @@ class LevelButtonNew : public ember::Component {
   int unlocked = 0;            // 1 = unlocked
   ember::ObjectRef star1, star2, star3;
   ember::ObjectRef STAR2, STAR3;  // unused
+  ember::ObjectRef Portrait;      // an image shown in place of the number when the record has one
 };
 
 // What the two managers share; `prefix` is "Level" or "Fire".
@@ -45,6 +47,7 @@ class LevelListBase : public ember::Component {
     std::string* text;
     int* unlocked;
     bool* interactable;
+    const std::string* portrait;
   };
   virtual std::string_view prefix() const = 0;
   virtual const ember::ObjectRef& buttonTemplate() const = 0;
@@ -60,6 +63,7 @@ class LevelManagerNew : public LevelListBase {
     std::string LevelText;  // the label; also the number in the level's keys and scene name
     int Unlocked = 0;
     bool IsInteractable = false;
+    std::string portrait;  // a sprite shown in place of the number (the boss stage's boss)
   };
 
   ember::ObjectRef levelbutton;  // template carrying LevelButtonNew and a button
@@ -82,6 +86,7 @@ class LevelManagerFire : public LevelListBase {
     std::string FireText;
     int Unlocked = 0;
     bool IsInteractable = false;
+    std::string portrait;  // as Level::portrait
   };
 
   ember::ObjectRef Firebutton;

@@ -3,8 +3,10 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
+#include <thread>
 
 namespace testing_support {
 
@@ -22,6 +24,11 @@ inline CommandResult runCommand(const std::string& line) {
   const int status = pclose(p);
   r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return r;
+}
+
+// How many runs of the game a test may start side by side: the machine's cores, at most four.
+inline std::string parallelRuns() {
+  return std::to_string(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
 }
 
 }  // namespace testing_support

@@ -36,7 +36,7 @@ struct WorldHarness {
   void seconds(double s) { frames(static_cast<int>(s * 60 + 0.5)); }
 
   ember::GameObject& at(std::string_view path) {
-    ember::GameObject* o = w.findPath(path);
+    ember::GameObject* o = w.objects().findPath(path);
     EXPECT_NE(o, nullptr) << "no object at " << path;
     if (!o) throw std::runtime_error("no object at " + std::string(path));
     return *o;
@@ -54,7 +54,7 @@ struct WorldHarness {
   int cueCount(std::string_view cue, std::string_view action) {
     int n = 0;
     for (auto& r : w.audio().records())
-      if (r.cue == cue && r.action == action) ++n;
+      if (r.cue == cue && r.action == action) n += static_cast<int>(r.repeat);
     return n;
   }
 

@@ -60,8 +60,28 @@ function chromium() {
   throw new Error('no chromium on PATH (set CHROMIUM)');
 }
 
-// One browser with its own profile (IndexedDB survives reloads within it) and the page server.
-async function start() {
+// The page server alone (for browsers driven otherwise): {base, network(state), stop()}.
+async function server() {
+  assert.ok(OUT && fs.existsSync(path.join(OUT, 'index.html')),
+            'EMBER_WEB_OUT must name a built page folder (tools/web.sh OUTDIR)');
+  const net = { state: 'up' };
+  const s = await serve(path.resolve(OUT), net);
+  return {
+    base: 'http://127.0.0.1:' + s.address().port + '/',
+    network(state) {
+      net.state = state;
+      if (state !== 'hang') s.unhang();
+    },
+    stop() {
+      s.unhang();
+      s.close();
+    }
+  };
+}
+
+// One browser with its own profile (IndexedDB survives reloads within it) and the page server;
+// `extraArgs` are more of Chromium's switches (--disable-webgl, say).
+async function start(extraArgs = []) {
   assert.ok(OUT && fs.existsSync(path.join(OUT, 'index.html')),
             'EMBER_WEB_OUT must name a built page folder (tools/web.sh OUTDIR)');
   const net = { state: 'up' };
@@ -71,6 +91,7 @@ async function start() {
                 '--autoplay-policy=no-user-gesture-required', '--mute-audio',
                 '--disable-background-timer-throttling', '--no-first-run'];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  args.push(...extraArgs);
   const browser = await puppeteer.launch({
     executablePath: chromium(), headless: true, args, userDataDir: profile,
     defaultViewport: null, protocolTimeout: 120000
@@ -116,10 +137,11 @@ async function newPage(browser) {
 // `files` ({path: Buffer}) are put into the page's file system before the run starts.
 // `tap`: a player's run (no automation on the command line) waits on its title screen; tap it
 // once it shows "Tap to play".
+// `scale`: the device pixel ratio.
 async function open(env, args, script,
-                    { until, timeout = 120000, touch = true, files, tap = false } = {}) {
+                    { until, timeout = 120000, touch = true, files, tap = false, scale = 1 } = {}) {
   const page = await newPage(env.browser);
-  await page.setViewport({ ...VIEW, hasTouch: touch, isMobile: false });
+  await page.setViewport({ ...VIEW, hasTouch: touch, isMobile: false, deviceScaleFactor: scale });
   if (files) {
     const encoded = {};
     for (const name of Object.keys(files)) encoded[name] = Buffer.from(files[name]).toString('base64');
@@ -293,5 +315,5 @@ function objectAt(dump, p) {
 }
 
 module.exports = {
-  start, open, query, touch, toPage, objectAt, decodePng, storedPrefs, tapToPlay, newPage, VIEW
+  start, server, open, query, touch, toPage, objectAt, decodePng, storedPrefs, tapToPlay, newPage, VIEW
 };

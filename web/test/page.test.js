@@ -248,3 +248,37 @@ test('the history back (a phone\'s back gesture) pauses the level and stays on t
   noPageErrors(run);
   await page.close();
 });
+
+test('a lost WebGL context: the level pauses meanwhile, and the picture comes back', async () => {
+  const script = 'frames 300\necho ready\nframes 60\ndump /lost.json\nframes 100000\n';
+  const run = await h.open(env, ['--scene', 'Level1'], script, { until: /^ready$/ });
+  const page = run.page;
+  // The extension is asked for before the loss: a lost context gives none.
+  const lose = (how) => page.evaluate((what) => {
+    const gl = document.getElementById('canvas').getContext('webgl');
+    window.loser = window.loser || gl.getExtension('WEBGL_lose_context');
+    window.loser[what]();
+  }, how);
+  await lose('loseContext');
+  await new Promise((r) => setTimeout(r, 300));
+  const during = await page.evaluate(() => Module.emberPictures);
+  const errorsBefore = run.lines.filter((l) => /INVALID_OPERATION|WebGL: /.test(l)).length;
+  await new Promise((r) => setTimeout(r, 300));
+  assert.strictEqual(await page.evaluate(() => Module.emberPictures), during, 'nothing drawn while lost');
+  await lose('restoreContext');
+  const paused = JSON.parse(await run.waitFile('/lost.json'));
+  assert.ok(h.objectAt(paused, 'Canvas/PauseBoard').active, 'the level waits on its pause board');
+  assert.strictEqual(paused.timeScale, 0);
+  await page.waitForFunction((n) => Module.emberPictures > n, { timeout: 10000 }, during);
+  const png = await page.screenshot({ type: 'png' });
+  if (process.env.EMBER_SHOTS) require('node:fs').writeFileSync(process.env.EMBER_SHOTS + '/restored.png', png);
+  const shot = h.decodePng(png);
+  const colours = new Set();
+  for (let i = 0; i < shot.rgba.length; i += 4 * 97) colours.add(shot.rgba.readUInt32BE(i));
+  assert.ok(colours.size > 20, 'only ' + colours.size + ' colours after the restore');
+  await new Promise((r) => setTimeout(r, 300));
+  const errors = run.lines.filter((l) => /INVALID_OPERATION|WebGL: /.test(l));
+  assert.ok(errors.length - errorsBefore < 5, 'WebGL errors after the restore:\n' + errors.join('\n'));
+  noPageErrors(run);
+  await page.close();
+});

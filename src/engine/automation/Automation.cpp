@@ -36,13 +36,14 @@ constexpr CommandShape kCommands[] = {
     {"click", 2, 2},      {"hover", 2, 2},      {"leave", 2, 2},         {"finger", 5, 5},
     {"background", 1, 1}, {"foreground", 1, 1}, {"call", 3, 4},          {"slider", 3, 3},
     {"timescale", 2, 2},  {"clock", 2, 2},      {"advance-clock", 2, 2}, {"store", 2, kAny},
-    {"load", 2, 2},       {"dump", 2, 2},       {"echo", 1, kAny},
+    {"load", 2, 2},       {"dump", 2, 2},       {"echo", 1, kAny},       {"rawkey", 3, kAny},
 };
 
 // The script's mouse: `hover` and `leave` move it. Touch pointers are 1 and up (press, click and
 // a window's real fingers take the lowest free ones); the script's fingers keep clear of them.
 constexpr int kScriptMouse = Input::kMouse;
 constexpr int kFirstScriptFinger = 2000;  // past the key shortcuts' (Input::kShortcutPointer)
+constexpr size_t kMaxRawKeyName = 40;     // bytes; SDL's longest key name is about 20
 
 bool toLong(const std::string& s, long& out) {
   auto r = std::from_chars(s.data(), s.data() + s.size(), out);
@@ -134,6 +135,12 @@ bool checkArguments(const ScriptLine& l, bool& away, std::string& why) {
     int64_t ms = 0;  // beyond a 32-bit long
     if (!toI64(w[1], ms) || ms < -kMaxClockStepMs || ms > kMaxClockStepMs)
       return why = "advance-clock takes milliseconds (at most 100 years either way)", false;
+  } else if (cmd == "rawkey") {
+    KeyDevice d;
+    if (!parseKeyDevice(w[1], d)) return why = "rawkey takes 'keyboard' or 'gamepad'", false;
+    if (l.tail.size() > kMaxRawKeyName)
+      return why = "a device key's name is at most " + std::to_string(kMaxRawKeyName) + " bytes",
+             false;
   } else if (cmd == "store") {
     if (w[1] == "delete-all") {
       if (w.size() != 2) return why = "store delete-all takes no argument", false;
@@ -164,12 +171,19 @@ std::string lineText(const ScriptLine& l) {
   return s;
 }
 
+// Recorded by the input layer itself (a window's keys reach it without the automation), so the
+// automation does not record them again.
+bool recordedByInput(std::string_view cmd) {
+  return cmd == "rawkey";
+}
+
 // Commands that change the game other than through the input layer (which records keys, pointers
 // and presses itself): a recording keeps them as their line, and a replay runs them again and no
 // other command. `hover` and `leave` are input, but of the automation's own kind (the mouse held
 // on an object, wherever it goes). None of them names a file.
-constexpr std::string_view kRecordedCommands[] = {
-    "call", "slider", "timescale", "clock", "advance-clock", "store", "load", "hover", "leave"};
+constexpr std::string_view kRecordedCommands[] = {"call",          "slider", "timescale", "clock",
+                                                  "advance-clock", "store",  "load",      "hover",
+                                                  "leave",         "rawkey"};
 
 }  // namespace
 
@@ -266,6 +280,8 @@ bool Script::parse(std::istream& in, const std::string& name, Script& out, std::
     // Texts keep their blanks: `store set KEY text VALUE`, `echo TEXT`.
     if (cmd == "store" && l.words.size() >= 4 && l.words[1] == "set" && l.words[3] == "text")
       l.tail = restAfter(text, 4);
+    else if (cmd == "rawkey")
+      l.tail = restAfter(text, 2);  // key names have blanks: "Left Shift
     else if (cmd == "echo")
       l.tail = restAfter(text, 1);
     std::string why;
@@ -470,8 +486,13 @@ bool Automation::execute(const ScriptLine& l, std::string& error) {
       return error = at + err, false;
   } else if (cmd == "echo") {
     print(l.tail);
+  } else if (cmd == "rawkey") {
+    KeyDevice d;
+    parseKeyDevice(w[1], d);
+    input.captured(d, l.tail);
   }
-  if (RecordSink* r = world_.recorder(); r && isRecordedCommand(cmd)) r->command(lineText(l));
+  if (RecordSink* r = world_.recorder(); r && isRecordedCommand(cmd) && !recordedByInput(cmd))
+    r->command(lineText(l));
   return true;
 }
 

@@ -5,6 +5,7 @@
 //   hover OBJ | leave OBJ | finger down|move|up ID X Y | background | foreground
 //   call OBJ OPERATION [ARG] | slider OBJ VALUE | timescale X | clock TICKS | advance-clock MS
 //   store set KEY int|float|text VALUE | store delete-all | load SCENE | dump FILE|- | echo TEXT
+//   rawkey keyboard|gamepad NAME (a device key taken for a binding, as a window hands it over)
 //
 // OBJ is a path (names joined by '/') or a name; with several, the first active one in scene
 // order; OBJ#N is the N-th (from 1, active or not) of the objects with that path or name.

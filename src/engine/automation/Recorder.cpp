@@ -52,7 +52,7 @@ bool Recorder::startOf(Engine& world, const std::string& firstScene, uint32_t fl
   if (world.audio().recording()) h.flags |= kRecordedSounds;
   h.screen = world.ui().screen().metrics();
   h.store = world.prefs().entries();
-  h.log = world.log().lines();
+  h.log.assign(world.log().lines().begin(), world.log().lines().end());
   return true;
 }
 

@@ -76,16 +76,23 @@ Json stateDump(Engine& w) {
       store[k] = {{"type", "text"}, {"value", std::get<std::string>(v)}};
   }
   j["store"] = store;
-  j["log"] = w.log().lines();
+  Json log = Json::array();
+  for (const std::string& line : w.log().lines()) log.push_back(line);
+  j["log"] = log;
+  if (w.log().dropped()) j["logDropped"] = w.log().dropped();
   Json sounds = Json::array();
-  for (auto& s : w.audio().records())
-    sounds.push_back(
-        {{"frame", s.frame}, {"cue", s.cue}, {"action", s.action}, {"volume", s.volume}});
+  for (auto& s : w.audio().records()) {
+    Json e = {{"frame", s.frame}, {"cue", s.cue}, {"action", s.action}, {"volume", s.volume}};
+    if (s.repeat > 1) e["repeat"] = s.repeat;
+    sounds.push_back(std::move(e));
+  }
   j["sounds"] = sounds;
+  if (w.audio().recordsDropped()) j["soundsDropped"] = w.audio().recordsDropped();
   j["ads"] = adsDump(w);
   Json loads = Json::array();
   for (auto& l : w.loads()) loads.push_back({{"frame", l.frame}, {"scene", l.scene}});
   j["loads"] = loads;
+  if (w.loadsDropped()) j["loadsDropped"] = w.loadsDropped();
   j["quit"] = w.quitRequested();
   return j;
 }

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "engine/base/Records.h"
+
 namespace ember {
 
 void Log::line(std::string text) {
@@ -9,10 +11,12 @@ void Log::line(std::string text) {
   for (char& c : text)
     if (c == '\n' || c == '\r') c = ' ';
   if (echo_) std::fprintf(stderr, "%s\n", text.c_str());
+  dropOldest(lines_, kKeptLines, dropped_);
   lines_.push_back(std::move(text));
 }
 
 void Log::once(std::string text) {
+  if (seen_.size() >= kKeptLines) return line(std::move(text));
   if (seen_.insert(text).second) line(std::move(text));
 }
 

@@ -1,6 +1,6 @@
 // Problems the player should hear of, such as progress that is not being saved: each distinct
 // text is printed once on standard error, logged once, and kept with the time it came so that a
-// window can show it for a few seconds (sdl/NoticeOverlay). Main thread only.
+// window can show it for a few seconds (render/DrawListBuilder.h). Main thread only.
 #pragma once
 
 #include <chrono>

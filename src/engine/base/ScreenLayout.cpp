@@ -101,9 +101,13 @@ float ScreenLayout::fillFactor() const {
 }
 
 float ScreenLayout::touchGrowth(float units) const {
+  return std::max(1.0f, touchNeed(units));
+}
+
+float ScreenLayout::touchNeed(float units) const {
   if (!(units > 0)) return 1;
   const float needed = kMinTouchMm * pixelsPerMm() / scale_;  // screen units
-  return std::max(1.0f, needed / units);
+  return needed / units;
 }
 
 }  // namespace ember

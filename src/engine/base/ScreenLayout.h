@@ -95,6 +95,8 @@ class ScreenLayout {
   // How much a touch control whose smaller side is `units` screen units must grow to reach
   // kMinTouchMm on the glass (1 when it is large enough).
   float touchGrowth(float units) const;
+  // The same without the floor of 1: below 1 when the control is larger than a finger needs.
+  float touchNeed(float units) const;
 
  private:
   ScreenMetrics m_;

@@ -83,16 +83,16 @@ class SceneBuilder : public FieldContext {
   }
 
   void freeAll() {
-    for (auto* r : roots_) w_.release(*r);
-    for (auto* t : sceneTemplateObjs_) w_.release(*t);
-    for (auto* t : sharedBuilt_) w_.release(*t);
+    for (auto* r : roots_) w_.objects().release(*r);
+    for (auto* t : sceneTemplateObjs_) w_.objects().release(*t);
+    for (auto* t : sharedBuilt_) w_.objects().release(*t);
     roots_.clear();
     sceneTemplateObjs_.clear();
     sharedBuilt_.clear();
   }
 
   void handOver(SceneLoader::Built& out) {
-    w_.keepTemplates(sharedBuilt_);
+    w_.objects().keepTemplates(sharedBuilt_);
     out.roots = std::move(roots_);
     out.templates = std::move(sceneTemplateObjs_);
     sharedBuilt_.clear();
@@ -193,7 +193,7 @@ class SceneBuilder : public FieldContext {
 
   // A shared template built by an earlier load (kept by the world for the run).
   GameObject* sharedTemplate(std::string_view name) const {
-    for (auto* t : w_.sharedTemplates())
+    for (auto* t : w_.objects().sharedTemplates())
       if (t->name() == name) return t;
     return nullptr;
   }
@@ -317,7 +317,7 @@ class SceneBuilder : public FieldContext {
       return bad("name", "an object name cannot contain '/'");
 
     // A template is found by the name it is filed under.
-    GameObject& o = w_.buildObject(
+    GameObject& o = w_.objects().build(
         at.parent || at.templateName.empty() ? jsonName : std::string(at.templateName), at.parent,
         at.inTemplate);
     if (!at.parent) at.roots->push_back(&o);  // owned from here on: freed with the rest on error

@@ -29,8 +29,8 @@ bool SceneLoader::buildJson(const nlohmann::json& scene, const std::string& file
 }
 
 void SceneLoader::discard(Built& built) {
-  for (auto* r : built.roots) world_.release(*r);
-  for (auto* t : built.templates) world_.release(*t);
+  for (auto* r : built.roots) world_.objects().release(*r);
+  for (auto* t : built.templates) world_.objects().release(*t);
   built = {};
 }
 

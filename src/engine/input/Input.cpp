@@ -89,6 +89,12 @@ void Input::keyEvent(Key k, bool down, KeySource source) {
   if (RecordSink* r = engine(world_).recorder()) r->key(k, down, source);
 }
 
+void Input::captured(KeyDevice d, std::string_view name) {
+  capturedQueued_.emplace(d, std::string(name));
+  if (RecordSink* r = engine(world_).recorder())
+    r->command(std::string("rawkey ") + keyDeviceName(d) + " " + std::string(name));
+}
+
 void Input::releaseKeys(KeySource source) {
   if (source >= KeySource::Count) return;
   impl_->keyQueue.push_back({Key::Count, false, source});
@@ -463,6 +469,9 @@ class PointerPhase {
 void Input::beginFrame() {
   Impl& m = *impl_;
   ++m.phase;
+  capturedNow_ = std::move(capturedQueued_);
+  capturedQueued_.reset();
+  if (capturedNow_) capturing_.reset();
   m.down.fill(false);
   m.up.fill(false);
   for (const KeyEvent& e : m.keyQueue) {

@@ -37,11 +37,15 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/base/Keys.h"
 #include "engine/base/Math.h"
+#include "engine/input/KeyBindings.h"
 #include "engine/scene/World.h"
 #include "engine/scene/WorldListener.h"
 
@@ -83,11 +87,32 @@ class Input : public WorldListener {
   // The pointer leaves the picture (the mouse out of the window): it is over nothing.
   void pointerLeave(int pointer);
 
+  // --- a device key for a binding (the options board)
+  // Until the next key of `d` goes down, the back end hands that key's name to captured()
+  // instead of working a game key with it.
+  void captureNext(KeyDevice d) { capturing_ = d; }
+  void stopCapture() { capturing_.reset(); }
+  std::optional<KeyDevice> capturing() const { return capturing_; }
+  // The back end's (or the automation's `rawkey`): the key taken for the capture, by its device
+  // name; recorded. It is the frame's captured key from the next input phase on, and the capture
+  // ends there.
+  void captured(KeyDevice d, std::string_view name);
+  // The key captured in this frame's input phase, if any.
+  const std::optional<std::pair<KeyDevice, std::string>>& capturedKey() const {
+    return capturedNow_;
+  }
+
   // The app lost focus or got it back (window, phone's background). Keys the devices held are
   // let go by their back end; this marks the moment for the recording, and a loss is told to the
   // components at once (Component::onFocusLost).
   void focusChanged(bool focused);
   bool focused() const { return focused_; }
+  // The gamepad in play was unplugged: to the game a moment away (a level pauses, as consoles
+  // do), recorded as focus lost and back.
+  void controllerLost() {
+    focusChanged(false);
+    focusChanged(true);
+  }
 
   // --- automation on free touch ids (the harness's press, release and click)
   // Presses on `target` with the lowest touch id not in use; returns it.
@@ -125,6 +150,8 @@ class Input : public WorldListener {
   std::unique_ptr<Impl> impl_;
   World& world_;
   bool focused_ = true;
+  std::optional<KeyDevice> capturing_;
+  std::optional<std::pair<KeyDevice, std::string>> capturedQueued_, capturedNow_;
 };
 
 }  // namespace ember

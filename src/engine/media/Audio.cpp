@@ -3,6 +3,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "engine/base/Records.h"
 #include "engine/content/Assets.h"
 #include "engine/content/PartReader.h"
 #include "engine/scene/Engine.h"
@@ -41,10 +42,29 @@ float Audio::effectiveVolume(const AudioSource& s) const {
 
 void Audio::record(const AudioSource& s, std::string_view action) {
   const float v = effectiveVolume(s);
-  if (recording_)
-    records_.push_back({world_.time().frame(), s.owner_ ? s.owner_->name() : std::string(),
-                        std::string(action), v});
   if (backend_) backend_->apply(s, action, v);
+  if (watcher_) watcher_->cueAction(s, action);
+  if (!recording_) return;
+  const uint64_t frame = world_.time().frame();
+  const std::string& cue = s.owner_ ? s.owner_->name() : std::string();
+  std::string key = cue;
+  key += '\0';
+  key += action;
+  auto last = lastOf_.find(key);
+  if (last != lastOf_.end() && last->second >= dropped_) {
+    SoundRecord& r = records_[static_cast<size_t>(last->second - dropped_)];
+    if (r.frame + r.repeat == frame && r.volume == v && r.repeat < UINT32_MAX) {
+      ++r.repeat;
+      return;
+    }
+  }
+  dropOldest(records_, kKeptRecords, dropped_);
+  records_.push_back({frame, cue, std::string(action), v});
+  const uint64_t number = dropped_ + records_.size() - 1;
+  if (last != lastOf_.end())
+    last->second = number;
+  else
+    lastOf_.emplace(std::move(key), number);
 }
 
 void AudioSource::play() {

@@ -43,6 +43,9 @@ struct SoundRecord {
   std::string cue;     // the object's name
   std::string action;  // play, stop, pause, resume, volume
   float volume;        // effective: source volume x mixer group gain
+  // The same cue, action and volume in each of the frames frame .. frame + repeat - 1 (a cue
+  // restarted every frame is one entry).
+  uint32_t repeat = 1;
 };
 
 // What actually makes noise; the headless build has none.
@@ -51,6 +54,14 @@ class AudioBackend {
   virtual ~AudioBackend() = default;
   virtual void apply(const AudioSource& src, std::string_view action, float effectiveVolume) = 0;
   virtual void pauseAll(bool paused) = 0;
+};
+
+// Hears of every cue action as it happens (drawn-only effects: a coin's sound, a portal's); it
+// only reads.
+class CueWatcher {
+ public:
+  virtual ~CueWatcher() = default;
+  virtual void cueAction(const AudioSource& src, std::string_view action) = 0;
 };
 
 class Audio {
@@ -62,19 +73,30 @@ class Audio {
   void bindGroup(std::string group, std::string parameter);  // group gain follows parameter
   float effectiveVolume(const AudioSource& s) const;
   void record(const AudioSource& s, std::string_view action);
+  // The record, for tests and the state dump, oldest first: at least the latest kKeptRecords
+  // entries (at most twice as many); older ones are dropped and counted. A player's window
+  // session turns it off unless a dump or a script reads it.
+  static constexpr size_t kKeptRecords = 20000;
   const std::vector<SoundRecord>& records() const { return records_; }
-  // The record is for tests and the state dump; a player's long session turns it off so that
-  // it does not grow for hours (an airborne ninja restarts a cue every frame).
+  uint64_t recordsDropped() const { return dropped_; }
   void setRecording(bool on) { recording_ = on; }
   bool recording() const { return recording_; }
   void setBackend(AudioBackend* b) { backend_ = b; }
+  // At most one watcher (null: none).
+  void setWatcher(CueWatcher* w) { watcher_ = w; }
+  CueWatcher* watcher() const { return watcher_; }
 
  private:
   World& world_;
   std::map<std::string, float, std::less<>> params_;
   std::map<std::string, std::string, std::less<>> groupParam_;
   std::vector<SoundRecord> records_;
+  uint64_t dropped_ = 0;
+  // By cue and action: the number (counting dropped ones) of the entry that a repeat in the next
+  // frame extends.
+  std::map<std::string, uint64_t, std::less<>> lastOf_;
   AudioBackend* backend_ = nullptr;
+  CueWatcher* watcher_ = nullptr;
   bool recording_ = true;
 };
 

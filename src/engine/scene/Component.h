@@ -70,6 +70,7 @@ class Component {
  private:
   friend class Engine;
   friend class GameObject;
+  friend class ObjectTable;
   friend class TypeRegistry;
   GameObject* object_ = nullptr;
   const TypeInfo* type_ = nullptr;

@@ -1,7 +1,8 @@
-// The engine itself: the scene's object table (ObjectTable.cpp: slots, lookups, copies,
-// destruction, unloading), the frame loop and the components' lifecycle (FrameLoop.cpp), scene
-// loads, content and the services. The loader, the back ends, the automation, the app and the
-// tests drive it; game components see it only as World (World.h), whose calls it answers.
+// The engine itself: the services (made here, the game's reached through World), the
+// components' lifecycle and the frame loop (FrameLoop.cpp), scene loads and content. The object
+// table is World's (ObjectTable.h); the engine puts trees into the scene and takes them out. The
+// loader, the back ends, the automation, the app and the tests drive it; game components see it
+// only as World (World.h).
 //
 // One frame: read input -> fixed physics steps (contacts after each) -> per-frame calls in scene
 // order -> the ad client's queued events -> due timed sequences in start order -> clip advance
@@ -12,8 +13,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeindex>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/scene/World.h"
@@ -27,7 +26,6 @@ class PrefsWriter;
 class Assets;
 class SceneCatalogue;
 class RecordSink;
-struct Remap;
 
 struct WorldConfig {
   std::string contentDir;  // content/ (scenes, templates, controllers, art, sound)
@@ -48,44 +46,12 @@ class Engine final : public World {
   // animation controllers and the scene catalogue. False with an error that names the file.
   bool loadContent(std::string& error);
 
-  // --- what World offers the game (World.h says what each does)
-  Time& time() { return time_; }
-  const Time& time() const { return time_; }
-  float timeScale() const { return time_.timeScale; }
-  void setTimeScale(float s) {
-    time_.timeScale = !(s > 0) ? 0 : (s > Time::kMaxTimeScale ? Time::kMaxTimeScale : s);
-  }
-  WallClock& wallClock() { return wallClock_; }
-  GameObject* get(ObjectId id) const;
-  GameObject* find(std::string_view nameOrPath) const;
-  std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
-  const std::vector<GameObject*>& sceneOrder() const;
-  GameObject& instantiate(const GameObject& original, Vec3 position, float rotationDeg);
-  GameObject& instantiate(const GameObject& original);
-  void destroy(GameObject& obj, double delay = 0);
-  Random& random() { return random_; }
-  Log& log() { return log_; }
-  Physics& physics() { return *physics_; }
-  Audio& audio() { return *audio_; }
-  Input& input() { return *input_; }
-  Ui& ui() { return *ui_; }
-  Prefs& prefs() { return *prefs_; }
-  bool loadScene(std::string_view name);
-  bool loadScene(int buildIndex);
-  const std::string& sceneName() const { return sceneName_; }
-  int sceneIndex() const { return sceneIndex_; }
-  void quit() { quit_ = true; }
-
-  // --- the object table (ObjectTable.cpp)
+  // --- the object table, for the loader, the automation and the tests
+  ObjectTable& objects() { return objects_; }
+  const ObjectTable& objects() const { return objects_; }
   // A new object in the scene (active; under `parent` when given). Its components' onCreate runs
   // when they are added while the object is active in the scene.
   GameObject& createObject(std::string name, GameObject* parent = nullptr);
-  // A new template object: kept out of the scene, never updated, only copied.
-  GameObject& createTemplate(std::string name, GameObject* parent = nullptr);
-  // An object by path from the scene root, active or not.
-  GameObject* findPath(std::string_view path) const;
-  GameObject* findTemplate(std::string_view name) const;
-  const std::vector<GameObject*>& roots() const { return roots_; }
 
   // --- services the game does not reach
   Scheduler& scheduler() { return scheduler_; }
@@ -111,22 +77,20 @@ class Engine final : public World {
     uint64_t frame;
     std::string scene;
   };
+  // The scene loads requested, oldest first: at least the latest kKeptLoads; older ones dropped
+  // and counted.
+  static constexpr size_t kKeptLoads = 20000;
   const std::vector<LoadRecord>& loads() const { return loads_; }
+  uint64_t loadsDropped() const { return loadsDropped_; }
   bool quitRequested() const { return quit_; }
 
   // --- the frame (FrameLoop.cpp)
   void frame();
 
-  // --- for the scene loader: trees are built detached, then attached (or released) whole
-  // A new object out of the scene, under `parent` (built with it) when given.
-  GameObject& buildObject(std::string name, GameObject* parent, bool asTemplate);
-  void release(GameObject& obj);  // frees the slot and the object, with its children
-  // Shared templates a load built first: kept for the rest of the run.
-  void keepTemplates(const std::vector<GameObject*>& templates);
-  // The shared templates built so far (content/templates, each built when a scene first uses it).
-  const std::vector<GameObject*>& sharedTemplates() const { return templates_; }
+  // Counts the scenes put in place (loads that succeeded): a back end sees a new scene by it.
+  uint64_t scenesLoaded() const { return scenesLoaded_; }
 
-  // --- lifecycle plumbing for GameObject, Component and the scene loader
+  // --- lifecycle plumbing for GameObject, Component and the scene loader (Lifecycle.cpp)
   void attach(GameObject& obj);  // puts a built object tree into the scene (activation rules)
   // Puts several built trees into the scene at once: every object is in place before any
   // component's onCreate runs, so creation-time lookups see the whole scene.
@@ -138,76 +102,44 @@ class Engine final : public World {
   void tellFocusLost();
 
  private:
-  friend class World;  // reaches runState_
+  friend class World;  // instantiate and loadScene put trees into the scene, request loads
   friend class GameObject;
-  GameObject& allocate(std::string name);
-  // The name index: every object, in the scene or not, filed under the hash of its name.
-  void file(GameObject& obj);
-  void unfile(GameObject& obj);
   void createComponents(GameObject& obj);  // onCreate for active objects, recursively
   void runStarts();
   void runUpdates();
   void destroyPending();
   void unloadScene();
   bool performLoad(std::string_view name, std::string& error);
-  void markOrderDirty() { orderDirty_ = true; }
-  void cloneInto(const GameObject& src, GameObject& dst, Remap& remap);
-  void copyFields(const GameObject& src, GameObject& dst, const Remap& remap);
   void notifyActivated(GameObject& obj);
   void notifyDeactivated(GameObject& obj);
 
-  struct Slot {
-    std::unique_ptr<GameObject> object;
-    uint32_t generation = 1;
-  };
-
   WorldConfig config_;
-  Time time_;
-  WallClock wallClock_;
   Scheduler scheduler_{time_.clock};
-  Random random_;
-  Log log_;
-  std::vector<Slot> slots_;
-  std::vector<uint32_t> freeSlots_;
-  std::vector<GameObject*> roots_;
-  std::vector<GameObject*> templates_;       // shared (content/templates), kept for the run
-  std::vector<GameObject*> sceneTemplates_;  // defined by the active scene's data
-  mutable std::vector<GameObject*> order_;
-  mutable bool orderDirty_ = true;
-  std::unordered_map<size_t, std::vector<GameObject*>> byName_;
-  std::vector<GameObject*> pendingDestroy_;
-  std::vector<GameObject*> delayedDestroy_;
   std::vector<Component*> startQueue_;
   std::vector<GameObject*> updateScratch_;
-  std::unordered_map<std::type_index, std::shared_ptr<void>> runState_;
   std::vector<WorldListener*> listeners_;
   RecordSink* recorder_ = nullptr;
   bool inFrame_ = false;
 
-  std::unique_ptr<Physics> physics_;
+  // Made in this order and freed in the reverse: the store reports to the notices.
+  std::unique_ptr<Physics> physicsService_;
   std::unique_ptr<AnimationSystem> animation_;
-  std::unique_ptr<Audio> audio_;
-  std::unique_ptr<Input> input_;
-  std::unique_ptr<Ui> ui_;
+  std::unique_ptr<Audio> audioService_;
+  std::unique_ptr<Input> inputService_;
+  std::unique_ptr<Ui> uiService_;
   std::unique_ptr<Notices> notices_;
-  std::unique_ptr<Prefs> prefs_;
+  std::unique_ptr<Prefs> prefsService_;
+  std::unique_ptr<Haptics> hapticsService_;
   std::unique_ptr<Assets> assets_;
   std::unique_ptr<SceneCatalogue> scenes_;
 
-  std::string sceneName_;
-  int sceneIndex_ = -1;
   std::string pendingScene_;
   bool hasPendingScene_ = false;
   std::vector<LoadRecord> loads_;
-  bool quit_ = false;
+  uint64_t loadsDropped_ = 0;
+  void recordLoad(std::string scene);
+  uint64_t scenesLoaded_ = 0;
 };
-
-// Every reference's read goes through here: kept inline, so World::get is one call.
-inline GameObject* Engine::get(ObjectId id) const {
-  if (!id || id.index >= slots_.size()) return nullptr;
-  const Slot& s = slots_[id.index];
-  return s.generation == id.generation ? s.object.get() : nullptr;
-}
 
 // Every World is an Engine: the engine's own code reaches the plumbing from a World& here.
 inline Engine& engine(World& w) {

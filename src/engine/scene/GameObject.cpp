@@ -82,9 +82,9 @@ Vec2 Transform::up() const {
 // part table (engine/PartTable.cpp), the one place that knows every part's type.
 
 void GameObject::setName(std::string n) {
-  engine(*world_).unfile(*this);
+  engine(*world_).objects().unfile(*this);
   name_ = std::move(n);
-  engine(*world_).file(*this);
+  engine(*world_).objects().file(*this);
 }
 
 void GameObject::setActive(bool on) {
@@ -105,18 +105,18 @@ void GameObject::setParent(GameObject* parent, bool keepWorldPosition) {
   if (parent == parent_ || parent == this) return;
   const Vec3 wp = transform.position();
   const float wr = transform.rotation();
-  auto& siblings = parent_ ? parent_->children_ : engine(*world_).roots_;
+  auto& siblings = parent_ ? parent_->children_ : engine(*world_).objects().roots_;
   siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
   parent_ = parent;
   if (parent)
     parent->children_.push_back(this);
   else if (inScene_)
-    engine(*world_).roots_.push_back(this);
+    engine(*world_).objects().roots_.push_back(this);
   if (keepWorldPosition) {
     transform.setPosition(wp);
     transform.setRotation(wr);
   }
-  engine(*world_).markOrderDirty();
+  engine(*world_).objects().markOrderDirty();
   if (inScene_) {
     const bool was = activeInHierarchy_;
     refreshActive(parent_ ? parent_->activeInHierarchy_ : true);

@@ -55,7 +55,7 @@ class Transform {
 
  private:
   friend class GameObject;
-  friend class Engine;
+  friend class ObjectTable;
   GameObject* owner_ = nullptr;
   Vec3 localPos_{};
   float localRot_ = 0;
@@ -140,6 +140,7 @@ class GameObject {
 
  private:
   friend class Engine;
+  friend class ObjectTable;
   friend class Transform;
   void refreshActive(bool parentActive);
 

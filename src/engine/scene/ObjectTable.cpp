@@ -1,5 +1,5 @@
-// The scene's object table: slots with generations (so old ids read as empty), lookups, deep
-// copies of templates and scene objects, end-of-frame destruction and unloading.
+#include "engine/scene/ObjectTable.h"
+
 #include <algorithm>
 
 #include "engine/scene/Engine.h"
@@ -8,7 +8,11 @@
 
 namespace ember {
 
-GameObject& Engine::allocate(std::string name) {
+ObjectTable::ObjectTable(World& world) : world_(world) {
+  slots_.reserve(1024);
+}
+
+GameObject& ObjectTable::allocate(std::string name) {
   uint32_t index;
   if (!freeSlots_.empty()) {
     index = freeSlots_.back();
@@ -18,18 +22,18 @@ GameObject& Engine::allocate(std::string name) {
     slots_.push_back({});
   }
   Slot& s = slots_[index];
-  s.object = std::make_unique<GameObject>(*this, std::move(name));
+  s.object = std::make_unique<GameObject>(world_, std::move(name));
   s.object->id_ = {index, s.generation};
   file(*s.object);
   return *s.object;
 }
 
-void Engine::file(GameObject& o) {
+void ObjectTable::file(GameObject& o) {
   o.nameKey_ = std::hash<std::string_view>{}(o.name_);
   byName_[o.nameKey_].push_back(&o);
 }
 
-void Engine::unfile(GameObject& o) {
+void ObjectTable::unfile(GameObject& o) {
   auto it = byName_.find(o.nameKey_);
   if (it == byName_.end()) return;
   auto& v = it->second;
@@ -37,7 +41,7 @@ void Engine::unfile(GameObject& o) {
   if (v.empty()) byName_.erase(it);
 }
 
-GameObject& Engine::createObject(std::string name, GameObject* parent) {
+GameObject& ObjectTable::create(std::string name, GameObject* parent) {
   GameObject& o = allocate(std::move(name));
   if (parent) {
     o.parent_ = parent;
@@ -45,19 +49,17 @@ GameObject& Engine::createObject(std::string name, GameObject* parent) {
     if (parent->inScene_) {
       o.inScene_ = true;
       o.refreshActive(parent->activeInHierarchy_);
-      if (o.activeInHierarchy_) notifyActivated(o);
     }
   } else {
     o.inScene_ = true;
     roots_.push_back(&o);
     o.refreshActive(true);
-    notifyActivated(o);
   }
   markOrderDirty();
   return o;
 }
 
-GameObject& Engine::buildObject(std::string name, GameObject* parent, bool asTemplate) {
+GameObject& ObjectTable::build(std::string name, GameObject* parent, bool asTemplate) {
   GameObject& o = allocate(std::move(name));
   o.template_ = asTemplate;
   if (parent) {
@@ -67,11 +69,15 @@ GameObject& Engine::buildObject(std::string name, GameObject* parent, bool asTem
   return o;
 }
 
-void Engine::keepTemplates(const std::vector<GameObject*>& templates) {
+void ObjectTable::keepTemplates(const std::vector<GameObject*>& templates) {
   templates_.insert(templates_.end(), templates.begin(), templates.end());
 }
 
-GameObject& Engine::createTemplate(std::string name, GameObject* parent) {
+void ObjectTable::keepSceneTemplates(const std::vector<GameObject*>& templates) {
+  sceneTemplates_.insert(sceneTemplates_.end(), templates.begin(), templates.end());
+}
+
+GameObject& ObjectTable::createTemplate(std::string name, GameObject* parent) {
   GameObject& o = allocate(std::move(name));
   o.template_ = true;
   if (parent) {
@@ -83,7 +89,7 @@ GameObject& Engine::createTemplate(std::string name, GameObject* parent) {
   return o;
 }
 
-const std::vector<GameObject*>& Engine::sceneOrder() const {
+const std::vector<GameObject*>& ObjectTable::sceneOrder() const {
   if (orderDirty_) {
     order_.clear();
     std::vector<GameObject*> stack(roots_.rbegin(), roots_.rend());
@@ -99,7 +105,7 @@ const std::vector<GameObject*>& Engine::sceneOrder() const {
   return order_;
 }
 
-GameObject* Engine::find(std::string_view nameOrPath) const {
+GameObject* ObjectTable::find(std::string_view nameOrPath) const {
   if (nameOrPath.find('/') != std::string_view::npos) {
     // A path: the first active object whose path matches.
     for (auto* o : sceneOrder())
@@ -122,7 +128,7 @@ GameObject* Engine::find(std::string_view nameOrPath) const {
   return first;
 }
 
-GameObject* Engine::findPath(std::string_view path) const {
+GameObject* ObjectTable::findPath(std::string_view path) const {
   const size_t slash = path.find('/');
   const std::string_view head = path.substr(0, slash);
   for (auto* r : roots_)
@@ -131,14 +137,14 @@ GameObject* Engine::findPath(std::string_view path) const {
   return nullptr;
 }
 
-std::vector<GameObject*> Engine::findAllWithTag(std::string_view tag) const {
+std::vector<GameObject*> ObjectTable::findAllWithTag(std::string_view tag) const {
   std::vector<GameObject*> out;
   for (auto* o : sceneOrder())
     if (o->activeInHierarchy_ && o->tag_ == tag) out.push_back(o);
   return out;
 }
 
-GameObject* Engine::findTemplate(std::string_view name) const {
+GameObject* ObjectTable::findTemplate(std::string_view name) const {
   for (auto* t : sceneTemplates_)
     if (t->name_ == name) return t;
   for (auto* t : templates_)
@@ -146,7 +152,7 @@ GameObject* Engine::findTemplate(std::string_view name) const {
   return nullptr;
 }
 
-void Engine::cloneInto(const GameObject& src, GameObject& dst, Remap& remap) {
+void ObjectTable::cloneInto(const GameObject& src, GameObject& dst, Remap& remap) {
   remap.objects[&src] = &dst;
   dst.tag_ = src.tag_;
   dst.layer_ = src.layer_;
@@ -172,7 +178,7 @@ void Engine::cloneInto(const GameObject& src, GameObject& dst, Remap& remap) {
   }
 }
 
-void Engine::copyFields(const GameObject& src, GameObject& dst, const Remap& remap) {
+void ObjectTable::copyFields(const GameObject& src, GameObject& dst, const Remap& remap) {
   for (size_t i = 0; i < src.components_.size(); ++i) {
     const Component& s = *src.components_[i];
     Component& d = *dst.components_[i];
@@ -184,7 +190,7 @@ void Engine::copyFields(const GameObject& src, GameObject& dst, const Remap& rem
     copyFields(*src.children_[i], *dst.children_[i], remap);
 }
 
-GameObject& Engine::instantiate(const GameObject& original) {
+GameObject& ObjectTable::copy(const GameObject& original) {
   Remap remap;
   GameObject& root = allocate(original.name_);
   cloneInto(original, root, remap);
@@ -194,25 +200,38 @@ GameObject& Engine::instantiate(const GameObject& original) {
     root.transform.localPos_ = original.transform.position();
     root.transform.localRot_ = original.transform.rotation();
   }
-  attach(root);
   return root;
 }
 
-GameObject& Engine::instantiate(const GameObject& original, Vec3 position, float rotationDeg) {
+GameObject& ObjectTable::copy(const GameObject& original, Vec3 position, float rotationDeg) {
   Remap remap;
   GameObject& root = allocate(original.name_);
   cloneInto(original, root, remap);
   copyFields(original, root, remap);
   root.transform.localPos_ = position;
   root.transform.localRot_ = rotationDeg;
-  attach(root);
   return root;
 }
 
-void Engine::destroy(GameObject& obj, double delay) {
+void ObjectTable::enterScene(const std::vector<GameObject*>& roots) {
+  for (GameObject* root : roots) {
+    std::vector<GameObject*> stack{root};
+    while (!stack.empty()) {
+      GameObject* o = stack.back();
+      stack.pop_back();
+      o->inScene_ = true;
+      o->template_ = false;
+      for (auto* c : o->children_) stack.push_back(c);
+    }
+    if (!root->parent_) roots_.push_back(root);
+    root->refreshActive(root->parent_ ? root->parent_->activeInHierarchy_ : true);
+  }
+  markOrderDirty();
+}
+
+void ObjectTable::destroy(GameObject& obj, double at) {
   if (obj.destroyPending_ || obj.template_) return;
-  if (delay > 0) {
-    const double at = time_.clock.scaled + delay;
+  if (at >= 0) {
     if (obj.destroyAt_ < 0 || at < obj.destroyAt_) {
       if (obj.destroyAt_ < 0) delayedDestroy_.push_back(&obj);
       obj.destroyAt_ = at;
@@ -223,7 +242,7 @@ void Engine::destroy(GameObject& obj, double delay) {
   pendingDestroy_.push_back(&obj);
 }
 
-void Engine::release(GameObject& obj) {
+void ObjectTable::release(GameObject& obj) {
   // Without recursion: a tree built by code may be deeper than scene data allows.
   std::vector<GameObject*> stack{&obj};
   while (!stack.empty()) {
@@ -242,12 +261,12 @@ void Engine::release(GameObject& obj) {
   }
 }
 
-void Engine::destroyPending() {
+std::vector<GameObject*> ObjectTable::beginDestruction(double now) {
   if (!delayedDestroy_.empty()) {
     auto it = delayedDestroy_.begin();
     for (auto jt = delayedDestroy_.begin(); jt != delayedDestroy_.end(); ++jt) {
       GameObject* o = *jt;
-      if (time_.clock.scaled + 1e-9 >= o->destroyAt_) {
+      if (now + 1e-9 >= o->destroyAt_) {
         o->destroyAt_ = -1;
         destroy(*o);
       } else {
@@ -256,12 +275,10 @@ void Engine::destroyPending() {
     }
     delayedDestroy_.erase(it, delayedDestroy_.end());
   }
-  if (pendingDestroy_.empty()) return;
-  auto pending = std::move(pendingDestroy_);
+  leaving_ = std::move(pendingDestroy_);
   pendingDestroy_.clear();
-  // Leave the scene first (listeners, sequences), then free.
   std::vector<GameObject*> all;
-  for (auto* root : pending) {
+  for (auto* root : leaving_) {
     if (root->parent_ && root->parent_->destroyPending_) continue;  // freed with its parent
     std::vector<GameObject*> stack{root};
     while (!stack.empty()) {
@@ -272,21 +289,16 @@ void Engine::destroyPending() {
       for (auto* c : o->children_) stack.push_back(c);
     }
   }
-  for (auto* o : all) {
-    for (auto* l : listeners_) l->objectDestroyed(*o);
-    o->activeInHierarchy_ = false;
-    o->inScene_ = false;
-  }
-  scheduler_.endInactive();
-  auto inAll = [&](Component* c) { return c->object_->destroyPending_; };
-  startQueue_.erase(std::remove_if(startQueue_.begin(), startQueue_.end(), inAll),
-                    startQueue_.end());
+  return all;
+}
+
+void ObjectTable::finishDestruction() {
   delayedDestroy_.erase(std::remove_if(delayedDestroy_.begin(), delayedDestroy_.end(),
                                        [](GameObject* o) { return o->destroyPending_; }),
                         delayedDestroy_.end());
   // Out of their sibling lists in one pass per list, so that unloading n roots is linear.
   std::vector<std::vector<GameObject*>*> lists;
-  for (auto* root : pending)
+  for (auto* root : leaving_)
     if (!root->parent_ || !root->parent_->destroyPending_)
       lists.push_back(root->parent_ ? &root->parent_->children_ : &roots_);
   std::sort(lists.begin(), lists.end());
@@ -294,15 +306,16 @@ void Engine::destroyPending() {
   for (auto* l : lists)
     l->erase(std::remove_if(l->begin(), l->end(), [](GameObject* o) { return o->destroyPending_; }),
              l->end());
-  for (auto* root : pending) {
+  for (auto* root : leaving_) {
     if (root->parent_ && root->parent_->destroyPending_) continue;
     root->parent_ = nullptr;
     release(*root);
   }
+  leaving_.clear();
   markOrderDirty();
 }
 
-void Engine::unloadScene() {
+void ObjectTable::destroyScene() {
   for (auto* r : roots_) {
     if (!r->destroyPending_) {
       r->destroyPending_ = true;
@@ -310,12 +323,16 @@ void Engine::unloadScene() {
     }
   }
   delayedDestroy_.clear();
-  destroyPending();
-  // Scene-local templates go with the scene; the shared ones (content/templates) stay.
+}
+
+void ObjectTable::releaseSceneTemplates() {
   for (auto* t : sceneTemplates_) release(*t);
   sceneTemplates_.clear();
-  scheduler_.clear();
-  startQueue_.clear();
+}
+
+void ObjectTable::releaseSharedTemplates() {
+  for (auto* t : templates_) release(*t);
+  templates_.clear();
 }
 
 }  // namespace ember

@@ -88,6 +88,7 @@ SequenceHandle Scheduler::start(Component& owner, std::string_view name, Task ta
                                 SequenceLife life) {
   Task::Handle h = task.release();
   if (!h) return {};
+  if (watcher_) watcher_->sequenceStarted(owner, name);
   auto& p = h.promise();
   p.outlivesHiding = life == SequenceLife::UntilDestroyed;
   p.scheduler = this;

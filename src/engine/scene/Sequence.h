@@ -96,6 +96,14 @@ class Task {
   Handle h_;
 };
 
+// Hears of every sequence started, with its owner and name: drawn-only effects learn of a hurt
+// flash this way. It only reads; it never starts, stops or changes a sequence.
+class SequenceWatcher {
+ public:
+  virtual ~SequenceWatcher() = default;
+  virtual void sequenceStarted(const Component& owner, std::string_view name) = 0;
+};
+
 // Runs the sequences of one world, in the order they were started.
 class Scheduler {
  public:
@@ -127,6 +135,9 @@ class Scheduler {
   size_t count() const { return live_.size(); }
   size_t countNamed(const Component& owner, std::string_view name) const;
   const Clock& clock() const { return clock_; }
+  // At most one watcher (null: none), told before the sequence's first step runs.
+  void setWatcher(SequenceWatcher* w) { watcher_ = w; }
+  SequenceWatcher* watcher() const { return watcher_; }
 
  private:
   void resumeOne(Task::Handle h);
@@ -134,6 +145,7 @@ class Scheduler {
   void compact();
 
   const Clock& clock_;
+  SequenceWatcher* watcher_ = nullptr;
   std::vector<Task::Handle> live_;
   uint64_t nextSerial_ = 1;
   bool dirty_ = false;  // some entries are dead or done and wait for compact()

@@ -1,53 +1,35 @@
 #include "engine/sdl/InputMap.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace ember::sdl {
 
-std::optional<Key> keyForScancode(SDL_Scancode sc) {
+std::optional<Key> keyForScancode(SDL_Scancode sc, const Prefs& store) {
   switch (sc) {
-    case SDL_SCANCODE_LEFT:
-    case SDL_SCANCODE_A:
-      return Key::Left;
-    case SDL_SCANCODE_RIGHT:
-    case SDL_SCANCODE_D:
-      return Key::Right;
-    case SDL_SCANCODE_UP:
-    case SDL_SCANCODE_W:
-    case SDL_SCANCODE_SPACE:
-      return Key::Up;
-    case SDL_SCANCODE_F:
-      return Key::F;
     case SDL_SCANCODE_ESCAPE:
       return Key::Escape;
-    case SDL_SCANCODE_P:
-      return Key::P;
     case SDL_SCANCODE_AC_BACK:  // a phone's back button
       return Key::Back;
-    default:
+    case SDL_SCANCODE_UNKNOWN:
       return std::nullopt;
+    default:
+      return boundKey(store, KeyDevice::Keyboard, scancodeName(sc));
   }
 }
 
-std::optional<Key> keyForGamepadButton(SDL_GameControllerButton b) {
-  switch (b) {
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-      return Key::Left;
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-      return Key::Right;
-    case SDL_CONTROLLER_BUTTON_DPAD_UP:
-    case SDL_CONTROLLER_BUTTON_A:
-      return Key::Up;
-    case SDL_CONTROLLER_BUTTON_X:
-      return Key::F;
-    case SDL_CONTROLLER_BUTTON_START:
-      return Key::P;
-    case SDL_CONTROLLER_BUTTON_BACK:
-      return Key::Escape;
-    default:
-      return std::nullopt;
-  }
+std::optional<Key> keyForGamepadButton(SDL_GameControllerButton b, const Prefs& store) {
+  if (b == SDL_CONTROLLER_BUTTON_BACK) return Key::Escape;
+  if (b <= SDL_CONTROLLER_BUTTON_INVALID || b >= SDL_CONTROLLER_BUTTON_MAX) return std::nullopt;
+  return boundKey(store, KeyDevice::Gamepad, gamepadButtonName(b));
+}
+
+const char* scancodeName(SDL_Scancode sc) {
+  return SDL_GetScancodeName(sc);  // "" for a key without a name
+}
+
+const char* gamepadButtonName(SDL_GameControllerButton b) {
+  const char* n = SDL_GameControllerGetStringForButton(b);
+  return n ? n : "";
 }
 
 StickKeys keysForStick(int16_t x, int16_t y) {
@@ -129,24 +111,6 @@ std::optional<int> FingerPointers::up(SDL_FingerID f) {
       return n;
     }
   return std::nullopt;
-}
-
-int FramePacer::advance(double seconds) {
-  if (seconds < 0) seconds = 0;
-  // A display frame within half a millisecond of a whole number of logic frames counts as
-  // exactly that: vsync jitter then gives a steady one step per refresh at 60 Hz.
-  const double k = std::round(seconds / step);
-  if (k >= 1 && std::fabs(seconds - k * step) < 0.0005) seconds = k * step;
-  backlog += seconds;
-  int n = static_cast<int>(std::floor(backlog / step + 1e-9));
-  if (n > maxSteps) {
-    n = static_cast<int>(maxSteps);
-    backlog = 0;  // too far behind: drop the rest
-  } else {
-    backlog -= n * step;
-    if (backlog < 0) backlog = 0;
-  }
-  return n;
 }
 
 }  // namespace ember::sdl

@@ -15,16 +15,21 @@
 #include "engine/base/Math.h"
 #include "engine/base/ScreenLayout.h"
 #include "engine/input/Input.h"
+#include "engine/store/Prefs.h"
 
 namespace ember::sdl {
 
 constexpr float kLogicalW = 1280, kLogicalH = 720;
 
-// Arrow keys, F, Escape, P; WASD and Space as aliases (by position, whatever the layout).
-std::optional<Key> keyForScancode(SDL_Scancode sc);
-// D-pad to arrows, south (A) to Up, west (X) to F, start to P (the level's pause button), back
-// to Escape.
-std::optional<Key> keyForGamepadButton(SDL_GameControllerButton b);
+// The player's key bindings in `store` (KeyBindings.h; by default arrow keys, F, P, with WASD
+// and Space as aliases, by position whatever the layout); Escape and a phone's back key are fixed.
+std::optional<Key> keyForScancode(SDL_Scancode sc, const Prefs& store);
+// The bindings again (by default d-pad to arrows, south (A) to Up, west (X) to F, start to P, the
+// level's pause button); back is Escape, fixed.
+std::optional<Key> keyForGamepadButton(SDL_GameControllerButton b, const Prefs& store);
+// The names bindings use: SDL's scancode and button names.
+const char* scancodeName(SDL_Scancode sc);
+const char* gamepadButtonName(SDL_GameControllerButton b);
 // The left stick past half deflection: left, right, up (SDL's y axis points down).
 struct StickKeys {
   bool left = false, right = false, up = false;
@@ -78,15 +83,6 @@ class FingerPointers {
 
  private:
   std::vector<std::pair<SDL_FingerID, int>> live_;
-};
-
-// Fixed logic frames of 1/60 s from display frames of any length: at most `maxSteps` per display
-// frame; a longer stall is dropped (the game slows down rather than spiral).
-struct FramePacer {
-  double step = 1.0 / 60, maxSteps = 5;
-  double backlog = 0;
-  int advance(double seconds);
-  void reset() { backlog = 0; }
 };
 
 }  // namespace ember::sdl

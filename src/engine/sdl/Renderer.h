@@ -1,60 +1,73 @@
-// Draws the World with an SDL_Renderer once per display frame: world sprites through the camera
-// (Input::cameraCenter, Input::pixelsPerUnit), then every canvas's on-screen controls, in the
-// view the screen layout gives (the 1280x720 reference picture extended to fill the output up
-// to 21:9 or 4:3; black bars beyond). An output taller than wide shows a "turn your phone" screen
-// instead of the game.
+// The SDL back end's drawing: the engine's draw list (render/DrawListBuilder.h says what a picture
+// holds) rasterised with an SDL_Renderer. It keeps the textures of the art table's sprites and of
+// the text runs (SDL_ttf, the shipped font), and measures text runs for the builder from the same
+// cache, so that what is laid out is what is drawn.
 //
-// World sprites: sorted by sorting layer, order in layer, then scene order; tint and opacity;
-// rotation; a negative x (y) scale mirrors. The animator's current frame replaces the sprite's
-// own picture. A tiled sprite repeats its texture across its box, each repeat as tall as the
-// box and keeping the texture's aspect ratio, shifted by textureOffset("_MainTex") in repeats
-// (a backdrop as large as the screen shows one repeat and scrolls).
-// On screen (objects below a Canvas, in canvas sort order, then scene order): images (fill amount
-// from the left; no sprite draws a plain colour box), sprites, buttons (darker while pressed,
-// faded while not pressable), sliders (track, fill, knob), labels in the shipped font.
-// Nine-slice art (art catalogue "slice") keeps its borders crisp at any size: its nine parts are
-// placed on whole output pixels, so no seam opens between them at any scale.
-// Objects tagged kTouchControlTag (and their children) are not drawn while hideTouchControls;
-// objects tagged kKeyboardHintTag (and their children) only while showKeyboardHints.
+// A window builds a list after every logic frame and draws it only when it differs from the list
+// last drawn (SdlApp.cpp); a screenshot or a test draws once (draw()).
+//
+// Textures are made while a scene loads (prepare(): every sprite and label text its objects and
+// templates may show), so that a scene's first pictures make none; what a picture still lacks is
+// made when first drawn. Sprite textures of scenes left stay while all of them fit in
+// kTextureBudget bytes; beyond it the least recently needed go. A text texture unused for
+// kTextFrames builds goes.
 #pragma once
 
 #include <SDL.h>
 #include <SDL_ttf.h>
 
-#include <map>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
-#include "engine/base/Math.h"
-#include "engine/base/ScreenLayout.h"
-#include "engine/sdl/InputMap.h"
-#include "engine/sdl/NoticeOverlay.h"
+#include "engine/render/ArtTable.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/DrawListBuilder.h"
 
 namespace ember {
 class Engine;
-class GameObject;
 class Assets;
-class Ui;
+class Motion;
 }  // namespace ember
 
 namespace ember::sdl {
 
-class Renderer {
+class Renderer final : public TextMetrics {
  public:
-  explicit Renderer(SDL_Renderer* r) : r_(r), notices_(r) {}
-  ~Renderer();
+  static constexpr size_t kTextureBudget = size_t{4} << 20;  // bytes of sprite textures
+  static constexpr uint64_t kTextFrames = 120;
+
+  explicit Renderer(SDL_Renderer* r) : r_(r), builder_(art_, this) {}
+  ~Renderer() override;
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
-  // Bakes every sprite of the art catalogue into a texture and opens the font. Bad art is an
-  // error naming the sprite; a missing font only leaves labels undrawn (reported in `warning`).
+  // Reads the art catalogue's names and sizes and opens the font. A missing font only leaves
+  // labels undrawn (reported in `warning`); `error` is for what stops drawing altogether.
   bool init(const Assets& assets, const std::string& contentDir, std::string& error,
             std::string& warning);
-  // Clears and draws the whole picture into an output of w x h pixels (does not present). The
-  // world's screen (Ui::setScreen) takes that size, keeping its safe area and density, so that
-  // the pointers meet the controls where they are drawn.
-  void draw(Engine& world, int outW, int outH);
+  // The picture of the scene now, for an output of w x h pixels (motion: between the last two
+  // logic frames), as the next list; true when it differs from the list last drawn. When the
+  // output is the game's screen, the world's screen (Ui::setScreen) takes that size, keeping its
+  // safe area and density, so that the pointers meet the controls where they are drawn.
+  bool build(Engine& world, int outW, int outH, const Motion* motion = nullptr);
+  // Draws the list last built (does not present); it becomes the list last drawn.
+  void rasterise();
+  // build() and rasterise().
+  void draw(Engine& world, int outW, int outH) {
+    build(world, outW, outH);
+    rasterise();
+  }
+  // Makes the textures and text runs the world's scene may show (at its output size now).
+  void prepare(Engine& world);
+  // Forgets the list last drawn: the next build counts as changed (the output was lost or
+  // exposed).
+  void invalidate() { drawn_.items.clear(); }
+  // Drops every texture (made for the SDL renderer in use, which is going) and draws with `r`
+  // from now on (null: none yet); the next build counts as changed.
+  void rebind(SDL_Renderer* r);
+
+  bool measure(const TextRun& run, int& w, int& h) override;
 
   bool debugColliders = false;     // F3: outlines of colliders (triggers in another colour)
   bool hideTouchControls = false;  // while a keyboard or gamepad is in use
@@ -62,62 +75,46 @@ class Renderer {
   // The output is the game's screen (its layout follows the output's size); false for a replay,
   // whose game keeps the recorded screen while the picture fits this output.
   bool outputIsTheScreen = true;
-  int spritesDrawn() const { return spritesDrawn_; }
+  int spritesDrawn() const { return builder_.spritesDrawn(); }
   SDL_Renderer* sdl() const { return r_; }
+  DrawListBuilder& builder() { return builder_; }
+  const DrawList& built() const { return next_; }
+  // Textures made so far, and how many of them a picture had to make as it was drawn.
+  size_t texturesMade() const { return made_; }
+  size_t texturesMadeWhileDrawing() const { return madeWhileDrawing_; }
+  size_t textureBytes() const { return bytes_; }
 
  private:
   struct Tex {
     SDL_Texture* tex = nullptr;
-    int w = 0, h = 0, slice = 0;
+    uint64_t needed = 0;  // the last prepare() that needed it
   };
   struct Text {
     SDL_Texture* tex = nullptr;
     int w = 0, h = 0;
     uint64_t lastUsed = 0;
   };
-  struct Item {  // one world sprite to draw
-    int layer, order;
-    size_t index;
-    GameObject* obj;
-  };
-  struct Placed {  // an on-screen object
-    Vec2 centre;   // screen units, y up
-    Vec2 size;     // screen units
-    float angle;   // degrees clockwise (SDL)
-    bool flipX, flipY;
-  };
 
-  const Tex* texture(const std::string& name);
-  void drawWorld(Engine& world);
-  void drawScreen(Engine& world);
-  void drawColliders(Engine& world);
-  void drawTexture(const Tex& t, const SDL_FRect& dst, Color c, float angle, bool flipX,
-                   bool flipY);
-  void drawTiled(const Tex& t, const SDL_FRect& dst, Vec2 offset, Color c);
-  void drawNineSlice(const Tex& t, const SDL_FRect& dst, Color c);
-  void drawBox(const SDL_FRect& dst, Color c);
-  void drawLabel(const GameObject& o, const Placed& p, float uiScale);
-  void drawTurnScreen(int outW, int outH);
-  const Text* text(int px, int wrap, int align, const std::string& s);
-  bool place(const Ui& ui, const GameObject& o, Vec2 size, Placed& out) const;
-  SDL_FRect toOutput(Vec2 centre, Vec2 size) const;  // screen units to output pixels
-  bool hidden(const GameObject& o) const;
+  SDL_Texture* texture(int32_t id, bool drawing);
+  const Text* text(const TextRun& run);
   TTF_Font* font(int px);
   void evictText();
+  void releaseTextures();
+  void needSprite(const std::string& name, std::vector<int32_t>& ids) const;
+  void copy(SDL_Texture* t, const DrawItem& it, const SDL_Rect* src);
 
   SDL_Renderer* r_;
-  std::unordered_map<std::string, Tex> textures_;
-  std::map<int, TTF_Font*> fonts_;
+  ArtTable art_;
+  DrawListBuilder builder_;
+  DrawList next_, drawn_;
+  std::vector<Tex> textures_;  // by art id
+  TTF_Font* font_ = nullptr;
+  int fontPx_ = 0;
   std::unordered_map<std::string, Text> texts_;
   std::string fontPath_;
   bool fontOk_ = false;
-  ScreenLayout lay_;
-  uint64_t frame_ = 0;
-  int spritesDrawn_ = 0;
-  std::vector<Item> items_;
-  std::vector<std::pair<int, size_t>> screenItems_;
-  std::vector<std::string> missing_;  // sprite names already reported
-  NoticeOverlay notices_;
+  uint64_t builds_ = 0, prepares_ = 0;
+  size_t made_ = 0, madeWhileDrawing_ = 0, bytes_ = 0;
 };
 
 }  // namespace ember::sdl

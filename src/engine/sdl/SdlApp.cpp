@@ -3,7 +3,15 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,10 +22,14 @@
 
 #include "engine/base/Stop.h"
 #include "engine/input/Focus.h"
+#include "engine/input/Haptics.h"
 #include "engine/input/Input.h"
 #include "engine/media/Audio.h"
+#include "engine/render/Motion.h"
+#include "engine/render/PresentPacer.h"
 #include "engine/scene/Engine.h"
 #include "engine/sdl/InputMap.h"
+#include "engine/sdl/PresentStats.h"
 #include "engine/sdl/Renderer.h"
 #include "engine/sdl/SdlAudio.h"
 #include "engine/store/Prefs.h"
@@ -40,12 +52,59 @@ Insets insetsFromEnvironment() {
   return in;
 }
 
+#ifdef __EMSCRIPTEN__
+EM_JS(void, browserVibrate, (int ms), {
+  if (navigator.vibrate) navigator.vibrate(ms);
+});
+#endif
+
+// The game's haptics (Haptics.h) in the player's hands: every open gamepad rumbles; with none, a
+// phone's vibration motor where SDL has one, or the browser's navigator.vibrate.
+class PadRumble final : public Haptics::Device {
+ public:
+  explicit PadRumble(const std::map<SDL_JoystickID, SDL_GameController*>& pads) : pads_(pads) {}
+  ~PadRumble() override {
+#if defined(__ANDROID__) || defined(__IPHONEOS__)
+    if (phone_) SDL_HapticClose(phone_);
+    if (phoneTried_) SDL_QuitSubSystem(SDL_INIT_HAPTIC);
+#endif
+  }
+  void play(float strength, int ms) override {
+    const auto low = static_cast<Uint16>(strength * 0xffff), high = static_cast<Uint16>(low / 2);
+    for (const auto& pad : pads_) SDL_GameControllerRumble(pad.second, low, high, ms);
+    if (!pads_.empty()) return;
+#ifdef __EMSCRIPTEN__
+    browserVibrate(ms);
+#elif defined(__ANDROID__) || defined(__IPHONEOS__)
+    if (!phoneTried_) {  // the phone's own motor, opened on first use
+      phoneTried_ = true;
+      if (SDL_InitSubSystem(SDL_INIT_HAPTIC) == 0 && SDL_NumHaptics() > 0 &&
+          (phone_ = SDL_HapticOpen(0)) && SDL_HapticRumbleInit(phone_) != 0) {
+        SDL_HapticClose(phone_);
+        phone_ = nullptr;
+      }
+    }
+    if (phone_) SDL_HapticRumblePlay(phone_, strength, static_cast<Uint32>(ms));
+#endif
+  }
+
+ private:
+  const std::map<SDL_JoystickID, SDL_GameController*>& pads_;
+#if defined(__ANDROID__) || defined(__IPHONEOS__)
+  SDL_Haptic* phone_ = nullptr;
+  bool phoneTried_ = false;
+#endif
+};
+
 // The window's event handling: devices to game input, focus to holding still.
 class WindowLoop {
  public:
   WindowLoop(Engine& w, SDL_Window* win, SDL_Renderer* r, SdlAudio& audio, bool watchOnly)
-      : world_(w), window_(win), audio_(audio), watchOnly_(watchOnly), renderer(r) {}
+      : world_(w), window_(win), audio_(audio), watchOnly_(watchOnly), renderer(r) {
+    if (!watchOnly_) world_.haptics().setDevice(&haptics_);  // a replay's pulses stay silent
+  }
   ~WindowLoop() {
+    world_.haptics().setDevice(nullptr);
     for (auto& [_, pad] : pads_) SDL_GameControllerClose(pad);
   }
 
@@ -57,7 +116,7 @@ class WindowLoop {
   bool running() const { return focused_ && !upright_; }
   bool focused() const { return focused_; }
   bool quit = false;
-  FramePacer pacer;
+  PresentPacer pacer;
 
  private:
   void key(uint32_t source, Key k, bool down) {
@@ -78,6 +137,11 @@ class WindowLoop {
   void hold(bool held);
   void soundHeld();  // sound paused exactly while no logic frames run
   void stick(SDL_JoystickID pad, int16_t x, int16_t y);
+  void usingPad(SDL_JoystickID pad);
+  // Lets go of whatever game key `source` holds (a key rebound while held, a pad unplugged).
+  void releaseEverywhere(uint32_t source);
+  // Whether `source` went down for a binding (its release is then swallowed too).
+  bool eraseCaptured(uint32_t source);
   void toggleFullscreen() {
     const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
     SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
@@ -99,6 +163,9 @@ class WindowLoop {
   bool soundPaused_ = false;
   std::map<SDL_JoystickID, SDL_GameController*> pads_;
   std::map<SDL_JoystickID, std::pair<int16_t, int16_t>> axes_;
+  SDL_JoystickID padInUse_ = -1;    // the pad that last moved or pressed
+  std::vector<uint32_t> captured_;  // keys down that went to a binding
+  PadRumble haptics_{pads_};
 };
 
 void WindowLoop::hold(bool held) {
@@ -159,7 +226,28 @@ void WindowLoop::stick(SDL_JoystickID pad, int16_t x, int16_t y) {
   if (was.left != now.left) key(gamepadSource(pad, kStickLeft), Key::Left, now.left);
   if (was.right != now.right) key(gamepadSource(pad, kStickRight), Key::Right, now.right);
   if (was.up != now.up) key(gamepadSource(pad, kStickUp), Key::Up, now.up);
-  if (now.left || now.right || now.up) renderer.hideTouchControls = true;
+  if (now.left || now.right || now.up) usingPad(pad);
+}
+
+void WindowLoop::usingPad(SDL_JoystickID pad) {
+  padInUse_ = pad;
+  // A pad in the hands: neither touch controls nor keyboard hints, until a touch or a key.
+  renderer.hideTouchControls = true;
+  renderer.showKeyboardHints = false;
+}
+
+void WindowLoop::releaseEverywhere(uint32_t source) {
+  for (size_t k = 0; k < static_cast<size_t>(Key::Count); ++k) {
+    const auto edge = router_.release(source, static_cast<Key>(k));
+    if (edge) world_.input().keyEvent(static_cast<Key>(k), *edge);
+  }
+}
+
+bool WindowLoop::eraseCaptured(uint32_t source) {
+  const auto it = std::find(captured_.begin(), captured_.end(), source);
+  if (it == captured_.end()) return false;
+  captured_.erase(it);
+  return true;
 }
 
 void WindowLoop::handle(const SDL_Event& e) {
@@ -172,12 +260,18 @@ void WindowLoop::handle(const SDL_Event& e) {
          e.type == SDL_FINGERMOTION ||
          (e.type >= SDL_CONTROLLERAXISMOTION && e.type <= SDL_CONTROLLERDEVICEREMAPPED)))
       return;
-    if (viewKey && keyForScancode(e.key.keysym.scancode)) return;
+    if (viewKey && keyForScancode(e.key.keysym.scancode, world_.prefs())) return;
   }
   switch (e.type) {
     case SDL_QUIT:
     case SDL_APP_TERMINATING:
+#ifdef __EMSCRIPTEN__
+      // A page being left (SDL hears its beforeunload) may come back from the browser's
+      // back/forward cache: it is held as in the background, not ended.
+      hold(true);
+#else
       quit = true;
+#endif
       break;
     case SDL_APP_WILLENTERBACKGROUND:
       hold(true);
@@ -216,9 +310,17 @@ void WindowLoop::handle(const SDL_Event& e) {
         }
       }
       if (e.key.repeat) break;
-      if (auto k = keyForScancode(sc)) {
+      if (down && in.capturing() == KeyDevice::Keyboard) {  // a key for a binding
+        in.captured(KeyDevice::Keyboard, scancodeName(sc));
+        captured_.push_back(keyboardSource(sc));
+        break;
+      }
+      if (!down && eraseCaptured(keyboardSource(sc))) break;  // its release works nothing
+      if (auto k = keyForScancode(sc, world_.prefs())) {
         key(keyboardSource(sc), *k, down);
         if (down) renderer.hideTouchControls = true, renderer.showKeyboardHints = true;
+      } else if (!down) {
+        releaseEverywhere(keyboardSource(sc));  // bound to something else while it was held
       }
       break;
     }
@@ -258,25 +360,38 @@ void WindowLoop::handle(const SDL_Event& e) {
       break;
     case SDL_CONTROLLERDEVICEREMOVED: {
       const SDL_JoystickID id = e.cdevice.which;
-      for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX; ++b)
-        if (auto k = keyForGamepadButton(static_cast<SDL_GameControllerButton>(b)))
-          key(gamepadSource(id, b), *k, false);
+      for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX; ++b) releaseEverywhere(gamepadSource(id, b));
       stick(id, 0, 0);
       axes_.erase(id);
       if (auto it = pads_.find(id); it != pads_.end()) {
         SDL_GameControllerClose(it->second);
         pads_.erase(it);
+        // The pad the player held is gone: a level waits paused for them.
+        if (padInUse_ == id) {
+          padInUse_ = -1;
+          in.controllerLost();
+        }
       }
       break;
     }
     case SDL_CONTROLLERBUTTONDOWN:
-    case SDL_CONTROLLERBUTTONUP:
-      if (auto k = keyForGamepadButton(static_cast<SDL_GameControllerButton>(e.cbutton.button))) {
-        const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
-        key(gamepadSource(e.cbutton.which, e.cbutton.button), *k, down);
-        if (down) renderer.hideTouchControls = true;
+    case SDL_CONTROLLERBUTTONUP: {
+      const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
+      const auto button = static_cast<SDL_GameControllerButton>(e.cbutton.button);
+      const uint32_t source = gamepadSource(e.cbutton.which, e.cbutton.button);
+      if (down) usingPad(e.cbutton.which);
+      if (down && in.capturing() == KeyDevice::Gamepad) {
+        in.captured(KeyDevice::Gamepad, gamepadButtonName(button));
+        captured_.push_back(source);
+        break;
       }
+      if (!down && eraseCaptured(source)) break;
+      if (auto k = keyForGamepadButton(button, world_.prefs()))
+        key(source, *k, down);
+      else if (!down)
+        releaseEverywhere(source);
       break;
+    }
     case SDL_CONTROLLERAXISMOTION: {
       const auto& [x, y] = axes_[e.caxis.which];
       if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) stick(e.caxis.which, e.caxis.value, y);
@@ -337,12 +452,22 @@ bool startVideo(Uint32 subsystems, std::string& why) {
   return true;
 }
 
+// The refresh rate of the window's display in Hz (0: unknown). EMBER_REFRESH_HZ stands in, to
+// try a faster display on a desktop (with SDL_RENDER_VSYNC=0 where the real one is slower).
+double displayRefresh(SDL_Window* window) {
+  if (const char* v = std::getenv("EMBER_REFRESH_HZ")) return std::atof(v);
+  SDL_DisplayMode mode{};
+  const int display = SDL_GetWindowDisplayIndex(window);
+  if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
+  return mode.refresh_rate;
+}
+
 }  // namespace
 
 bool displayAvailable(std::string& why) {
-  if (!startVideo(SDL_INIT_VIDEO, why)) return false;
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  return true;
+  // Left running for the window that follows (SDL counts its users): starting the video twice
+  // costs a start-up tens of milliseconds.
+  return startVideo(SDL_INIT_VIDEO, why);
 }
 
 // The window session: Impl holds the window, renderer, audio and event loop.
@@ -354,6 +479,8 @@ class WindowSession final : public Session {
   bool step() override;
   void pace(double frameStart) override;
   double seconds() const override;
+  uint64_t presents() const override;
+  bool renewRenderer() override;
 
  private:
   struct Impl;
@@ -365,23 +492,38 @@ struct WindowSession::Impl {
   Options opt;
   std::function<bool(Engine&)> perFrame;
   bool ttf = false, video = false, vsynced = false;
+  // Gamepads are looked for after the first picture (it takes a while).
+  bool padsLooked = false, pads = false;
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
   std::unique_ptr<SdlAudio> audio;
   std::unique_ptr<WindowLoop> loop;
   double freq = 1;
   Uint64 last = 0;
+  Motion motion;
+  PresentStats stats;
+  uint64_t scenes = 0;         // the world's scenesLoaded() the textures were made for
+  bool interpolated = false;   // the last picture was drawn between logic frames
+  bool presentedLast = false;  // the last step presented
+  double lastPresent = 0;      // seconds() at the end of the last present
+  double presentTook = 0;      // seconds the last present call took
+  uint64_t presents = 0;
+
+  double now() const { return static_cast<double>(SDL_GetPerformanceCounter()) / freq; }
+  void draw(bool inputArrived, bool forced);
 
   Impl(Engine& w, const Options& o, std::function<bool(Engine&)> f)
       : world(w), opt(o), perFrame(std::move(f)) {}
   ~Impl() {
+    if (loop) stats.print(now());
     loop.reset();
     if (audio) world.audio().setBackend(nullptr);
     audio.reset();
     if (renderer) SDL_DestroyRenderer(renderer);
     if (window) SDL_DestroyWindow(window);
     if (ttf) TTF_Quit();
-    if (video) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS);
+    if (pads) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    if (video) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   }
   bool open();
 };
@@ -389,7 +531,7 @@ struct WindowSession::Impl {
 bool WindowSession::Impl::open() {
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");  // the mouse is pointer 0, not a finger
   std::string failed;
-  if (!startVideo(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS, failed)) {
+  if (!startVideo(SDL_INIT_VIDEO | SDL_INIT_EVENTS, failed)) {
     std::fprintf(stderr, "emberstone: cannot open the window: %s\n", failed.c_str());
     return false;
   }
@@ -424,6 +566,7 @@ bool WindowSession::Impl::open() {
   // A phone starts with its fingers: no keyboard hints until a key is pressed.
   loop->renderer.showKeyboardHints = SDL_GetNumTouchDevices() == 0;
   loop->renderer.outputIsTheScreen = !opt.watchOnly;
+  for (DrawLayer* layer : opt.layers) loop->renderer.builder().addLayer(layer);
   loop->updateScreen();
   if (!loop->renderer.init(world.assets(), world.config().contentDir, why, warning)) {
     std::fprintf(stderr, "emberstone: %s\n", why.c_str());
@@ -432,6 +575,8 @@ bool WindowSession::Impl::open() {
   if (!warning.empty()) std::fprintf(stderr, "emberstone: %s\n", warning.c_str());
   freq = static_cast<double>(SDL_GetPerformanceFrequency());
   last = SDL_GetPerformanceCounter();
+  loop->pacer.setRefresh(displayRefresh(window));
+  stats.started(now());
   return true;
 }
 
@@ -444,47 +589,165 @@ bool WindowSession::open() {
   return impl_->open();
 }
 
+namespace {
+
+// Events that change what the game does or shows: a present follows them.
+bool isInput(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_FINGERDOWN:
+    case SDL_FINGERUP:
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The window's picture may be gone or stale (uncovered, resized, shown again): draw it anew.
+bool needsRedraw(const SDL_Event& e) {
+  if (e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET) return true;
+  if (e.type != SDL_WINDOWEVENT) return false;
+  switch (e.window.event) {
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
 bool WindowSession::step() {
   Impl& m = *impl_;
   WindowLoop& loop = *m.loop;
+  bool inputArrived = false, forced = m.presents == 0;
   SDL_Event e;
-  while (SDL_PollEvent(&e)) loop.handle(e);
+  while (SDL_PollEvent(&e)) {
+    loop.handle(e);
+    if (isInput(e)) {
+      // When it came (SDL's clock, milliseconds), not when this step took it.
+      inputArrived = true;
+      const Uint32 age = SDL_GetTicks() - e.common.timestamp;
+      m.stats.input(m.now() - (age < 1000 ? age : 0) / 1000.0);
+    }
+    if (needsRedraw(e)) forced = true;
+  }
   if (loop.quit || stopRequested()) return false;
   loop.updateScreen();
   const Uint64 now = SDL_GetPerformanceCounter();
   const double dt = static_cast<double>(now - m.last) / m.freq;
   m.last = now;
+  PresentPacer& pacer = loop.pacer;
+  pacer.setInterpolation(m.world.prefs().getInt(kSmoothMotionKey, 1) != 0);
+  const bool interpolating = pacer.interpolating();
+  if (interpolating != m.interpolated) m.motion.reset();
   bool running = true;
+  PresentPacer::Tick tick;
   if (loop.running()) {
-    const int steps = loop.pacer.advance(dt);
-    for (int i = 0; i < steps && running; ++i) {
+    tick = pacer.advance(dt);
+    for (int i = 0; i < tick.frames && running; ++i) {
       if (!m.perFrame(m.world))
         running = false;
       else
         m.world.frame();
       if (m.world.quitRequested()) running = false;
+      m.stats.logicFrameRan();
+      if (interpolating) m.motion.capture(m.world);
     }
   }
+  // The first picture comes first: what it shows is made as it is drawn, the rest of the first
+  // scene (and the gamepads) right after it.
+  if (m.presents > 0 && !m.padsLooked) {
+    m.padsLooked = true;
+    m.pads = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+  }
+  if (m.presents > 0 && m.world.scenesLoaded() != m.scenes) {
+    // A new scene: its textures, texts and sounds now, not on its first pictures.
+    m.scenes = m.world.scenesLoaded();
+    loop.renderer.prepare(m.world);
+    m.audio->prepare(m.world);
+    m.motion.reset();
+#ifdef __GLIBC__
+    malloc_trim(0);  // the scene left (its sounds, texts, objects) back to the system
+#endif
+  }
   m.audio->sync();
-  int ow = 0, oh = 0;
-  SDL_GetRendererOutputSize(m.renderer, &ow, &oh);
-  loop.renderer.draw(m.world, ow, oh);
-  SDL_RenderPresent(m.renderer);
+  m.interpolated = interpolating;
+  m.motion.setAlpha(tick.alpha);
+  // Falling behind a fast display: one present per logic frame, whatever else changed.
+  const bool due = !pacer.fellBack() || tick.frames > 0 || inputArrived || forced;
+  if (due) m.draw(inputArrived, forced);
   return running;
 }
 
-void WindowSession::pace(double frameStartSeconds) {
+void WindowSession::Impl::draw(bool inputArrived, bool forced) {
+  const double start = now();
+  int ow = 0, oh = 0;
+  SDL_GetRendererOutputSize(renderer, &ow, &oh);
+  Renderer& r = loop->renderer;
+  const bool changed = r.build(world, ow, oh, interpolated ? &motion : nullptr);
+  presentedLast = changed || inputArrived || forced;
+  if (!presentedLast) return;
+  r.rasterise();
+  const double queued = now();
+  stats.drawn(queued - start);
+  SDL_RenderPresent(renderer);
+  const double end = now();
+  presentTook = end - queued;
+  if (presents > 0 && lastPresent > 0) loop->pacer.presented(end - lastPresent);
+  lastPresent = end;
+  ++presents;
+  stats.presented(end);
+}
+
+void WindowSession::pace(double) {
   Impl& m = *impl_;
   if (!m.loop->focused()) {
     SDL_Event e;
     if (SDL_WaitEventTimeout(&e, 100)) m.loop->handle(e);  // idle while away
     return;
   }
-  if (m.vsynced) return;
-  // No vsync: do not spin faster than about 60 pictures a second.
-  const double spent =
-      static_cast<double>(SDL_GetPerformanceCounter()) / m.freq - frameStartSeconds;
-  if (spent < 1.0 / 60) SDL_Delay(static_cast<Uint32>((1.0 / 60 - spent) * 1000));
+  const PresentPacer& pacer = m.loop->pacer;
+  // A present that waited for the display has paced this frame already.
+  if (m.presentedLast && m.vsynced && m.presentTook > 0.3 * pacer.period()) return;
+  // Otherwise sleep until the next logic frame is due (a still picture changes no sooner), or a
+  // millisecond before the next display frame while a moving picture is drawn between frames,
+  // or until an event comes.
+  double wait = pacer.untilNextFrame();
+  if (m.interpolated && m.presentedLast)
+    wait = std::min(wait, m.lastPresent + pacer.period() - 0.001 - m.now());
+  if (wait <= 0) return;
+  SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(wait * 1000)));
+}
+
+uint64_t WindowSession::presents() const {
+  return impl_->presents;
+}
+
+bool WindowSession::renewRenderer() {
+  Impl& m = *impl_;
+  Renderer& r = m.loop->renderer;
+  r.rebind(nullptr);  // the old textures go with the old renderer
+  SDL_DestroyRenderer(m.renderer);
+  m.renderer = SDL_CreateRenderer(
+      m.window, -1, SDL_RENDERER_ACCELERATED | (m.opt.vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
+  if (!m.renderer) m.renderer = SDL_CreateRenderer(m.window, -1, SDL_RENDERER_SOFTWARE);
+  if (!m.renderer) {
+    std::fprintf(stderr, "emberstone: cannot make the renderer again: %s\n", SDL_GetError());
+    return false;
+  }
+  r.rebind(m.renderer);
+  r.prepare(m.world);
+  return true;
 }
 
 double WindowSession::seconds() const {
@@ -510,7 +773,8 @@ int run(Engine& world, const Options& opt, std::function<bool(Engine&)> perFrame
 }
 
 bool screenshot(Engine& world, const std::string& png, int frames, int w, int h,
-                std::function<bool(Engine&)> perFrame, std::string& error) {
+                std::function<bool(Engine&)> perFrame, std::string& error,
+                const std::vector<DrawLayer*>& layers) {
   if (w <= 0 || h <= 0 || w > 8192 || h > 8192) {
     error = "screenshot size must be 1..8192 pixels a side";
     return false;
@@ -544,6 +808,7 @@ bool screenshot(Engine& world, const std::string& png, int frames, int w, int h,
       Renderer renderer(r);
       std::string warning;
       if (renderer.init(world.assets(), world.config().contentDir, error, warning)) {
+        for (DrawLayer* layer : layers) renderer.builder().addLayer(layer);
         renderer.draw(world, w, h);
         SDL_RenderFlush(r);
         ok = true;

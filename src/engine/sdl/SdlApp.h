@@ -26,7 +26,12 @@
 // - Touch controls are sized for the display's density (SDL's DPI, or 160 per window unit when
 //   it reports none).
 // - Logic runs in fixed 1/60 s frames, at most 5 per display frame (beyond that the game slows
-//   down); drawing happens once per display frame.
+//   down); after them the scene's draw list is built, and the window presents only when it
+//   differs from the last picture, an input came, or the window must be drawn anew; otherwise it
+//   sleeps until the next event or logic frame. On a display faster than 60 Hz moving pictures
+//   are drawn between the last two logic frames at the display's rate (render/PresentPacer.h;
+//   the store key "SmoothMotion" 0 turns that off). A new scene's textures and sounds are made
+//   as it loads.
 // - When the window loses focus or the app goes to the background: no logic frames, sound
 //   paused, the store committed; all resumes on return. The game's time scale is left alone.
 //   Input hears of both (Input::focusChanged), for the session's recording.
@@ -35,9 +40,14 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/base/ScreenLayout.h"
 #include "engine/scene/Engine.h"
+
+namespace ember {
+class DrawLayer;
+}
 
 namespace ember::sdl {
 
@@ -58,6 +68,9 @@ struct Options {
   // frames run `speed` times as fast.
   bool watchOnly = false;
   double speed = 1;
+  // Drawn-only layers every picture carries (the feedback effects, render/Effects.h); they
+  // outlive the session.
+  std::vector<DrawLayer*> layers;
 };
 
 // False with the reason when no window can open here.
@@ -72,10 +85,18 @@ class Session {
   // One display frame: events, the logic frames due (perFrame before each), sound, drawing.
   // False once the window closes, the game quits or perFrame says stop.
   virtual bool step() = 0;
-  // Native loops only (it may block): idles while away, else keeps to about 60 pictures a
-  // second without vsync. `frameStart` is seconds() at the start of the display frame.
+  // Native loops only (it may block): idles while away; else returns at once after a present
+  // that waited for the display, or sleeps until the next logic frame is due (or the next
+  // display frame, while drawing between logic frames), or an event comes. `frameStart` is
+  // seconds() at the start of the display frame.
   virtual void pace(double frameStart) = 0;
   virtual double seconds() const = 0;
+  // Pictures presented so far: a step presents only when the picture changed, an input came or
+  // the window needs it drawn anew.
+  virtual uint64_t presents() const = 0;
+  // The GPU's context came back after a loss (a browser's webglcontextrestored): the renderer
+  // and its textures are made anew and the next step draws. False when no renderer can be made.
+  virtual bool renewRenderer() = 0;
 };
 
 // Opens the window, audio and renderer; null with the reason on stderr.
@@ -87,9 +108,10 @@ std::unique_ptr<Session> openSession(Engine& world, const Options& options,
 int run(Engine& world, const Options& options, std::function<bool(Engine&)> perFrame);
 // Runs `frames` logic frames (perFrame before each; it may stop earlier) off-screen on a w x h
 // screen (the layout is that size from the first frame on), then draws the picture at w x h
-// pixels with the software renderer and writes it as a PNG. False with `error` when the art is
-// bad or the file cannot be written.
+// pixels with the software renderer and writes it as a PNG, with `layers` (drawn-only effects)
+// over it. False with `error` when the art is bad or the file cannot be written.
 bool screenshot(Engine& world, const std::string& png, int frames, int w, int h,
-                std::function<bool(Engine&)> perFrame, std::string& error);
+                std::function<bool(Engine&)> perFrame, std::string& error,
+                const std::vector<DrawLayer*>& layers = {});
 
 }  // namespace ember::sdl

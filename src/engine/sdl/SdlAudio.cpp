@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <set>
 
 #include "engine/content/Assets.h"
 #include "engine/media/SoundSynth.h"
@@ -56,7 +57,10 @@ bool SdlAudio::open(std::string& why) {
     why = std::string("no audio: ") + SDL_GetError();
     return false;
   }
-  if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+  // Mono: every clip is synthesised mono and nothing is panned, and the mixer keeps each clip in
+  // the device's format, so a stereo device would hold every clip twice over (SDL spreads the
+  // one channel over the speakers).
+  if (Mix_OpenAudio(44100, AUDIO_S16SYS, 1, 1024) != 0) {
     why = std::string("no audio device: ") + Mix_GetError();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
@@ -88,6 +92,35 @@ Mix_Chunk* SdlAudio::chunk(const std::string& clip) {
   }
   chunks_[clip] = c;  // a failure is remembered too: tried once
   return c;
+}
+
+void SdlAudio::prepare(Engine& world) {
+  if (!open_) return;
+  sync();  // the sounds of the scene left stop first
+  std::set<std::string> clips;
+  std::vector<const GameObject*> stack;
+  for (GameObject* o : world.sceneOrder()) stack.push_back(o);
+  for (GameObject* t : world.objects().sceneTemplates()) stack.push_back(t);
+  for (GameObject* t : world.objects().sharedTemplates()) stack.push_back(t);
+  while (!stack.empty()) {
+    const GameObject& o = *stack.back();
+    stack.pop_back();
+    if (o.isTemplate())
+      for (const GameObject* c : o.children()) stack.push_back(c);  // templates: whole trees
+    if (o.audio && !o.audio->clip.empty()) clips.insert(o.audio->clip);
+  }
+  for (auto it = chunks_.begin(); it != chunks_.end();) {
+    bool sounding = false;
+    for (int ch = 0; ch < static_cast<int>(channels_.size()) && !sounding; ++ch)
+      sounding = Mix_Playing(ch) && Mix_GetChunk(ch) == it->second;
+    if (clips.count(it->first) || sounding || !it->second) {
+      ++it;
+      continue;
+    }
+    Mix_FreeChunk(it->second);
+    it = chunks_.erase(it);
+  }
+  for (const std::string& clip : clips) chunk(clip);
 }
 
 int SdlAudio::channelOf(const AudioSource& src) const {

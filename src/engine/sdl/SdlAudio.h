@@ -1,7 +1,9 @@
 // Sound through SDL2_mixer: every audio source plays on a channel of its own, at the volume the
 // engine gives it (source volume x its mixer group's gain), looping when the source loops.
-// Clips are synthesised from the sound catalogue the first time they play. Without an audio
-// device the game runs silent: open() fails and nothing is installed.
+// Clips are synthesised from the sound catalogue while a scene loads (prepare(): every clip its
+// audio sources and templates may play), or at the latest the first time they play; the clips
+// of scenes left go then too (a track of music is megabytes), unless they still sound. Without
+// an audio device the game runs silent: open() fails and nothing is installed.
 #pragma once
 
 #include <SDL_mixer.h>
@@ -27,6 +29,8 @@ class SdlAudio : public AudioBackend {
   // Once per display frame: follows mixer changes into playing volumes, and stops the channels
   // of sources whose object is gone or inactive (a scene load ends the old scene's music).
   void sync();
+  // The clips the world's scene may play made now; the others released.
+  void prepare(Engine& world);
 
  private:
   struct Playing {

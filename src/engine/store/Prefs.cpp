@@ -48,6 +48,8 @@ struct Prefs::Impl {
 
   void open(const WriterFactory& makeWriter);
   bool load(bool mayWrite);
+  bool fallBack();
+  std::string readWhole;  // the store file as read at start, when it is one the game wrote
   void handOff(Clock::time_point now);
   void refresh();
 
@@ -102,45 +104,84 @@ void Prefs::Impl::open(const WriterFactory& makeWriter) {
   else if (!writable)
     say("cannot write to " + dir + " (" + whyNotWritable + "); " + kNotSaved);
   if (owner && writable && loaded) writer = makeWriter ? makeWriter(dirFd) : makePrefsWriter(dirFd);
+  if (writer && !readWhole.empty()) writer->keepLastGood(dirFd, readWhole);
+  readWhole.clear();
 }
 
-// The stored values, or a fresh store. False when this run must not write the file.
+// The last good copy's values in place of a file that cannot be read; false when there is none
+// that reads.
+bool Prefs::Impl::fallBack() {
+  std::string text, reason;
+  prefsfile::Entries entries;
+  if (prefsfile::readFile(dirFd, prefsfile::kLastGoodName, text) != prefsfile::ReadResult::ok ||
+      !prefsfile::parse(text, entries, reason))
+    return false;
+  for (auto& e : entries) values.insert_or_assign(std::move(e.first), std::move(e.second));
+  ++changes;  // the store file is written again from these at the first save
+  return true;
+}
+
+// The stored values, the last good copy's, or a fresh store. False when this run must not write
+// the file.
 bool Prefs::Impl::load(bool mayWrite) {
   std::string text, reason;
   prefsfile::Entries entries;
+  prefsfile::Integrity integrity = prefsfile::Integrity::unchecked;
+  const std::string lastGood = dir + "/" + prefsfile::kLastGoodName;
   switch (prefsfile::readFile(dirFd, prefsfile::kFileName, text)) {
     case prefsfile::ReadResult::absent:
-      return true;  // a fresh installation
-    case prefsfile::ReadResult::failed:
+      // A fresh installation, or a power cut right after a bad file was kept aside: then the
+      // last good copy is there.
+      if (fallBack()) say(file + " is missing; started from the last good copy " + lastGood);
+      return true;
+    case prefsfile::ReadResult::failed: {
       // Not the content's fault: the file stays as it is, and writing now would replace it.
-      say("cannot read " + file + " (" + std::strerror(errno) + "); left it as it is; " +
+      const std::string why = std::strerror(errno);
+      const bool back = fallBack();
+      say("cannot read " + file + " (" + why + "); left it as it is; " +
+          (back ? "started from the last good copy " + lastGood + "; " : std::string()) +
           kNotSaved);
       return false;
+    }
     case prefsfile::ReadResult::tooLarge:
       reason = "larger than " + std::to_string(prefsfile::kMaxFileBytes) + " bytes";
       break;
     case prefsfile::ReadResult::ok:
-      if (prefsfile::parse(text, entries, reason)) {
+      if (prefsfile::parse(text, entries, reason, &integrity)) {
         for (auto& e : entries) values.insert_or_assign(std::move(e.first), std::move(e.second));
+        if (integrity == prefsfile::Integrity::differs)
+          say(file +
+              " was changed outside the game (its checksum does not match what it holds); "
+              "loaded it as it is, and kept " +
+              lastGood + " from before");
+        else if (mayWrite)
+          readWhole = std::move(text);  // the writer keeps it as the last good copy
         return true;
       }
       break;
   }
   if (!mayWrite) {
     // Someone else owns the file, or nobody can change it: leave it where it is.
-    say("could not read " + file + " (" + reason + "); started a fresh store");
+    const bool back = fallBack();
+    say("could not read " + file + " (" + reason + "); " +
+        (back ? "started from the last good copy " + lastGood
+              : std::string("started a fresh store")));
     return false;
   }
   std::string err;
   const std::string aside = prefsfile::keepAside(dirFd, prefsfile::kFileName, err);
   if (!aside.empty()) {
+    const bool back = fallBack();
     say("could not read " + file + " (" + reason + "); kept it aside as " + dir + "/" + aside +
-        " and started a fresh store");
+        (back ? " and went back to the last good copy " + lastGood : " and started a fresh store"));
     return true;
   }
   // Writing now would destroy the only copy of whatever the file holds.
-  say("could not read " + file + " (" + reason + ") nor keep it aside (" + err +
-      "); started a fresh store; " + kNotSaved);
+  const bool back = fallBack();
+  say("could not read " + file + " (" + reason + ") nor keep it aside (" + err + "); " +
+      (back ? "started from the last good copy " + lastGood
+            : std::string("started a fresh store")) +
+      "; " + kNotSaved);
   return false;
 }
 

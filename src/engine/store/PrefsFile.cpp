@@ -142,7 +142,10 @@ std::string printable(std::string_view text, size_t max) {
   return out;
 }
 
-std::string serialize(const Entries& entries) {
+namespace {
+const char* const kChecksum = "checksum";
+
+json entriesJson(const Entries& entries) {
   json all = json::object();
   for (const auto& entry : entries) {
     const Prefs::Value& value = entry.second;
@@ -156,14 +159,34 @@ std::string serialize(const Entries& entries) {
     }
     all[entry.first] = std::move(e);
   }
-  json doc = {{"format", kFormat}, {"version", kVersion}, {"entries", std::move(all)}};
-  // Game keys and texts are plain text; a stray invalid UTF-8 byte becomes U+FFFD rather than
-  // losing the whole save.
+  return all;
+}
+
+// Game keys and texts are plain text; a stray invalid UTF-8 byte becomes U+FFFD rather than
+// losing the whole save.
+std::string jsonText(const json& doc) {
   return doc.dump(1, ' ', false, json::error_handler_t::replace) + "\n";
 }
 
-bool parse(std::string_view text, Entries& out, std::string& reason) {
+std::string checksumOf(const json& entries) {
+  uint64_t h = 0xcbf29ce484222325ull;  // FNV-1a 64
+  for (unsigned char c : jsonText(entries)) h = (h ^ c) * 0x100000001b3ull;
+  char buf[17];
+  std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(h));
+  return buf;
+}
+}  // namespace
+
+std::string serialize(const Entries& entries) {
+  json all = entriesJson(entries);
+  const std::string sum = checksumOf(all);
+  return jsonText(
+      {{kChecksum, sum}, {"format", kFormat}, {"version", kVersion}, {"entries", std::move(all)}});
+}
+
+bool parse(std::string_view text, Entries& out, std::string& reason, Integrity* integrity) {
   out.clear();
+  if (integrity) *integrity = Integrity::unchecked;
   if (text.size() > kMaxFileBytes) {
     reason = "too large (" + std::to_string(text.size()) + " bytes; a store file is at most " +
              std::to_string(kMaxFileBytes) + ")";
@@ -232,6 +255,10 @@ bool parse(std::string_view text, Entries& out, std::string& reason) {
         return bad("has no type int, float or text");
       }
     }
+    // What was read, written again, sums to the file's checksum when nothing changed it.
+    const json& sum = doc.value(kChecksum, json());
+    if (integrity && sum.is_string())
+      *integrity = sum == checksumOf(entriesJson(out)) ? Integrity::matches : Integrity::differs;
     return true;
   } catch (const std::exception& e) {  // any library surprise is unreadable content, not a crash
     reason = "unreadable (" + printable(e.what(), 160) + ")";
@@ -329,7 +356,7 @@ void removeTempFiles(int dirFd) {
 }
 
 WriteResult writeAtomically(int dirFd, const std::string& text, bool stopBeforeRename,
-                            std::string& error) {
+                            std::string& error, const char* name) {
   // The reader refuses such a file at the next start: writing it would lose the whole store.
   if (text.size() > kMaxFileBytes) {
     error = "the store would be " + std::to_string(text.size()) + " bytes, more than the " +
@@ -355,7 +382,7 @@ WriteResult writeAtomically(int dirFd, const std::string& text, bool stopBeforeR
   }
   if (::close(fd) != 0) return fail("cannot write the temporary file");
   if (stopBeforeRename) return WriteResult::stoppedBeforeRename;
-  if (::renameat(dirFd, temp.c_str(), dirFd, kFileName) != 0)
+  if (::renameat(dirFd, temp.c_str(), dirFd, name) != 0)
     return fail("cannot rename the temporary file over it");
   // The rename is durable only once the directory itself is on disk.
   if (::fsync(dirFd) != 0) {

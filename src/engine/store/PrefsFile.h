@@ -3,10 +3,11 @@
 // directory).
 //
 // Format (version 1), entries in key order:
-//   {"format": "emberstone-prefs", "version": 1,
+//   {"checksum": "9c1f...", "format": "emberstone-prefs", "version": 1,
 //    "entries": {"CoinsAmount": {"type": "int", "value": 3},
 //                "BgmVolume": {"type": "float", "value": 0.5},
 //                "LastRewardOpen": {"type": "text", "value": "638..."}}}
+// The checksum (16 hex digits; Integrity below) is left out by older builds and ignored by them.
 // Floats are written as the shortest decimal that reads back as the same float; infinities and
 // NaN, which JSON cannot hold as numbers, are written as the texts "inf", "-inf" and "nan".
 //
@@ -32,12 +33,21 @@ inline constexpr int kVersion = 1;
 inline constexpr size_t kMaxFileBytes = 1 << 20;  // 1 MiB, about 100 times a finished game
 inline constexpr int kMaxDepth = 8;               // the format itself needs 3
 
+inline constexpr const char* kLastGoodName = "prefs.json.bak";  // the last good copy
+
 std::string serialize(const Entries& entries);
+
+// Whether a store file's checksum ("checksum": FNV-1a 64 of the entries as serialize() writes
+// them) matches what it holds: a file written by this game and read back whole matches; one
+// changed since (by hand, or damaged in a way that still reads) differs; older files have none.
+enum class Integrity { unchecked, matches, differs };
 
 // The store reader: store file bytes in, entries out. Pure (no I/O, no globals), never throws,
 // bounded work for any input. False with a one-phrase reason (printable ASCII, at most a few
-// hundred bytes) when the bytes are not a store file of a version we read.
-bool parse(std::string_view bytes, Entries& out, std::string& reason);
+// hundred bytes) when the bytes are not a store file of a version we read. A checksum that
+// differs does not stop the read (a hand-edited store loads); `integrity` says so.
+bool parse(std::string_view bytes, Entries& out, std::string& reason,
+           Integrity* integrity = nullptr);
 
 // `text` cut to `max` bytes, with every byte that is not printable ASCII written as \xNN: safe to
 // put into a message, a log line or the state dump whatever the input was.
@@ -69,6 +79,6 @@ enum class WriteResult { written, failed, stoppedBeforeRename };
 // behind as a crash would. `error` does not name the temporary file, so the same problem reads
 // the same every time.
 WriteResult writeAtomically(int dirFd, const std::string& text, bool stopBeforeRename,
-                            std::string& error);
+                            std::string& error, const char* name = kFileName);
 
 }  // namespace ember::prefsfile

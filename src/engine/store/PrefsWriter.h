@@ -38,7 +38,15 @@ class PrefsWriter {
   virtual PrefsWriteStatus poll() = 0;
   // Tests: from now on writes stop after flushing the temporary file and before the rename, as a
   // crash at that moment would.
-  virtual void simulateCrashBeforeRename(bool on) = 0;
+  virtual void simulateCrashBeforeRename(
+      bool on) = 0;  // Keeps `text`, the store file as it was read whole at start, as the last good
+                     // copy
+  // (prefsfile::kLastGoodName) through the same atomic write, unless that copy already holds it.
+  // This one writes at once; a writer with a thread of its own writes it there.
+  virtual void keepLastGood(int dirFd, const std::string& text) { writeLastGood(dirFd, text); }
+
+ protected:
+  static void writeLastGood(int dirFd, const std::string& text);
 };
 
 // The build's writer for the store file in the open directory `dirFd` (not owned).

@@ -44,11 +44,27 @@ void PrefsWriterThread::simulateCrashBeforeRename(bool on) {
   crashBeforeRename_ = on;
 }
 
+void PrefsWriterThread::keepLastGood(int, const std::string& text) {
+  {
+    std::lock_guard lk(mu_);
+    lastGood_ = text;
+  }
+  wake_.notify_one();
+}
+
 void PrefsWriterThread::loop() {
   prefsfile::Entries work;
   std::unique_lock lk(mu_);
   for (;;) {
-    wake_.wait(lk, [&] { return hasPending_ || stop_; });
+    wake_.wait(lk, [&] { return hasPending_ || stop_ || !lastGood_.empty(); });
+    if (!lastGood_.empty()) {
+      const std::string copy = std::move(lastGood_);
+      lastGood_.clear();
+      lk.unlock();
+      writeLastGood(dirFd_, copy);
+      lk.lock();
+      continue;
+    }
     if (!hasPending_) return;  // stopping, and everything handed over is settled
     work.swap(pending_);       // the frame thread gets `work`'s buffers back at its next hand-off
     hasPending_ = false;

@@ -21,6 +21,7 @@ class PrefsWriterThread final : public PrefsWriter {
   void finish() override;
   PrefsWriteStatus poll() override;
   void simulateCrashBeforeRename(bool on) override;
+  void keepLastGood(int dirFd, const std::string& text) override;
 
  private:
   void loop();
@@ -31,6 +32,7 @@ class PrefsWriterThread final : public PrefsWriter {
   std::condition_variable done_;  // writer -> frame thread: a snapshot is settled
   prefsfile::Entries pending_;    // newest snapshot not yet taken
   bool hasPending_ = false;
+  std::string lastGood_;  // a last good copy to keep, written before the next snapshot
   bool stop_ = false;
   bool crashBeforeRename_ = false;
   PrefsWriteStatus status_;

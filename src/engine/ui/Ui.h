@@ -24,6 +24,17 @@ namespace ember {
 // drawn while a keyboard or gamepad is in use; keyboard hints are drawn only while one is.
 inline constexpr const char* kTouchControlTag = "TouchControl";
 inline constexpr const char* kKeyboardHintTag = "KeyboardHint";
+// A picture of the touch controls (the options board's preview): sized, placed and drawn as the
+// touch controls are (TouchStyle), but always drawn and never a control under the thumb.
+inline constexpr const char* kTouchPreviewTag = "TouchPreview";
+
+// How the player likes the touch controls (the options, PlayerOptions.h).
+struct TouchStyle {
+  float size = 1;           // their size, 0.8 to 1.5 (never below a finger's floor)
+  float opacity = 1;        // drawing only, 0.3 to 1
+  bool leftHanded = false;  // mirrored about the screen's centre line
+  friend bool operator==(const TouchStyle&, const TouchStyle&) = default;
+};
 
 struct Canvas {
   Vec2 referenceResolution{1280, 720};

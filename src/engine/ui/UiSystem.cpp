@@ -134,6 +134,46 @@ const GameObject* outermostCanvas(const GameObject& o) {
   return found;
 }
 
+// The same edge or corner on the other side.
+Anchor mirrored(Anchor a) {
+  switch (a) {
+    case Anchor::TopLeft:
+      return Anchor::TopRight;
+    case Anchor::TopRight:
+      return Anchor::TopLeft;
+    case Anchor::Left:
+      return Anchor::Right;
+    case Anchor::Right:
+      return Anchor::Left;
+    case Anchor::BottomLeft:
+      return Anchor::BottomRight;
+    case Anchor::BottomRight:
+      return Anchor::BottomLeft;
+    default:
+      return a;
+  }
+}
+
+// Left-handed, a set of touch controls (the siblings kept to one corner or side) moves to the
+// other side as it is: its controls keep their order (the left arrow left of the right one) and
+// the set its gap from the screen's edge. Returns how far it moves across (screen units): the
+// set's extent [a, b] becomes [-b, -a].
+float sideSwap(const GameObject& e, float parentX, float parentScaleX) {
+  if (!e.parent()) return 0;
+  const Anchor anchor = e.rect->anchor;
+  float lo = 0, hi = 0;
+  bool any = false;
+  for (const GameObject* s : e.parent()->children()) {
+    if (!s->rect || s->rect->anchor != anchor) continue;
+    const float x = s->transform.localPosition().x;
+    const float half = s->rect->size.x * std::fabs(s->transform.localScale().x) / 2;
+    lo = any ? std::min(lo, x - half) : x - half;
+    hi = any ? std::max(hi, x + half) : x + half;
+    any = true;
+  }
+  return -(2 * parentX + (lo + hi) * parentScaleX);
+}
+
 bool isControl(const GameObject& o) {
   return o.rect || o.image || o.button || o.slider || o.collider;
 }
@@ -161,19 +201,27 @@ bool Ui::placement(const GameObject& obj, Placement& out) const {
     const GameObject& e = *chain[i];
     const Transform& t = e.transform;
     const Vec3 lp = t.localPosition(), ls = t.localScale();
+    const Vec2 parentPos = pos, parentScale = scale;
     pos = pos + rotate({lp.x * scale.x, lp.y * scale.y}, rot);
     rot += t.localRotation();
     scale = {scale.x * ls.x, scale.y * ls.y};
-    touch = touch || e.tag() == kTouchControlTag;
+    touch = touch || e.tag() == kTouchControlTag || e.tag() == kTouchPreviewTag;
     float grow = 1;
-    const Anchor anchor = e.rect ? e.rect->anchor : Anchor::None;
+    Anchor anchor = e.rect ? e.rect->anchor : Anchor::None;
+    if (touch && touchStyle_.leftHanded && mirrored(anchor) != anchor) {
+      pos.x += sideSwap(e, parentPos.x, parentScale.x);
+      anchor = mirrored(anchor);
+    }
     // An anchored button (the pause button in its corner, a menu's back button) is a finger's
     // size too, however small the screen: it keeps to its edge as it grows.
     const bool edgeButton = e.button && anchor != Anchor::None && anchor != Anchor::Fill;
     if ((touch || edgeButton) && !grown && e.rect) {
       grown = true;
-      grow = screen_.touchGrowth(
-          std::min(std::fabs(e.rect->size.x * scale.x), std::fabs(e.rect->size.y * scale.y)));
+      const float units =
+          std::min(std::fabs(e.rect->size.x * scale.x), std::fabs(e.rect->size.y * scale.y));
+      grow = screen_.touchGrowth(units);
+      // The player's size on top, but never below what a finger needs.
+      if (touch) grow = std::max(screen_.touchNeed(units), grow * touchStyle_.size);
     }
     const Vec2 reference = pos - moved;  // where it would sit on the reference screen
     if (anchor == Anchor::Fill) {

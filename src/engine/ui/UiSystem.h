@@ -26,6 +26,13 @@ class Ui {
   // change takes effect at once, for drawing and for the pointers alike).
   void setScreen(const ScreenMetrics& metrics);
   const ScreenLayout& screen() const { return screen_; }
+  // The player's touch style: touch controls (and their previews) grow by `size` past what a
+  // finger needs and, left-handed, swap sides: each set of them kept to a corner or side (the
+  // siblings with one anchor) goes to the opposite one as it is, in the same order and at the
+  // same gap from the edge (the move controls to the bottom right, jump and fire to the bottom
+  // left).
+  void setTouchStyle(const TouchStyle& style) { touchStyle_ = style; }
+  const TouchStyle& touchStyle() const { return touchStyle_; }
 
   // Runs a button's click handlers (bindings in order, then listeners), only while it is
   // pressable and its object active; a click on one that is not pressable runs its onRefused
@@ -82,7 +89,7 @@ class Ui {
   // On the way down the chain, an anchored object moves with its edge of the safe area (its
   // children with it), a "fill" object grows to cover the view, and the first touch control with
   // a box, or an anchored button, grows to a finger's size (an anchored one away from its corner,
-  // keeping its gaps).
+  // keeping its gaps); touch controls follow the touch style as well.
   struct Placement {
     Vec2 position{};
     float rotation = 0;
@@ -99,6 +106,7 @@ class Ui {
   static void boxOf(const GameObject& obj, const Placement& pl, Vec2& centre, Vec2& half);
   World& world_;
   ScreenLayout screen_;
+  TouchStyle touchStyle_;
 };
 
 }  // namespace ember

@@ -1,0 +1,178 @@
+#include "app/SetUp.h"
+
+#include <csignal>
+#include <cstdio>
+
+#include "ads/AdsSettings.h"
+#include "app/Run.h"
+#include "app/Session.h"
+#include "engine/base/Stop.h"
+#include "engine/content/SceneCatalogue.h"
+#include "engine/media/Audio.h"
+#include "engine/store/Prefs.h"
+#include "engine/ui/UiSystem.h"
+
+namespace emberstone::app {
+
+namespace {
+
+// A player's window sessions are kept as recordings natively; the page keeps none (its files
+// live in the browser's storage, beside the store).
+#ifdef __EMSCRIPTEN__
+constexpr bool kKeepsSessions = false;
+#else
+constexpr bool kKeepsSessions = true;
+#endif
+
+int fail(int code, const std::string& error) {
+  std::fprintf(stderr, "emberstone: %s\n", error.c_str());
+  return code;
+}
+
+bool displayPresent(std::string& why) {
+#if defined(EMBER_HAVE_SDL) && !defined(__EMSCRIPTEN__)
+  const ember::sdl::BackEnd* window = app::windowBackEnd(why);
+  return window && window->displayAvailable(why);
+#elif defined(EMBER_HAVE_SDL)
+  (void)why;
+  return true;  // the page's canvas
+#else
+  why = "this build has no window back end";
+  return false;
+#endif
+}
+
+}  // namespace
+
+int readCommandLine(Run& run, int argc, char** argv) {
+  std::string error;
+  if (!app::parseCommandLine(argc, argv, run.opt, error)) {
+    std::fprintf(stderr, "emberstone: %s\n%s", error.c_str(), app::usage());
+    return 2;
+  }
+  if (run.opt.help) {
+    std::fputs(app::help(), stdout);
+    return 0;
+  }
+  // A termination signal ends the run as a quit does: exit dump and store commit included.
+  ember::stopOnTerminationSignals();
+#ifdef SIGPIPE
+  std::signal(SIGPIPE, SIG_IGN);  // a reader gone from `--dump -` is a write error, not a death
+#endif
+  run.wantWindow = !run.opt.headless && run.opt.screenshot.empty();
+  return -1;
+}
+
+int openWorld(Run& run) {
+  const Options& opt = run.opt;
+  std::string error;
+  // A replay brings its own seed, first scene and store (in memory: a replay never writes the
+  // player's progress).
+  const bool replaying = !opt.replay.empty();
+  if (replaying && !app::readReplay(opt.replay, opt.replayPartial, run.replay, error))
+    return fail(2, error);
+
+  ember::WorldConfig cfg;
+  cfg.contentDir = opt.contentDir.empty() ? std::string(EMBER_CONTENT_DIR) : opt.contentDir;
+  cfg.dataDir = opt.dataDirGiven ? opt.dataDir : app::defaultDataDir();
+  cfg.seed = opt.seed;
+  if (replaying) {
+    if (!app::checkReplayContent(run.replay, opt.replay, cfg.contentDir, error))
+      return fail(2, error);
+    cfg.seed = run.replay.header.seed;
+    cfg.dataDir.clear();
+  }
+  run.world = std::make_unique<ember::Engine>(cfg);
+  ember::Engine& world = *run.world;
+  world.log().setEcho(false);
+  // Bad content or a scene that cannot load is bad input, like a bad option: exit 2.
+  if (!world.loadContent(error)) return fail(2, error);
+  run.adsFromContent =
+      replaying ? (run.replay.header.flags & ember::kAdsFromContent) != 0 : !opt.contentDir.empty();
+  if (run.adsFromContent) {
+    // The ad identifiers are settings shipped with the content.
+    std::string adsError;
+    if (!emberstone::useAdsSettingsFile(cfg.contentDir + "/settings/ads.json", adsError))
+      world.log().line(adsError);
+  }
+  if (opt.listScenes) {
+    const auto& e = world.scenes().entries();
+    for (size_t i = 0; i < e.size(); ++i) std::printf("%zu %s\n", i, e[i].name.c_str());
+    return 0;
+  }
+
+  if (!opt.script.empty()) {
+    run.script = std::make_unique<ember::Script>();
+    if (!ember::Script::load(opt.script, *run.script, error)) return fail(2, error);
+  }
+  return -1;
+}
+
+int findBackEnd(Run& run) {
+  if (run.wantWindow) {
+    std::string why;
+    if (!displayPresent(why)) {
+      std::fprintf(stderr,
+                   "emberstone: no display available (%s); run without a window with "
+                   "--headless (e.g. emberstone --headless --frames 600 --dump state.json)\n",
+                   why.c_str());
+      return 1;
+    }
+  }
+#ifdef EMBER_HAVE_SDL
+  std::string error;
+  if ((!run.opt.screenshot.empty() || run.wantWindow) && !(run.backEnd = app::windowBackEnd(error)))
+    return fail(1, error);
+#else
+  if (!run.opt.screenshot.empty()) return fail(1, "this build cannot draw screenshots (no SDL)");
+#endif
+  return -1;
+}
+
+void fitScreen(Run& run) {
+  // The screen as --size gives it (the 1280x720 reference by default): without a window, dumped
+  // positions of anchored controls and a script's fingers agree with a screenshot of that size.
+  ember::ScreenMetrics screen;
+  screen.width = static_cast<float>(run.opt.width);
+  screen.height = static_cast<float>(run.opt.height);
+  run.world->ui().setScreen(screen);
+
+  // A player's window keeps no sound-cue record unless a dump or a script will read it.
+  if (run.wantWindow && run.opt.replay.empty())
+    run.world->audio().setRecording(!run.opt.dump.empty() || run.script != nullptr);
+}
+
+int loadFirstScene(Run& run) {
+  const Options& opt = run.opt;
+  ember::Engine& world = *run.world;
+  const bool replaying = !opt.replay.empty();
+  if (replaying && world.scenes().indexOf(run.replay.header.startScene) < 0) {
+    std::fprintf(stderr,
+                 "emberstone: cannot replay '%s': it starts in scene %s, which is not in "
+                 "the scene catalogue\n",
+                 opt.replay.c_str(), ember::quoteInput(run.replay.header.startScene).c_str());
+    return 2;
+  }
+  const std::string first = replaying           ? run.replay.header.startScene
+                            : opt.scene.empty() ? world.scenes().startScene()
+                                                : opt.scene;
+  // Recording starts right before the first scene: --record FILE, or a player's window session.
+  if (replaying) {
+    world.audio().setRecording(run.replay.header.flags & ember::kRecordedSounds);
+    run.replayer = std::make_unique<ember::Replayer>(world, run.replay);
+    run.replayer->restoreStart();
+  } else if (!opt.record.empty() || (run.wantWindow && kKeepsSessions)) {
+    std::string why;
+    run.recorder = app::startRecording(world, opt.record, first, run.adsFromContent, why);
+    if (!run.recorder && !opt.record.empty()) return fail(1, why);
+    if (!run.recorder)
+      std::fprintf(stderr, "emberstone: this session is not kept: %s\n", why.c_str());
+    if (run.recorder && run.wantWindow) run.recorder->followSystemClock(true);
+  }
+
+  std::string error;
+  if (!world.loadSceneNow(first, error)) return fail(2, error);
+  return -1;
+}
+
+}  // namespace emberstone::app

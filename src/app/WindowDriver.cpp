@@ -1,0 +1,74 @@
+// A player's window: one display frame a step, with as many logic frames as are due, each after
+// the script's commands (or, for a replay watched in a window, the recording's inputs: the
+// watcher's own keys and clicks do not play).
+#include "app/Run.h"
+#include "app/RunEnd.h"
+
+namespace emberstone::app {
+
+#ifdef EMBER_HAVE_SDL
+namespace {
+
+class WindowDriver final : public Driver {
+ public:
+  explicit WindowDriver(Run& run)
+      : Driver(run),
+        automation_(*run.world, run.script.get(), run.opt.frames),
+        feed_(run.replayer ? replayFeed(run) : scriptFeed(automation_, code_)) {}
+
+  bool open() {
+    startFeedback(run_);
+    ember::sdl::Options wo;
+    wo.layers = feedbackLayers(run_);
+    wo.width = run_.opt.width;
+    wo.height = run_.opt.height;
+    wo.watchOnly = run_.replayer != nullptr;
+    wo.speed = run_.opt.speed;
+    window_ = run_.backEnd->openSession(*run_.world, wo, feed_);
+    run_.window = window_.get();
+    return window_ != nullptr;
+  }
+
+  bool step() override { return window_->step(); }
+
+  int finish() override {
+    run_.window = nullptr;
+    window_.reset();  // the window closes before the dump is written
+    const int replayed = run_.replayer ? replayVerdict(run_) : 0;
+    int code = endRun(run_, code_, {});
+    if (run_.replayer && code == 0) code = replayed;
+    closeWorld(run_);
+    return code;
+  }
+
+  // Paced by the display: each step is one picture.
+  int runNatively() override {
+    for (;;) {
+      const double start = window_->seconds();
+      if (!step()) break;
+      window_->pace(start);
+    }
+    return finish();
+  }
+
+ private:
+  int code_ = 0;  // set by a failing script line
+  ember::Automation automation_;
+  Feed feed_;
+  std::unique_ptr<ember::sdl::Session> window_;
+};
+
+}  // namespace
+
+std::unique_ptr<Driver> windowDriver(Run& run) {
+  auto d = std::make_unique<WindowDriver>(run);
+  if (!d->open()) return nullptr;
+  return d;
+}
+#else
+std::unique_ptr<Driver> windowDriver(Run&) {
+  return nullptr;  // no window back end in this build: findBackEnd has said so already
+}
+#endif
+
+}  // namespace emberstone::app
