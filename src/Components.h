@@ -77,6 +77,7 @@
 #include "menus/OptionPercent.h"     // OptionPercent: a percent option on its slider
 #include "menus/OptionToggle.h"      // OptionToggle: an on/off option
 #include "menus/OptionsBoard.h"      // OptionsBoard: the options board's pages and tabs
+#include "menus/ProgressPanel.h"     // ProgressPanel: the progress file's export and import
 #include "menus/SceneAudio.h"        // audioworld audioearthlevel audiofirelevel audioearthboss
                                      // Audiofireboss audioportalearth: stored volumes per scene
 #include "menus/Splashscreen.h"      // Splashscreen: loads the main menu

@@ -186,6 +186,36 @@ TEST_F(PhysicsTest, GravityScaleScalesTheFall) {
   }
 }
 
+// A trigger's box is out of Box2D's tree, yet its body falls, flies and turns exactly as the same
+// body with a solid box: the mass, mass centre and inertia its box gives it are the same.
+TEST_F(PhysicsTest, TriggerBodyMovesAsTheSameSolidBody) {
+  auto make2 = [&](bool trigger) -> GameObject& {
+    GameObject& o = make(trigger ? "Trigger" : "Solid", {0.3f, 2},
+                         {.body = BodyType::Dynamic, .size = {0.7f, 1.9f}, .trigger = trigger,
+                          .gravityScale = 0.8f});
+    o.collider->offset = {0.4f, -0.25f};
+    o.body->mass = 3;
+    o.body->fixedRotation = false;
+    return o;
+  };
+  GameObject& solid = make2(false);
+  GameObject& trigger = make2(true);
+  steps(1);  // the settings and the offset boxes apply
+  for (GameObject* o : {&solid, &trigger}) {
+    o->body->setVelocity({2.5f, 4});
+    b2Of(*o)->SetAngularVelocity(3);
+  }
+  EXPECT_FLOAT_EQ(b2Of(trigger)->GetMass(), 3);
+  EXPECT_EQ(b2Of(trigger)->GetInertia(), b2Of(solid)->GetInertia());
+  for (int i = 0; i < 4; ++i) {
+    steps(15);
+    EXPECT_EQ(trigger.transform.position(), solid.transform.position()) << i;
+    EXPECT_EQ(trigger.transform.rotation(), solid.transform.rotation()) << i;
+    EXPECT_EQ(trigger.body->velocity(), solid.body->velocity()) << i;
+  }
+  EXPECT_NE(solid.transform.rotation(), 0);  // it did turn
+}
+
 TEST_F(PhysicsTest, SimulationOffHoldsABodyStillAndOutOfContacts) {
   GameObject& ground = make("Ground", {0, -0.6f}, {.body = BodyType::Static, .size = {10, 0.2f}});
   probe(ground);

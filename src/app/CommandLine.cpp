@@ -12,7 +12,7 @@ const char* usage() {
          "                  [--data-dir DIR] [--seed N] [--dump FILE|-] [--list-scenes]\n"
          "                  [--content DIR] [--size WxH] [--screenshot FILE.png]\n"
          "                  [--autoplay [--bot touch|keys]] [--realtime] [--record FILE]\n"
-         "                  [--help]\n"
+         "                  [--progress-file FILE] [--help]\n"
          "       emberstone --replay FILE [--headless] [--speed N] [--replay-partial]\n"
          "                  [--dump FILE|-] [--content DIR]\n";
 }
@@ -61,6 +61,9 @@ const char* help() {
          "  --speed N          with --replay in a window: N times as fast (up to 64)\n"
          "  --replay-partial   with --replay: play a recording cut short up to its last whole\n"
          "                     frame\n"
+         "  --progress-file FILE  the file the options board exports your progress to and\n"
+         "                     imports it from (default: emberstone-progress.json in your\n"
+         "                     documents folder, else in the data directory)\n"
          "  --help, -h         this text\n"
          "\n"
          "Script commands (OBJ: a path like Canvas/LifeText, a name, or PATH#N for the N-th of\n"
@@ -84,8 +87,9 @@ const char* help() {
          "Controls: arrow keys or A/D move, Up, W or Space jumps, F throws; Escape in the\n"
          "main menu quits. F11 or Alt+Enter toggles fullscreen, F3 outlines colliders. The\n"
          "mouse and every finger work the on-screen controls. Gamepad: d-pad or left stick\n"
-         "moves, south button jumps, west button throws, Start is Escape. SIGTERM or Ctrl+C\n"
-         "quits as closing the window does: the store is saved.\n";
+         "moves, south button jumps, west button throws, Start pauses, Back is Escape; the\n"
+         "options board rebinds keys and buttons. SIGTERM or Ctrl+C quits as closing the\n"
+         "window does: the store is saved.\n";
 }
 
 bool parseCommandLine(int argc, char** argv, Options& o, std::string& error) {
@@ -155,6 +159,8 @@ bool parseCommandLine(int argc, char** argv, Options& o, std::string& error) {
       if (!value(o.record)) return false;
     } else if (a == "--replay") {
       if (!value(o.replay)) return false;
+    } else if (a == "--progress-file") {
+      if (!value(o.progressFile)) return false;
     } else if (a == "--replay-partial") {
       o.replayPartial = true;
     } else if (a == "--speed") {

@@ -27,6 +27,7 @@ struct Options {
   std::string replay;          // play this recording back
   bool replayPartial = false;  // a recording cut short plays up to its last whole frame
   double speed = 1;            // a replay in a window: logic frames this many times as fast
+  std::string progressFile;    // the options board's export and import (empty: the default)
 };
 
 // False with a one-line error for an unknown option or a bad value.

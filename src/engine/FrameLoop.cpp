@@ -21,6 +21,7 @@
 #include "engine/scene/RecordSink.h"
 #include "engine/scene/TypeRegistry.h"
 #include "engine/store/Prefs.h"
+#include "engine/store/ProgressTransfer.h"
 #include "engine/ui/Ui.h"
 #include "engine/ui/UiSystem.h"
 
@@ -37,12 +38,14 @@ Engine::Engine(WorldConfig config) : World(config.seed), config_(std::move(confi
   inputService_ = std::make_unique<Input>(*this);
   uiService_ = std::make_unique<Ui>(*this);
   hapticsService_ = std::make_unique<Haptics>(time_);
+  progressService_ = std::make_unique<ProgressTransfer>();
   physics_ = physicsService_.get();
   audio_ = audioService_.get();
   input_ = inputService_.get();
   ui_ = uiService_.get();
   prefs_ = prefsService_.get();
   haptics_ = hapticsService_.get();
+  progress_ = progressService_.get();
   applyPlayerOptions(*this);
   addListener(physics_);
   addListener(input_);
@@ -202,6 +205,10 @@ void Engine::frame() {
   scheduler_.resumeDue();
   animation_->update(time_.deltaTime());
   destroyPending();
+  // An imported progress file replaces the store after the frame's components have written it
+  // and before a scene load (the options board asks for one) reads it.
+  if (std::string from; progress_->applyAccepted(*prefs_, from))
+    notices_->post("Progress imported from " + from);
 
   if (hasPendingScene_) {
     hasPendingScene_ = false;

@@ -7,9 +7,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "engine/automation/StateDump.h"
+#include "engine/base/JsonFile.h"
 #include "engine/base/Stop.h"
 #include "engine/content/SceneCatalogue.h"
 #include "engine/input/Focus.h"
@@ -18,6 +20,7 @@
 #include "engine/scene/RecordSink.h"
 #include "engine/scene/TypeRegistry.h"
 #include "engine/store/Prefs.h"
+#include "engine/store/ProgressTransfer.h"
 #include "engine/ui/Ui.h"
 #include "engine/ui/UiSystem.h"
 
@@ -85,6 +88,47 @@ std::string restAfter(const std::string& line, int words) {
 std::string argumentCount(const CommandShape& c) {
   if (c.minWords == c.maxWords) return std::to_string(c.minWords - 1);
   return std::to_string(c.minWords - 1) + " to " + std::to_string(c.maxWords - 1);
+}
+
+// `store offer JSON` and `store exported JSON`: what the app made of the options board's import
+// or export (ProgressTransfer.h), one JSON object: {"from", "problem", "store"} (the store
+// document a good file held, read again by the store's reader) or {"to", "problem"}. Checked
+// whole; the answer filled in when asked for.
+bool progressAnswer(const std::string& kind, const std::string& text,
+                    ProgressTransfer::Offer* offer, ProgressTransfer::Exported* exported,
+                    std::string& why) {
+  nlohmann::json j;
+  std::string bad;
+  if (!parseJsonText(text, "store " + kind, j, bad)) j = nlohmann::json();  // bounded depth
+  const auto textOf = [&](const char* key, std::string& out) {
+    if (!j.contains(key)) return true;
+    if (!j[key].is_string()) return false;
+    out = j[key].get<std::string>();
+    return true;
+  };
+  std::string name, problem;
+  if (!j.is_object() || !textOf(kind == "offer" ? "from" : "to", name) ||
+      !textOf("problem", problem))
+    return why = "store " + kind + " takes one JSON object ({\"" +
+                 (kind == "offer" ? "from" : "to") + "\": ..., \"problem\": ...})",
+           false;
+  if (kind == "exported") {
+    if (exported) *exported = {name, problem};
+    return true;
+  }
+  prefsfile::Entries entries;
+  if (problem.empty()) {
+    std::string reason;
+    std::string store;
+    try {
+      if (j.contains("store")) store = j["store"].dump();
+    } catch (const std::exception&) {  // parsed JSON dumps; this is the boundary should it not
+    }
+    if (store.empty() || !prefsfile::parse(store, entries, reason))
+      return why = "store offer without a problem holds no good store (" + reason + ")", false;
+  }
+  if (offer) *offer = {name, problem, std::move(entries)};
+  return true;
 }
 
 // Checks one line's arguments; false with the reason (without the line's position).
@@ -156,8 +200,10 @@ bool checkArguments(const ScriptLine& l, bool& away, std::string& why) {
       } else if (type != "text") {
         return why = "store value type must be int, float or text", false;
       }
+    } else if (w[1] == "offer" || w[1] == "exported") {
+      if (!progressAnswer(w[1], l.tail, nullptr, nullptr, why)) return false;
     } else {
-      return why = "store takes 'set' or 'delete-all'", false;
+      return why = "store takes 'set', 'delete-all', 'offer' or 'exported'", false;
     }
   }
   return true;
@@ -165,8 +211,12 @@ bool checkArguments(const ScriptLine& l, bool& away, std::string& why) {
 
 std::string lineText(const ScriptLine& l) {
   std::string s;
-  const bool text = l.words[0] == "store" && l.words.size() >= 4 && l.words[3] == "text";
-  for (size_t i = 0; i < (text ? 4 : l.words.size()); ++i) s += (i ? " " : "") + l.words[i];
+  const bool answer = l.words[0] == "store" && l.words.size() >= 2 &&
+                      (l.words[1] == "offer" || l.words[1] == "exported");
+  const bool text =
+      answer || (l.words[0] == "store" && l.words.size() >= 4 && l.words[3] == "text");
+  const size_t words = answer ? 2 : (text ? 4 : l.words.size());
+  for (size_t i = 0; i < words; ++i) s += (i ? " " : "") + l.words[i];
   if (text) s += " " + l.tail;
   return s;
 }
@@ -280,6 +330,8 @@ bool Script::parse(std::istream& in, const std::string& name, Script& out, std::
     // Texts keep their blanks: `store set KEY text VALUE`, `echo TEXT`.
     if (cmd == "store" && l.words.size() >= 4 && l.words[1] == "set" && l.words[3] == "text")
       l.tail = restAfter(text, 4);
+    else if (cmd == "store" && (l.words[1] == "offer" || l.words[1] == "exported"))
+      l.tail = restAfter(text, 2);  // one JSON object
     else if (cmd == "rawkey")
       l.tail = restAfter(text, 2);  // key names have blanks: "Left Shift
     else if (cmd == "echo")
@@ -462,6 +514,15 @@ bool Automation::execute(const ScriptLine& l, std::string& error) {
   } else if (cmd == "store") {
     if (w[1] == "delete-all") {
       world_.prefs().deleteAll();
+    } else if (w[1] == "offer" || w[1] == "exported") {
+      ProgressTransfer::Offer offer;
+      ProgressTransfer::Exported exported;
+      std::string why;
+      if (!progressAnswer(w[1], l.tail, &offer, &exported, why)) return error = at + why, false;
+      if (w[1] == "offer")
+        world_.progress().offered(std::move(offer));
+      else
+        world_.progress().exportedTo(std::move(exported));
     } else if (w[3] == "int") {
       toLong(w[4], v);
       world_.prefs().setInt(w[2], static_cast<int32_t>(v));

@@ -74,7 +74,7 @@ class Audio {
   float effectiveVolume(const AudioSource& s) const;
   void record(const AudioSource& s, std::string_view action);
   // The record, for tests and the state dump, oldest first: at least the latest kKeptRecords
-  // entries (at most twice as many); older ones are dropped and counted. A player's window
+  // entries (base/Records.h); older ones are dropped and counted. A player's window
   // session turns it off unless a dump or a script reads it.
   static constexpr size_t kKeptRecords = 20000;
   const std::vector<SoundRecord>& records() const { return records_; }
@@ -92,9 +92,15 @@ class Audio {
   std::map<std::string, std::string, std::less<>> groupParam_;
   std::vector<SoundRecord> records_;
   uint64_t dropped_ = 0;
-  // By cue and action: the number (counting dropped ones) of the entry that a repeat in the next
-  // frame extends.
-  std::map<std::string, uint64_t, std::less<>> lastOf_;
+  // By cue and action, the entries that repeats in the next frame extend: the k-th time a frame
+  // records it extends the entry of the k-th time in the frame before (a cue played twice a frame
+  // is two entries). Entry numbers count the dropped ones too.
+  struct Repeats {
+    uint64_t frame = 0;
+    uint32_t times = 0;  // in that frame so far
+    std::vector<uint64_t> entries;
+  };
+  std::map<std::string, Repeats, std::less<>> repeats_;
   AudioBackend* backend_ = nullptr;
   CueWatcher* watcher_ = nullptr;
   bool recording_ = true;

@@ -72,12 +72,18 @@ bool carries(const PhysicsEntry& e) {
   return e.type == BodyType::Kinematic && !e.sensor && e.body->IsEnabled();
 }
 
+// A trigger's mass as Box2D would give it from its box as the body's one fixture
+// (b2Body::ResetMassData): the trigger has no fixture in Box2D, so the body takes it as mass data.
+void setTriggerMass(PhysicsEntry& e, float density) {
+  b2MassData md;
+  e.triggerBox.ComputeMass(&md, density);
+  if (md.mass > 0) md.center = (1.0f / md.mass) * (md.mass * md.center);  // as ResetMassData sums
+  e.body->SetMassData(&md);
+}
+
 // The body's mass is Body::mass whatever the box: the box's density follows from its area.
 void applyMass(PhysicsEntry& e) {
-  if (e.type != BodyType::Dynamic) {  // Box2D gives the others no mass
-    if (e.sensor) setTriggerMass(e, 0);
-    return;
-  }
+  if (e.type != BodyType::Dynamic) return;  // Box2D gives the others no mass
   float mass = e.mass;
   if (!(mass > 0)) {
     e.obj->world().log().once(
@@ -111,8 +117,7 @@ void Body::setGravityScale(float g) {
 
 Vec2 Body::velocity() const {
   if (const b2Body* b = liveBody(*this)) {
-    const PhysicsEntry* e = entryOf(b);
-    const b2Vec2 v = e->sensor ? e->motion.v : b->GetLinearVelocity();
+    const b2Vec2 v = b->GetLinearVelocity();
     return {v.x, v.y};
   }
   return velocity_;
@@ -120,13 +125,7 @@ Vec2 Body::velocity() const {
 
 void Body::setVelocity(Vec2 v) {
   velocity_ = v;
-  if (b2Body* b = liveBody(*this)) {
-    PhysicsEntry* e = entryOf(b);
-    if (!e->sensor)
-      b->SetLinearVelocity({v.x, v.y});
-    else if (e->type != BodyType::Static)  // Box2D keeps a static body still
-      e->motion.v = {v.x, v.y};
-  }
+  if (b2Body* b = liveBody(*this)) b->SetLinearVelocity({v.x, v.y});
 }
 
 void Body::setSimulated(bool on) {
@@ -178,9 +177,8 @@ void Physics::Impl::enter(GameObject& o) {
   e.mass = part ? part->mass : 1;
   e.fixedRotation = part ? part->fixedRotation : true;
 
-  const bool trigger = col && col->isTrigger;
   b2BodyDef def;
-  def.type = trigger ? b2_staticBody : toB2(e.type);  // a trigger moves outside Box2D
+  def.type = toB2(e.type);
   def.position.Set(p.x, p.y);
   def.angle = degToRad(e.rot);
   def.fixedRotation = e.fixedRotation;
@@ -194,14 +192,6 @@ void Physics::Impl::enter(GameObject& o) {
   e.body = world.CreateBody(&def);
   e.contacts = &contacts;
   e.triggers = &triggers;
-  if (trigger) {
-    TriggerMotion& m = e.motion;
-    m.xf = e.body->GetTransform();
-    m.c = m.xf.p;
-    m.a = def.angle;
-    if (part && e.type != BodyType::Static) m.v = def.linearVelocity;
-  }
-
   if (col) {
     e.sensor = col->isTrigger;
     e.colliderOn = col->enabled_;
@@ -275,18 +265,12 @@ void Physics::Impl::syncSettings(PhysicsEntry& e) {
       e.type = b->type;
       // Box2D ends the body's contacts at once and finds them again; so do triggers.
       triggers.end(e, contacts);
-      if (!e.sensor)
-        e.body->SetType(toB2(e.type));
-      else if (e.type == BodyType::Static)
-        e.motion.v.SetZero(), e.motion.w = 0;  // as SetType stops a body made static
+      e.body->SetType(toB2(e.type));
       applyMass(e);
     }
     if (b->fixedRotation != e.fixedRotation) {
       e.fixedRotation = b->fixedRotation;
-      if (e.sensor)
-        e.motion.w = 0;  // as SetFixedRotation does
-      else
-        e.body->SetFixedRotation(e.fixedRotation);
+      e.body->SetFixedRotation(e.fixedRotation);
       applyMass(e);
     }
     if (b->mass != e.mass) {
@@ -298,28 +282,15 @@ void Physics::Impl::syncSettings(PhysicsEntry& e) {
     if (c->isTrigger != e.sensor) {
       // A collider that changes kind starts its contacts afresh: the old ones end unheard.
       e.sensor = c->isTrigger;
-      b2Body* body = e.body;
-      TriggerMotion& m = e.motion;
-      if (e.fixture) {  // the motion goes on outside Box2D
-        m.xf = body->GetTransform();
-        m.c = body->GetWorldCenter();
-        m.a = body->GetAngle();
-        m.v = body->GetLinearVelocity();
-        m.w = body->GetAngularVelocity();
-        m.localCenter = body->GetLocalCenter();
+      if (e.fixture) {  // the box leaves Box2D's tree; the body moves on
         contacts.muted = true;
-        body->DestroyFixture(e.fixture);
+        e.body->DestroyFixture(e.fixture);
         contacts.muted = false;
-        body->SetType(b2_staticBody);
         e.fixture = nullptr;
         c->fixture_.ptr = nullptr;
         buildBox(e, e.triggerBox);
-      } else {  // and back inside
+      } else {  // and comes back
         triggers.forget(e);
-        body->SetType(toB2(e.type));
-        body->SetTransform(m.xf.p, m.a);
-        body->SetLinearVelocity(m.v);
-        body->SetAngularVelocity(m.w);
         makeFixture(e);
       }
       applyMass(e);
@@ -408,19 +379,13 @@ void Physics::syncBeforeStep(float dt) {
       }
     }
     // Anything else is put where the code has it (a move further than Box2D moves a body in a
-    // step is a teleport): contacts at the new place are found in this step. A trigger is
-    // outside Box2D: putting one costs no more than setting its transform.
+    // step is a teleport): contacts at the new place are found in this step. A trigger has no
+    // fixture in Box2D's tree: putting one costs no more than setting its transform.
     e->pos = p.xy();
     e->rot = r;
-    if (e->sensor) {
-      putTrigger(*e, target, degToRad(r));
-      e->bodyPos = e->motion.xf.p;
-      e->bodyAngle = e->motion.a;
-    } else {
-      e->body->SetTransform(target, degToRad(r));
-      e->bodyPos = e->body->GetPosition();
-      e->bodyAngle = e->body->GetAngle();
-    }
+    e->body->SetTransform(target, degToRad(r));
+    e->bodyPos = e->body->GetPosition();
+    e->bodyAngle = e->body->GetAngle();
   }
 }
 
@@ -432,21 +397,21 @@ void Physics::writeBackAfterStep() {
       e->body->SetLinearVelocity(e->body->GetLinearVelocity() - e->carry);
     }
     Transform& t = e->obj->transform;
-    const b2Vec2 bp = e->sensor ? e->motion.xf.p : e->body->GetPosition();
+    const b2Vec2 bp = e->body->GetPosition();
     if (bp != e->bodyPos) {
       t.setPosition({bp.x, bp.y, t.position().z});
       e->pos =
           t.position().xy();  // as the transform reads it back, to compare before the next step
       e->bodyPos = bp;
     }
-    const float ba = e->sensor ? e->motion.a : e->body->GetAngle();
+    const float ba = e->body->GetAngle();
     if (!e->fixedRotation && ba != e->bodyAngle) {
       t.setRotation(radToDeg(ba));
       e->rot = t.rotation();
       e->bodyAngle = ba;
     }
     if (e->part) {
-      const b2Vec2 v = e->sensor ? e->motion.v : e->body->GetLinearVelocity();
+      const b2Vec2 v = e->body->GetLinearVelocity();
       e->part->velocity_ = {v.x, v.y};  // copies of the object start with it
     }
   }
@@ -459,8 +424,6 @@ void Physics::step(float dt) {
   const b2Vec2 g{gravity.x, gravity.y};
   impl_->world.SetGravity(g);
   impl_->world.Step(dt, kVelocityIterations, kPositionIterations);
-  for (PhysicsEntry* e : impl_->dense)
-    if (e->sensor && e->type != BodyType::Static && e->body->IsEnabled()) stepTrigger(*e, dt, g);
   ++steps_;
   writeBackAfterStep();
   deliverContacts();

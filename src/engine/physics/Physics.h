@@ -16,10 +16,10 @@
 //   destroyed) before delivery is dropped, and leaving raises no end contact. The contacts of
 //   one step go out in entry order (see PhysicsContacts.cpp), never in Box2D's own order, which
 //   follows its broadphase's history.
-// - Triggers meet by the same rules and at the same steps as Box2D's sensors would, but they
-//   are not in Box2D: our own pass finds their overlaps once a step (PhysicsTriggers.cpp) and
-//   their bodies move as Box2D would move them (PhysicsTriggerBodies.cpp), so that code moving
-//   a trigger every frame costs no broadphase work and a flying one no island of its own.
+// - Triggers meet by the same rules and at the same steps as Box2D's sensors would, but their
+//   boxes are not in Box2D's tree: our own pass finds their overlaps once a step
+//   (PhysicsTriggers.cpp), so that code moving a trigger every frame costs no broadphase work.
+//   Their bodies are Box2D's like any other, with the mass the box would give them.
 // - Objects under a canvas (on-screen controls) stay out of the physics world: their units are
 //   screen units.
 //

@@ -19,17 +19,6 @@ namespace ember {
 struct PhysicsContacts;
 class TriggerOverlaps;
 
-// A trigger body's motion, kept as Box2D keeps a body's (see PhysicsTriggerBodies.cpp).
-struct TriggerMotion {
-  b2Transform xf;        // where it is
-  b2Vec2 c{};            // mass centre, world units
-  float a = 0;           // radians
-  b2Vec2 v{};            // units/s
-  float w = 0;           // radians/s
-  b2Vec2 localCenter{};  // mass centre in body units
-  float mass = 0, invMass = 0, invI = 0;
-};
-
 // Tags as bits for the trigger pass's question of who takes a contact: the first 63 tags met
 // have a bit each, any further tag shares the last one, which only "takes every contact" covers.
 class TagBits {
@@ -59,8 +48,8 @@ struct Hearing {
 struct PhysicsEntry {
   GameObject* obj = nullptr;
   b2Body* body = nullptr;
-  // A solid collider's fixture. A trigger has none: its box stays out of Box2D and the trigger
-  // pass (PhysicsTriggers.cpp) finds its overlaps.
+  // A solid collider's fixture. A trigger has none: its box stays out of Box2D's tree and the
+  // trigger pass (PhysicsTriggers.cpp) finds its overlaps; Box2D moves its body all the same.
   b2Fixture* fixture = nullptr;
   b2PolygonShape triggerBox;        // a trigger's box, in body units
   Body* part = nullptr;             // obj.body as it was when built (null: a static body of ours)
@@ -84,13 +73,12 @@ struct PhysicsEntry {
   BodyType type = BodyType::Static;
   float mass = 1;
   bool fixedRotation = true;
-  TriggerMotion motion;  // a trigger's; Box2D holds its body as static
   Hearing hearing;
   // The service's contact buffer and trigger pass, for a body switched off from outside.
   PhysicsContacts* contacts = nullptr;
   TriggerOverlaps* triggers = nullptr;
 
-  const b2Transform& transform() const { return sensor ? motion.xf : body->GetTransform(); }
+  const b2Transform& transform() const { return body->GetTransform(); }
   // Every collider is a box.
   const b2PolygonShape& box() const {
     return fixture ? *static_cast<const b2PolygonShape*>(fixture->GetShape()) : triggerBox;
@@ -121,12 +109,6 @@ struct PhysicsContacts : b2ContactListener, b2ContactFilter {
   void record(b2Contact* c, bool begin);
 };
 
-// A collider without a body of its own is part of its ancestor: the two never meet.
-// A trigger body's motion, as Box2D would move it (PhysicsTriggerBodies.cpp).
-void putTrigger(PhysicsEntry& e, b2Vec2 position, float angle);  // b2Body::SetTransform
-void setTriggerMass(PhysicsEntry& e, float density);         // b2Body::ResetMassData with its box
-void stepTrigger(PhysicsEntry& e, float h, b2Vec2 gravity);  // one step of b2Island::Solve
-
 // A collider's box where its body is, as the trigger pass tests it.
 struct WorldBox {
   const b2PolygonShape* shape;  // the box in body units (SetAsBox(half, center)), with its skin
@@ -141,6 +123,7 @@ struct WorldBox {
 // Whether two boxes touch as b2TestOverlap decides it, mostly without running it.
 bool boxesOverlap(const WorldBox& a, const WorldBox& b);
 
+// A collider without a body of its own is part of its ancestor: the two never meet.
 inline bool partOfTheOther(const PhysicsEntry& a, const PhysicsEntry& b) {
   return (!a.part && a.obj->isDescendantOf(*b.obj)) || (!b.part && b.obj->isDescendantOf(*a.obj));
 }

@@ -31,6 +31,7 @@ class Input;
 class Ui;
 class Prefs;
 class Haptics;
+class ProgressTransfer;
 
 class World {
  public:
@@ -75,6 +76,7 @@ class World {
   Ui& ui() { return *ui_; }
   Prefs& prefs() { return *prefs_; }
   Haptics& haptics() { return *haptics_; }
+  ProgressTransfer& progress() { return *progress_; }  // the progress file's export, import
 
   // --- scenes
   // Requests a load at the end of the frame. A name resolves only through the catalogue; an
@@ -111,6 +113,7 @@ class World {
   Ui* ui_ = nullptr;
   Prefs* prefs_ = nullptr;
   Haptics* haptics_ = nullptr;
+  ProgressTransfer* progress_ = nullptr;
   std::string sceneName_;
   int sceneIndex_ = -1;
   bool quit_ = false;

@@ -480,6 +480,7 @@ class WindowSession final : public Session {
   void pace(double frameStart) override;
   double seconds() const override;
   uint64_t presents() const override;
+  Shown shown() const override;
   bool renewRenderer() override;
 
  private:
@@ -731,6 +732,11 @@ void WindowSession::pace(double) {
 
 uint64_t WindowSession::presents() const {
   return impl_->presents;
+}
+
+Session::Shown WindowSession::shown() const {
+  const Renderer& r = impl_->loop->renderer;
+  return {!r.hideTouchControls, r.showKeyboardHints};
 }
 
 bool WindowSession::renewRenderer() {
