@@ -628,7 +628,8 @@ def look_middle_grounds():
 
 
 def look_landmarks():
-    """Distant buildings and wonders, one a level; drawn small (about 11 pixels a unit)."""
+    """Distant buildings and wonders, one a level; drawn small (about 11 pixels a unit). The
+    earth world's: a village, gates, towers, a castle, falls, a bridge, temples, the fortress."""
     roof, wood, plaster, stone = "#4a3a4a", "#7a4a32", "#e8e0cc", "#8a8478"
     sh = []
     for i, x in enumerate([4, 18, 32, 44]):
@@ -688,7 +689,10 @@ def look_landmarks():
           rect(9, 18, 2, 3, "#ffb040"), rect(45, 18, 2, 3, "#ffb040"), rect(26, 11, 4, 3, "#ffb040"),
           rect(7, 6, 1, 5, "#3a3030"), rect(8, 6, 4, 3, "#b83a28"), rect(48, 6, 1, 5, "#3a3030"), rect(49, 6, 4, 3, "#b83a28")]
     sprite("lm_fortress", 56, 44, sh, outline="#1a1618")
-    # Fire.
+
+
+def look_fire_landmarks():
+    """The fire world's: the volcano, ruins, spires, lava falls, the forge and the wizard's tower."""
     sh = [poly([(0, 50), (24, 12), (42, 12), (66, 50)], "#3a2226"), poly([(33, 12), (42, 12), (66, 50), (46, 50)], "#2a181c"),
           rect(24, 10, 18, 3, "#ff8a2a"), line(28, 13, 24, 30, 1.5, "#ff7a1a"), line(36, 13, 40, 34, 1.5, "#ff5a1a"),
           line(31, 13, 31, 22, 1, "#ffc040"), ell(33, 6, 10, 4, "#6a5a5ac0"), ell(28, 2, 8, 3, "#5a4a4aa0"),
@@ -937,6 +941,7 @@ def level_look_sprites():
     look_far_ranges()
     look_middle_grounds()
     look_landmarks()
+    look_fire_landmarks()
     look_props()
     look_weather()
     look_grounds()

@@ -202,12 +202,12 @@ async function open(env, args, script,
 }
 
 // Waits for the title screen's "Tap to play" and taps it (a mouse click: the title takes any
-// pointer); resolves once the game runs on from its first picture.
+// pointer); resolves once the title is gone and the game runs on.
 async function tapToPlay(page, timeout = 60000) {
   await page.waitForFunction(() => document.getElementById('title').classList.contains('ready'),
                              { timeout });
   await page.click('#title');
-  await page.waitForFunction(() => Module.emberPictures >= 3, { timeout });
+  await page.waitForFunction(() => document.getElementById('title').hidden, { timeout });
 }
 
 // Screen space (the 1280x720 reference picture, (0,0) at its centre, y up) to CSS pixels of
