@@ -234,10 +234,10 @@ TEST(Feedback, TheScreenShakesOnlyWhileTheOptionAllowsAndOnlyTheWorld) {
 }
 
 TEST(Feedback, APlayedLevelEndsInTheSameStateWithEffectsDrawnOrNot) {
-  // The bot's run through Level28 (seed 2) loses a life at frame 1614, breaks hazards and
-  // collects coins on the way.
+  // The bot's run through Level28 (seed 5) loses a life within its first 1700 frames, breaks
+  // hazards and collects coins on the way.
   auto play = [](bool effects, std::set<EffectKind>* seen) {
-    ember::Engine w({EMBER_CONTENT_DIR, "", 2});
+    ember::Engine w({EMBER_CONTENT_DIR, "", 5});
     std::string err;
     EXPECT_TRUE(w.loadContent(err)) << err;
     std::unique_ptr<ember::Feedback> feedback;

@@ -1013,6 +1013,13 @@ def motion_frames():
                                        rect(6, 0, 4, 48, FIRE[1]), noise(2, 0, 12, 48, FIRE[0], 0.08, 11 + 5 * f)],
                outline="#5a1410")
 
+    # The ward before a boss while its warning runs: a shimmering wall of light.
+    for f in range(2):
+        sprite(f"boss_shield_{f}", 16, 48, [ell(8, 24, 7.5, 23.5, "#8fd0ff40"), ell(8, 24, 5, 21, "#b8e4ff50"),
+                                            ell(8, 24, 2.5 + f, 19, "#e8f8ffa0")] +
+               [line(3 + 2 * k, 6 + 9 * ((k + f) % 4), 5 + 2 * k, 14 + 9 * ((k + f) % 4), 0.8, "#ffffffc0")
+                for k in range(5)], outline=None)
+
 motion_frames()
 rim_what_must_stand_out()
 
