@@ -54,6 +54,9 @@ class AudioBackend {
   virtual ~AudioBackend() = default;
   virtual void apply(const AudioSource& src, std::string_view action, float effectiveVolume) = 0;
   virtual void pauseAll(bool paused) = 0;
+  // A long task on the frame thread comes next (a scene load): a back end that mixes on that
+  // thread (the browser's) mixes ahead now, so that the sound plays on through it.
+  virtual void mixAhead() {}
 };
 
 // Hears of every cue action as it happens (drawn-only effects: a coin's sound, a portal's); it
@@ -82,6 +85,9 @@ class Audio {
   void setRecording(bool on) { recording_ = on; }
   bool recording() const { return recording_; }
   void setBackend(AudioBackend* b) { backend_ = b; }
+  void beforeLongTask() {
+    if (backend_) backend_->mixAhead();
+  }
   // At most one watcher (null: none).
   void setWatcher(CueWatcher* w) { watcher_ = w; }
   CueWatcher* watcher() const { return watcher_; }
