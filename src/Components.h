@@ -32,6 +32,7 @@
 
 // --- Bosses: intros, attack drivers, health, the wizard's attacks, the boss's coins
 #include "bosses/BossIntro.h"         // warning warningfire: the 3.5 s intro
+#include "bosses/BossPhases.h"        // BossPhases: the fight's phases for the boss's clips
 #include "bosses/BossStone.h"         // BossStone: the stone boss's attack driver
 #include "bosses/BossWizard.h"        // BossWizard: the wizard's attack driver
 #include "bosses/StoneBossHealth.h"   // StoneBossHealth (rules shared in BossHealth.h)
@@ -76,6 +77,7 @@
 #include "menus/OptionPercent.h"     // OptionPercent: a percent option on its slider
 #include "menus/OptionToggle.h"      // OptionToggle: an on/off option
 #include "menus/OptionsBoard.h"      // OptionsBoard: the options board's pages and tabs
+#include "menus/ProgressPanel.h"     // ProgressPanel: the progress file's export and import
 #include "menus/SceneAudio.h"        // audioworld audioearthlevel audiofirelevel audioearthboss
                                      // Audiofireboss audioportalearth: stored volumes per scene
 #include "menus/Splashscreen.h"      // Splashscreen: loads the main menu

@@ -8,8 +8,8 @@ with a tab for each page, one page shown at a time.
   the options do.
 - Keys: which key and which gamepad button works move left, move right, jump, fire and pause;
   a press on one waits for the next key; "Reset to defaults".
-- Game: screen shake, smooth motion and vibration on or off, and the progress file (export and
-  import).
+- Game: screen shake, smooth motion and vibration on or off, and the progress file: export,
+  import (checked as the store file is, then confirmed before it replaces anything).
 
 The options live in the store under keys of their own (src/engine/input/PlayerOptions.h,
 KeyBindings.h); the board's components (src/menus/Option*.h, KeyBindingsPanel.h) read and write
@@ -135,12 +135,37 @@ def keys_page(root):
                      "operation": "ResetToDefaults"}], text="Reset to defaults", text_size=24)]}
 
 
+def progress_row(page, y):
+    """Export and import of the progress file, with the confirmation an import asks for."""
+    path = page + "/Progress"
+
+    def call(op):
+        return [{"target": path, "component": "ProgressPanel", "operation": op}]
+
+    return {"name": "Progress", "position": [0, y], "components": [
+        {"type": "ProgressPanel", "fields": {"message": path + "/Message",
+                                             "confirm": path + "/Confirm"}}], "children": [
+        _row_label("Text", 0, "Progress"),
+        click_button("Export", [CONTROL_X - 80, 0], (160, 56), "button_green", call("Export"),
+                     text="Export", text_size=26),
+        click_button("Import", [CONTROL_X + 100, 0], (160, 56), "button_blue", call("Import"),
+                     text="Import", text_size=26),
+        label("Message", [0, -58], "Keep your progress in a file, or bring it from another "
+              "device", 22, (880, 56), SMALL),
+        {"name": "Confirm", "active": False, "children": [
+            click_button("Replace", [-110, -112], (190, 48), "button_green", call("Replace"),
+                         text="Replace", text_size=24),
+            click_button("Keep", [110, -112], (190, 48), "button_grey", call("Keep"),
+                         text="Keep mine", text_size=24)]}]}
+
+
 def game_page(root):
     page = root + "/Game"
     return {"name": "Game", "children": [
-        _toggle(page, "Shake", 120, "Screen shake", "ScreenShake"),
-        _toggle(page, "Smooth", 50, "Smooth motion", "SmoothMotion"),
-        _toggle(page, "Vibration", -20, "Vibration", "Haptics"),
+        _toggle(page, "Shake", 130, "Screen shake", "ScreenShake"),
+        _toggle(page, "Smooth", 65, "Smooth motion", "SmoothMotion"),
+        _toggle(page, "Vibration", 0, "Vibration", "Haptics"),
+        progress_row(page, -90),
     ]}
 
 

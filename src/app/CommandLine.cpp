@@ -13,7 +13,8 @@ const char* usage() {
   return "usage: emberstone [--headless] [--scene NAME] [--frames N] [--script FILE|-]\n"
          "                  [--data-dir DIR] [--seed N] [--dump FILE|-] [--list-scenes]\n"
          "                  [--content DIR] [--size WxH] [--screenshot FILE.png]\n"
-         "                  [--autoplay] [--realtime] [--record FILE] [--help] [--help-script]\n"
+         "                  [--autoplay [--bot touch|keys]] [--realtime] [--record FILE]\n"
+         "                  [--progress-file FILE] [--help] [--help-script]\n"
          "       emberstone --replay FILE [--headless] [--speed N] [--replay-partial]\n"
          "                  [--dump FILE|-] [--content DIR]\n";
 }
@@ -50,6 +51,9 @@ std::string help() {
       "                     or unfinished (still playing after --frames N, by default 14400\n"
       "                     frames: 4 minutes of play); exit 0 when finished, 3 when not,\n"
       "                     2 when the scene is not a level\n"
+      "  --bot touch|keys   with --autoplay: how the bot plays, by a phone's on-screen\n"
+      "                     controls with the chosen weapon's fire control (touch, the\n"
+      "                     default) or by the arrow keys and F (keys)\n"
       "  --realtime         headless: run 60 logic frames a second of real time, as a\n"
       "                     window does (for outside checks that time the game)\n"
       "  --record FILE      record the session (the start, then every input from outside\n"
@@ -60,6 +64,9 @@ std::string help() {
       "  --speed N          with --replay in a window: N times as fast (up to 64)\n"
       "  --replay-partial   with --replay: play a recording cut short up to its last whole\n"
       "                     frame\n"
+      "  --progress-file FILE  the file the options board exports your progress to and\n"
+      "                     imports it from (default: emberstone-progress.json in your\n"
+      "                     documents folder, else in the data directory)\n"
       "  --help, -h         this text\n"
       "  --help-script      the script commands as a table: what each does and how a\n"
       "                     recording keeps it (as the README has it)\n"
@@ -76,8 +83,9 @@ std::string help() {
       "Controls: arrow keys or A/D move, Up, W or Space jumps, F throws; Escape in the\n"
       "main menu quits. F11 or Alt+Enter toggles fullscreen, F3 outlines colliders. The\n"
       "mouse and every finger work the on-screen controls. Gamepad: d-pad or left stick\n"
-      "moves, south button jumps, west button throws, Start is Escape. SIGTERM or Ctrl+C\n"
-      "quits as closing the window does: the store is saved.\n";
+      "moves, south button jumps, west button throws, Start pauses, Back is Escape; the\n"
+      "options board rebinds keys and buttons. SIGTERM or Ctrl+C quits as closing the\n"
+      "window does: the store is saved.\n";
   std::string forms;
   for (const ember::Command& c : ember::scriptCommands()) {
     std::string_view rest = c.args;
@@ -118,6 +126,10 @@ bool parseCommandLine(int argc, char** argv, Options& o, std::string& error) {
       o.realtime = true;
     } else if (a == "--autoplay") {
       o.autoplay = true;
+    } else if (a == "--bot") {
+      if (!value(o.bot)) return false;
+      if (o.bot != "touch" && o.bot != "keys")
+        return error = "--bot takes touch or keys, not '" + o.bot + "'", false;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
     } else if (a == "--help-script") {
@@ -157,6 +169,8 @@ bool parseCommandLine(int argc, char** argv, Options& o, std::string& error) {
       if (!value(o.record)) return false;
     } else if (a == "--replay") {
       if (!value(o.replay)) return false;
+    } else if (a == "--progress-file") {
+      if (!value(o.progressFile)) return false;
     } else if (a == "--replay-partial") {
       o.replayPartial = true;
     } else if (a == "--speed") {

@@ -22,11 +22,13 @@ struct Options {
   std::string screenshot;  // PNG of frame `frames`, drawn off-screen
   int width = 1280, height = 720;
   bool autoplay = false;       // the bot plays the level(s)
+  std::string bot = "touch";   // how it plays: "touch" (on-screen controls) or "keys"
   bool realtime = false;       // headless: 60 logic frames a second of real time, as a window
   std::string record;          // record the session into this file
   std::string replay;          // play this recording back
   bool replayPartial = false;  // a recording cut short plays up to its last whole frame
   double speed = 1;            // a replay in a window: logic frames this many times as fast
+  std::string progressFile;    // the options board's export and import (empty: the default)
 };
 
 // False with a one-line error for an unknown option or a bad value.

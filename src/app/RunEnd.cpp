@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/Feedback.h"
+#include "app/Progress.h"
 #include "app/Run.h"
 #include "app/Session.h"
 #include "engine/automation/StateDump.h"
@@ -49,8 +50,9 @@ bool writeDump(Run& run) {
 
 }  // namespace
 
-Feed scriptFeed(ember::Automation& automation, int& code) {
-  return [&automation, &code](ember::Engine&) {
+Feed scriptFeed(ember::Automation& automation, int& code, const std::string& progressFile) {
+  return [&automation, &code, progressFile](ember::Engine& world) {
+    serviceProgress(world, automation, progressFile);
     std::string err;
     switch (automation.beforeFrame(err)) {
       case ember::Automation::Step::Frame:

@@ -14,7 +14,7 @@ class WindowDriver final : public Driver {
   explicit WindowDriver(Run& run)
       : Driver(run),
         automation_(*run.world, run.script.get(), run.opt.frames),
-        feed_(run.replayer ? replayFeed(run) : scriptFeed(automation_, code_)) {}
+        feed_(run.replayer ? replayFeed(run) : scriptFeed(automation_, code_, run.opt.progressFile)) {}
 
   bool open() {
     startFeedback(run_);

@@ -21,6 +21,7 @@
 #include "engine/scene/RecordSink.h"
 #include "engine/scene/TypeRegistry.h"
 #include "engine/store/Prefs.h"
+#include "engine/store/ProgressTransfer.h"
 #include "engine/ui/Ui.h"
 #include "engine/ui/UiSystem.h"
 
@@ -37,6 +38,7 @@ Engine::Engine(WorldConfig config) : World(config.seed), config_(std::move(confi
   inputService_ = std::make_unique<Input>(*this);
   uiService_ = std::make_unique<Ui>(*this);
   hapticsService_ = std::make_unique<Haptics>(time_);
+  progressService_ = std::make_unique<ProgressTransfer>();
   physics_ = physicsService_.get();
   audio_ = audioService_.get();
   input_ = inputService_.get();
@@ -45,6 +47,7 @@ Engine::Engine(WorldConfig config) : World(config.seed), config_(std::move(confi
   haptics_ = hapticsService_.get();
   adsService_ = std::make_unique<Ads>(time_);
   ads_ = adsService_.get();
+  progress_ = progressService_.get();
   applyPlayerOptions(*this);
   addListener(input_);  // after physics, which listens from its start
 }
@@ -203,11 +206,16 @@ void Engine::frame() {
   scheduler_.resumeDue();
   animation_->update(time_.deltaTime());
   destroyPending();
+  // An imported progress file replaces the store after the frame's components have written it
+  // and before a scene load (the options board asks for one) reads it.
+  if (std::string from; progress_->applyAccepted(*prefs_, from))
+    notices_->post("Progress imported from " + from);
 
   if (hasPendingScene_) {
     hasPendingScene_ = false;
     const std::string next = std::move(pendingScene_);  // a new scene may request another load
     std::string err;
+    audio_->beforeLongTask();
     if (!performLoad(next, err)) log_.line("scene load failed: " + err);
   }
   prefs_->autosave();         // changes no save has reach the disk within about a second

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "engine/automation/Commands.h"
@@ -43,8 +44,12 @@ std::string argumentCount(const Command& c) {
 
 std::string lineText(const ScriptLine& l) {
   std::string s;
-  const bool text = l.words[0] == "store" && l.words.size() >= 4 && l.words[3] == "text";
-  for (size_t i = 0; i < (text ? 4 : l.words.size()); ++i) s += (i ? " " : "") + l.words[i];
+  const bool answer = l.words[0] == "store" && l.words.size() >= 2 &&
+                      (l.words[1] == "offer" || l.words[1] == "exported");
+  const bool text =
+      answer || (l.words[0] == "store" && l.words.size() >= 4 && l.words[3] == "text");
+  const size_t words = answer ? 2 : (text ? 4 : l.words.size());
+  for (size_t i = 0; i < words; ++i) s += (i ? " " : "") + l.words[i];
   if (text) s += " " + l.tail;
   return s;
 }
@@ -142,6 +147,8 @@ bool Script::parse(std::istream& in, const std::string& name, Script& out, std::
     // Texts keep their blanks: `store set KEY text VALUE`, `echo TEXT`.
     if (cmd == "store" && l.words.size() >= 4 && l.words[1] == "set" && l.words[3] == "text")
       l.tail = restAfter(text, 4);
+    else if (cmd == "store" && (l.words[1] == "offer" || l.words[1] == "exported"))
+      l.tail = restAfter(text, 2);  // one JSON object
     else if (cmd == "rawkey")
       l.tail = restAfter(text, 2);  // key names have blanks: "Left Shift
     else if (cmd == "echo")

@@ -5,15 +5,19 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <nlohmann/json.hpp>
 
 #include "engine/automation/Automation.h"
 #include "engine/automation/StateDump.h"
+#include "engine/base/JsonFile.h"
 #include "engine/content/SceneCatalogue.h"
 #include "engine/input/Focus.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/TypeRegistry.h"
 #include "engine/store/Prefs.h"
+#include "engine/store/PrefsFile.h"
+#include "engine/store/ProgressTransfer.h"
 #include "engine/ui/Ui.h"
 #include "engine/ui/UiSystem.h"
 
@@ -114,13 +118,56 @@ bool checkAdvanceClock(const ScriptLine& l, bool&, std::string& why) {
   return true;
 }
 
+// `store offer JSON` and `store exported JSON`: what the app made of the options board's import
+// or export (ProgressTransfer.h), one JSON object: {"from", "problem", "store"} (the store
+// document a good file held, read again by the store's reader) or {"to", "problem"}. Checked
+// whole; the answer filled in when asked for.
+bool progressAnswer(const std::string& kind, const std::string& text,
+                    ProgressTransfer::Offer* offer, ProgressTransfer::Exported* exported,
+                    std::string& why) {
+  nlohmann::json j;
+  std::string bad;
+  if (!parseJsonText(text, "store " + kind, j, bad)) j = nlohmann::json();  // bounded depth
+  const auto textOf = [&](const char* key, std::string& out) {
+    if (!j.contains(key)) return true;
+    if (!j[key].is_string()) return false;
+    out = j[key].get<std::string>();
+    return true;
+  };
+  std::string name, problem;
+  if (!j.is_object() || !textOf(kind == "offer" ? "from" : "to", name) ||
+      !textOf("problem", problem))
+    return why = "store " + kind + " takes one JSON object ({\"" +
+                 (kind == "offer" ? "from" : "to") + "\": ..., \"problem\": ...})",
+           false;
+  if (kind == "exported") {
+    if (exported) *exported = {name, problem};
+    return true;
+  }
+  prefsfile::Entries entries;
+  if (problem.empty()) {
+    std::string reason;
+    std::string store;
+    try {
+      if (j.contains("store")) store = j["store"].dump();
+    } catch (const std::exception&) {  // parsed JSON dumps; this is the boundary should it not
+    }
+    if (store.empty() || !prefsfile::parse(store, entries, reason))
+      return why = "store offer without a problem holds no good store (" + reason + ")", false;
+  }
+  if (offer) *offer = {name, problem, std::move(entries)};
+  return true;
+}
+
 bool checkStore(const ScriptLine& l, bool&, std::string& why) {
   const auto& w = l.words;
   if (w[1] == "delete-all") {
     if (w.size() != 2) return why = "store delete-all takes no argument", false;
     return true;
   }
-  if (w[1] != "set") return why = "store takes 'set' or 'delete-all'", false;
+  if (w[1] == "offer" || w[1] == "exported")
+    return progressAnswer(w[1], l.tail, nullptr, nullptr, why);
+  if (w[1] != "set") return why = "store takes 'set', 'delete-all', 'offer' or 'exported'", false;
   if (w.size() < 4) return why = "store set KEY int|float|text VALUE", false;
   const std::string& type = w[3];
   long v = 0;
@@ -328,16 +375,28 @@ std::span<const Command> scriptCommands() {
          a.world().wallClock().advanceMs(ms);
          return true;
        }},
-      {"store", "set KEY int|float|text VALUE; delete-all",
-       "writes the preferences store (a text keeps its blanks)", 1, kAnyArgs, Recorded::AsLine,
-       checkStore,
-       [](Automation& a, L l, S, E) {
+      {"store", "set KEY int|float|text VALUE; delete-all; offer JSON; exported JSON",
+       "writes the preferences store (a text keeps its blanks); `offer` and `exported` are what "
+       "the app made of the options board's import or export of the progress file, one JSON "
+       "object each",
+       1, kAnyArgs, Recorded::AsLine, checkStore,
+       [](Automation& a, L l, S at, E error) {
          const auto& w = l.words;
          Prefs& prefs = a.world().prefs();
          long v = 0;
          float f = 0;
          if (w[1] == "delete-all") {
            prefs.deleteAll();
+         } else if (w[1] == "offer" || w[1] == "exported") {
+           ProgressTransfer::Offer offer;
+           ProgressTransfer::Exported exported;
+           std::string why;
+           if (!progressAnswer(w[1], l.tail, &offer, &exported, why))
+             return error = at + why, false;
+           if (w[1] == "offer")
+             a.world().progress().offered(std::move(offer));
+           else
+             a.world().progress().exportedTo(std::move(exported));
          } else if (w[3] == "int") {
            toWhole(w[4], v);
            prefs.setInt(w[2], static_cast<int32_t>(v));

@@ -84,7 +84,7 @@ class Engine final : public World {
   };
   // The scene loads requested, oldest first: at least the latest kKeptLoads; older ones dropped
   // and counted.
-  static constexpr size_t kKeptLoads = 20000;
+  static constexpr size_t kKeptLoads = 1000;
   const std::vector<LoadRecord>& loads() const { return loads_; }
   uint64_t loadsDropped() const { return loadsDropped_; }
   bool quitRequested() const { return quit_; }
@@ -136,6 +136,7 @@ class Engine final : public World {
   std::unique_ptr<Prefs> prefsService_;
   std::unique_ptr<Haptics> hapticsService_;
   std::unique_ptr<Ads> adsService_;
+  std::unique_ptr<ProgressTransfer> progressService_;
   std::unique_ptr<Assets> assets_;
   std::unique_ptr<SceneCatalogue> scenes_;
 

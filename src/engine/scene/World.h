@@ -33,6 +33,7 @@ class Prefs;
 class Haptics;
 class Ads;
 class AdsService;
+class ProgressTransfer;
 
 class World {
  public:
@@ -77,6 +78,7 @@ class World {
   Prefs& prefs() { return *prefs_; }
   Haptics& haptics() { return *haptics_; }
   AdsService& ads();  // banners, interstitials, rewarded videos (the run's client, Ads.h)
+  ProgressTransfer& progress() { return *progress_; }  // the progress file's export, import
 
   // --- scenes
   // Requests a load at the end of the frame. A name resolves only through the catalogue; an
@@ -114,6 +116,7 @@ class World {
   Prefs* prefs_ = nullptr;
   Haptics* haptics_ = nullptr;
   Ads* ads_ = nullptr;
+  ProgressTransfer* progress_ = nullptr;
   std::string sceneName_;
   int sceneIndex_ = -1;
   bool quit_ = false;

@@ -94,6 +94,13 @@ class Session {
   // Pictures presented so far: a step presents only when the picture changed, an input came or
   // the window needs it drawn anew.
   virtual uint64_t presents() const = 0;
+  // What the picture draws of the device hints now: the touch controls (not while a keyboard or
+  // gamepad is in use, back at a touch or a mouse press) and the keyboard hints (not after a
+  // touch, nor while a gamepad is in use).
+  struct Shown {
+    bool touchControls = true, keyboardHints = true;
+  };
+  virtual Shown shown() const = 0;
   // The GPU's context came back after a loss (a browser's webglcontextrestored): the renderer
   // and its textures are made anew and the next step draws. False when no renderer can be made.
   virtual bool renewRenderer() = 0;
