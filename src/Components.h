@@ -32,6 +32,7 @@
 
 // --- Bosses: intros, attack drivers, health, the wizard's attacks, the boss's coins
 #include "bosses/BossIntro.h"         // warning warningfire: the 3.5 s intro
+#include "bosses/BossPhases.h"        // BossPhases: the fight's phases for the boss's clips
 #include "bosses/BossStone.h"         // BossStone: the stone boss's attack driver
 #include "bosses/BossWizard.h"        // BossWizard: the wizard's attack driver
 #include "bosses/StoneBossHealth.h"   // StoneBossHealth (rules shared in BossHealth.h)

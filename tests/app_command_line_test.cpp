@@ -88,7 +88,14 @@ INSTANTIATE_TEST_SUITE_P(
                       AutoplayCase{"--scene SelectLevelEarth", 2, "--autoplay plays a level"},
                       // --frames is the bot's limit: a level not over by then is "unfinished".
                       AutoplayCase{"--scene Level1 --frames 120", 3,
-                                   "Level1 unfinished lives=3 frames=120\n"}),
+                                   "Level1 unfinished lives=3 frames=120\n"},
+                      // Either way of playing; anything else is refused.
+                      AutoplayCase{"--bot keys --scene Level1 --frames 60", 3,
+                                   "Level1 unfinished lives=3 frames=60\n"},
+                      AutoplayCase{"--bot touch --scene Level1 --frames 60", 3,
+                                   "Level1 unfinished lives=3 frames=60\n"},
+                      AutoplayCase{"--bot mouse --scene Level1", 2,
+                                   "--bot takes touch or keys, not 'mouse'"}),
     [](const auto& i) { return testing_support::caseName(i.param.args); });
 
 TEST(Autoplay, ScreenshotIsThePictureAtTheLevelsEnd) {

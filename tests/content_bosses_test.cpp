@@ -14,6 +14,7 @@
 #include "engine/automation/Automation.h"
 #include "engine/content/SceneCatalogue.h"
 #include "engine/input/Input.h"
+#include "engine/media/Animator.h"
 #include "engine/scene/Engine.h"
 #include "engine/store/Prefs.h"
 #include "engine/ui/UiSystem.h"
@@ -73,13 +74,15 @@ TEST(BossStageScenes, WarningHandsOverToTheBossAndTheFightRunsWithoutMisses) {
     EXPECT_FALSE(b.driver->enabled());
     EXPECT_FALSE(b.healthComp->enabled());
     EXPECT_NE(w.find("Canvas/GetReady"), nullptr);
+    EXPECT_NE(w.find("Intro/BossShield"), nullptr) << "the boss is warded while the warning runs";
     EXPECT_EQ(w.find("Canvas/Touch/Controls/FireKunai"), nullptr);
 
     frames(w, 20);  // past 3.5 s
     EXPECT_TRUE(b.driver->enabled());
     EXPECT_TRUE(b.healthComp->enabled());
     EXPECT_EQ(w.find("Canvas/GetReady"), nullptr);
-    EXPECT_EQ(w.find("Canvas/WarningText"), nullptr);
+    EXPECT_EQ(w.find("Intro/WarningCanvas/WarningText"), nullptr);
+    EXPECT_EQ(w.find("Intro/BossShield"), nullptr) << "the ward is down";
     EXPECT_NE(w.find("Canvas/Touch/Controls/FireKunai"), nullptr);  // the loadout's default weapon
 
     frames(w, 900);  // 15 s of attacks
@@ -298,6 +301,101 @@ TEST(ResultScreens, StarsComeOneByOneForTheLivesLeft) {
     ++checked;
   }
   EXPECT_GE(checked, 5);
+}
+
+// The fight has phases as the damage bar fills: BossPhases tells the boss's clips which one it is
+// (none during the warning), and each phase plays its own idle and, for the stone boss, its own
+// attack clip (more throws).
+TEST(BossStageScenes, EachPhaseOfTheFightPlaysItsOwnClips) {
+  struct Phase {
+    int health;
+    const char* flag;
+    const char* idle;    // the state "BackToIdle" lands in
+    const char* attack;  // what asking for the stone boss's attack plays; null: the wizard
+  };
+  struct Fight {
+    Stage stage;
+    const char* idleState;
+    std::vector<Phase> phases;
+  };
+  const Fight fights[] = {
+      {kStages[0],
+       "stoneboss",
+       {{15, "phase1", "stoneboss1", "StoneAttack"},
+        {10, "phase2", "stoneboss2", "StoneAttack2"},
+        {5, "phase3", "stoneboss3", "StoneAttack3"}}},
+      {kStages[1],
+       "WizardIdle",
+       {{25, "phase1", "WizardIdle1", nullptr},
+        {15, "phase2", "WizardIdle2", nullptr},
+        {10, "phase3", "WizardIdle3", nullptr}}},
+  };
+  for (const Fight& f : fights) {
+    SCOPED_TRACE(f.stage.scene);
+    ember::Engine w({EMBER_CONTENT_DIR, "", 1});
+    load(w, f.stage);
+    frames(w, 60);
+    ember::GameObject* boss = w.find(f.stage.boss);
+    ASSERT_NE(boss, nullptr);
+    ember::Animator& a = *boss->animator;
+    for (const char* p : {"phase1", "phase2", "phase3"}) EXPECT_FALSE(a.getBool(p)) << "warning";
+    EXPECT_EQ(a.stateName(), f.idleState) << "the boss waits out the warning";
+    frames(w, 170);  // the fight is on
+    Boss b = bossOf(w, f.stage);
+    b.driver->setEnabled(false);  // no attacks of its own: the test asks for them
+    for (const Phase& p : f.phases) {
+      SCOPED_TRACE(p.flag);
+      *b.health = p.health;
+      a.play(f.idleState);
+      frames(w, 2);
+      for (const char* flag : {"phase1", "phase2", "phase3"})
+        EXPECT_EQ(a.getBool(flag), std::string(flag) == p.flag) << flag;
+      EXPECT_EQ(a.stateName(), p.idle);
+      if (p.attack) {
+        a.play("StoneAttack");
+        frames(w, 1);
+        EXPECT_EQ(a.stateName(), p.attack);
+      }
+    }
+  }
+}
+
+// Standing where the stage starts the ninja is no way to win a boss unhurt: neither standing
+// still, nor tapping F (three weapons at once), nor tapping the chosen weapon's fire control, for
+// 90 s on each of seeds 1 to 5 (one under the sanitizers).
+TEST(BossStageScenes, StandingStillOrStandingAndFiringDoesNotWinUnhurt) {
+  struct Play {
+    const char* name;
+    bool keyF, touchFire;
+  };
+  const Play plays[] = {{"still", false, false}, {"F", true, false}, {"fire control", false, true}};
+#if defined(__SANITIZE_ADDRESS__)
+  const uint64_t seeds = 1;
+#else
+  const uint64_t seeds = 5;
+#endif
+  for (const Stage& s : kStages)
+    for (const Play& p : plays)
+      for (uint64_t seed = 1; seed <= seeds; ++seed) {
+        SCOPED_TRACE(std::string(s.scene) + " " + p.name + " seed " + std::to_string(seed));
+        ember::Engine w({EMBER_CONTENT_DIR, "", seed});
+        load(w, s);
+        ember::GameObject* ninja = w.find("Player");
+        ASSERT_NE(ninja, nullptr);
+        const float x0 = ninja->transform.position().x;
+        auto* lives = ninja->get<emberstone::Damage>();
+        const Boss b = bossOf(w, s);  // while it is there: a beaten boss is hidden
+        ASSERT_NE(b.health, nullptr);
+        for (int f = 0; f < 90 * 60 && lives->lifeScoreCount > 0; ++f) {
+          if (p.keyF) w.input().keyEvent(ember::Key::F, f % 9 == 0, ember::KeySource::Automation);
+          if (p.touchFire && f % 15 == 0)
+            if (ember::GameObject* fire = w.find("FireKunai")) w.input().clickOn(*fire);
+          w.frame();
+        }
+        EXPECT_NEAR(ninja->transform.position().x, x0, 0.05f) << "it stood";
+        EXPECT_FALSE(*b.health <= 0 && lives->lifeScoreCount == 3)
+            << "won unhurt; boss health " << *b.health;
+      }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "engine/automation/StateDump.h"
 #include "engine/media/Audio.h"
+#include "engine/replay/Recording.h"
 #include "engine/scene/Engine.h"
 
 using namespace ember;
@@ -58,6 +59,20 @@ TEST(Records, ACueRepeatedInConsecutiveFramesIsOneEntryWithACount) {
   EXPECT_FALSE(dump.contains("soundsDropped"));
 }
 
+TEST(Records, ACuePlayedTwiceAFrameIsTwoEntriesThatKeepEveryPlay) {
+  Cues c;
+  AudioSource& run = c.cue("run sound");
+  for (int i = 0; i < 100; ++i) {
+    c.w.frame();
+    run.play();  // the controller checks the ground twice a frame
+    run.play();
+  }
+  const auto& r = c.w.audio().records();
+  ASSERT_EQ(r.size(), 2u);
+  EXPECT_EQ(r[0].repeat + r[1].repeat, 200u);
+  EXPECT_EQ(r[1].frame, 1u);
+}
+
 TEST(Records, LongRunsKeepTheLatestEntriesAndCountTheDropped) {
   Cues c;
   AudioSource& hit = c.cue("hit sound");
@@ -85,4 +100,26 @@ TEST(Records, LongRunsKeepTheLatestEntriesAndCountTheDropped) {
   EXPECT_EQ(dump["soundsDropped"], a.recordsDropped());
   EXPECT_EQ(dump["logDropped"], log.dropped());
   EXPECT_EQ(dump["sounds"].size(), a.records().size());
+}
+
+TEST(Records, TheDumpIsWrittenEntryByEntryExactlyAsAWholeDocument) {
+  Cues c;
+  AudioSource& hit = c.cue("hit sound");
+  c.w.log().line("a line with \"quotes\" and\ttabs");
+  for (int n : {0, 3}) {
+    for (int i = 0; i < n; ++i) {
+      c.w.frame();
+      hit.play();
+      c.w.frame();
+    }
+    for (int indent : {-1, 1, 2}) {
+      const nlohmann::json whole = stateDump(c.w);
+      EXPECT_EQ(stateDumpText(c.w, indent),
+                whole.dump(indent, ' ', false, nlohmann::json::error_handler_t::replace))
+          << n << " sounds, indent " << indent;
+    }
+    nlohmann::json noClock = stateDump(c.w);
+    noClock.erase("realtime");
+    EXPECT_EQ(stateDigest(c.w), fnv1a(noClock.dump()));
+  }
 }

@@ -6,11 +6,14 @@
 // same game.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "bot/Bot.h"
 #include "engine/input/Input.h"
+#include "engine/media/Audio.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/Engine.h"
 #include "engine/store/Prefs.h"
@@ -101,6 +104,36 @@ INSTANTIATE_TEST_SUITE_P(AllLevels, BotPlays, ::testing::ValuesIn(cases()),
                            return info.param.scene + "_seed" + std::to_string(info.param.seed);
                          });
 
+// The curve: on the touch controls, the lives the bot loses rise through each world by thirds
+// (levels 1-9, 10-19, 20-28), and the last third costs it something. The figures over 30 seeds,
+// with the bosses' and the keyboard's, come from tools/level_curve.py; five seeds keep this
+// cheap and still tell the thirds apart. Too slow for the sanitizer builds.
+#ifndef EMBER_BOT_SAMPLE
+TEST(BotCurve, LivesLostRiseThroughEachWorldByThirds) {
+  for (const char* prefix : {"Level", "Fire"}) {
+    SCOPED_TRACE(prefix);
+    double lost[3] = {};
+    int runs[3] = {};
+    for (int n = 1; n <= 28; ++n)
+      for (uint64_t seed = 1; seed <= 5; ++seed) {
+        const Played p = play({prefix + std::to_string(n), seed});
+        ASSERT_TRUE(p.error.empty()) << p.error;
+        const int third = n <= 9 ? 0 : n <= 19 ? 1 : 2;
+        lost[third] += 3 - std::max(p.result.lives, 0);
+        ++runs[third];
+      }
+    for (int t = 0; t < 3; ++t) lost[t] /= runs[t];
+    EXPECT_LT(lost[0], lost[1]);
+    EXPECT_LT(lost[1], lost[2]);
+    EXPECT_GE(lost[2], 0.8) << "the last third costs a good player something";
+    EXPECT_LE(lost[2], 2.0) << "and leaves them the level";
+    RecordProperty(
+        std::string(prefix) + "Thirds",
+        std::to_string(lost[0]) + " " + std::to_string(lost[1]) + " " + std::to_string(lost[2]));
+  }
+}
+#endif
+
 // The second ninja plays too: in the fire world her portal sensor opens the fire exit, and her
 // thrown weapons find her by name (no run-time miss names a ninja).
 TEST(BotPlaysSecondNinja, FinishesEarthAndFireLevels) {
@@ -120,36 +153,79 @@ TEST(BotPlaysSecondNinja, FinishesEarthAndFireLevels) {
 // A stone rolled at the ninja's height during the start screen, when nothing else moves: the bot
 // throws only once it has been in view (x < 8.9) for a reaction time of at least 0.2 s, and no
 // later than a reaction (0.3 s), the wait for its next decision (0.25 s) and the throw's delay
-// (0.1 s) allow.
+// (0.1 s) allow; on the touch controls the throw is the fire control's release, a tap of up to
+// 0.1 s later.
 TEST(BotReacts, ToAHazardInViewAfterAPersonsReactionTime) {
-  for (uint64_t seed = 1; seed <= 5; ++seed) {
-    ember::Engine w({EMBER_CONTENT_DIR, "", seed});
+  struct Mode {
+    emberstone::app::BotInput input;
+    long latest;  // frames from in view to the throw, at most
+  };
+  for (const Mode m :
+       {Mode{emberstone::app::BotInput::Keys, 40}, Mode{emberstone::app::BotInput::Touch, 46}}) {
+    for (uint64_t seed = 1; seed <= 5; ++seed) {
+      SCOPED_TRACE(m.input == emberstone::app::BotInput::Keys ? "keys" : "touch");
+      ember::Engine w({EMBER_CONTENT_DIR, "", seed});
+      std::string err;
+      ASSERT_TRUE(w.loadContent(err)) << err;
+      ASSERT_TRUE(w.loadSceneNow("Fire6", err)) << err;
+      Bot bot(w, Bot::kMaxFrames, m.input);
+      for (int f = 0; f < 20; ++f) {
+        ASSERT_TRUE(bot.beforeFrame());
+        w.frame();
+      }
+      const ember::GameObject* tmpl = w.objects().findTemplate("LevelStoneHazard");
+      ASSERT_NE(tmpl, nullptr);
+      ember::GameObject& stone = w.instantiate(*tmpl, {13, -3.0f, 1}, 0);
+      const ember::ObjectId id = stone.id();
+      long inView = -1, thrown = -1;
+      for (long f = 0; f < 150 && thrown < 0; ++f) {
+        ember::GameObject* s = w.get(id);
+        ASSERT_NE(s, nullptr) << "seed " << seed << ", frame " << f;
+        s->body->setVelocity({-12, 0});
+        if (inView < 0 && s->transform.position().x - 0.31f < 8.9f) inView = f;
+        ASSERT_TRUE(bot.beforeFrame());
+        const size_t before = w.audio().records().size();
+        w.frame();
+        for (size_t i = before; i < w.audio().records().size(); ++i)
+          if (w.audio().records()[i].cue == "attack sound" && thrown < 0) thrown = f;
+      }
+      ASSERT_GE(inView, 0) << "seed " << seed;
+      ASSERT_GE(thrown, 0) << "seed " << seed;
+      EXPECT_GE(thrown - inView, 12) << "seed " << seed;
+      EXPECT_LE(thrown - inView, m.latest) << "seed " << seed;
+    }
+  }
+}
+
+// On the touch controls the bot plays as a phone is played: it walks by the move controls, jumps
+// by the jump control and throws only the chosen weapon (here the kunai, a fresh store's) by its
+// fire control; it never touches a key. On the keys it presses F, which throws three weapons.
+TEST(BotTouch, PlaysByTheOnScreenControlsAndTheChosenWeapon) {
+  for (const char* scene : {"Level16", "Level29"}) {
+    SCOPED_TRACE(scene);
+    const bool boss = std::string(scene) == "Level29";  // the boss's stones are stepped from
+    ember::Engine w({EMBER_CONTENT_DIR, "", 2});
     std::string err;
     ASSERT_TRUE(w.loadContent(err)) << err;
-    ASSERT_TRUE(w.loadSceneNow("Fire6", err)) << err;
+    ASSERT_TRUE(w.loadSceneNow(scene, err)) << err;
     Bot bot(w);
-    for (int f = 0; f < 20; ++f) {
-      ASSERT_TRUE(bot.beforeFrame());
+    std::set<std::string> pressed;
+    int keys = 0;
+    while (bot.beforeFrame()) {
       w.frame();
+      for (ember::Key k : {ember::Key::Left, ember::Key::Right, ember::Key::Up, ember::Key::F})
+        if (w.input().wentDown(k)) ++keys;
+      for (int p : {1, 2})
+        if (const ember::GameObject* o = w.input().pressedObject(p)) pressed.insert(o->name());
     }
-    const ember::GameObject* tmpl = w.objects().findTemplate("LevelStoneHazard");
-    ASSERT_NE(tmpl, nullptr);
-    ember::GameObject& stone = w.instantiate(*tmpl, {13, -2.75f, 1}, 0);
-    const ember::ObjectId id = stone.id();
-    long inView = -1, thrown = -1;
-    for (long f = 0; f < 150 && thrown < 0; ++f) {
-      ember::GameObject* s = w.get(id);
-      ASSERT_NE(s, nullptr) << "seed " << seed << ", frame " << f;
-      s->body->setVelocity({-12, 0});
-      if (inView < 0 && s->transform.position().x - 0.31f < 8.9f) inView = f;
-      ASSERT_TRUE(bot.beforeFrame());
-      w.frame();
-      if (w.input().wentDown(ember::Key::F)) thrown = f;
-    }
-    ASSERT_GE(inView, 0) << "seed " << seed;
-    ASSERT_GE(thrown, 0) << "seed " << seed;
-    EXPECT_GE(thrown - inView, 12) << "seed " << seed;
-    EXPECT_LE(thrown - inView, 40) << "seed " << seed;
+    EXPECT_TRUE(bot.result().finished) << bot.result().frames << " frames";
+    EXPECT_EQ(keys, 0);
+    for (const char* control : {"tombolkiri", "tombolkanan", "tombollompat", "FireKunai"})
+      if (!boss || std::string(control) != "tombollompat") {
+        EXPECT_EQ(pressed.count(control), 1u) << control;
+      }
+    for (const char* control : {"FireShuriken", "FireFuma", "FireKatana"})
+      EXPECT_EQ(pressed.count(control), 0u) << control;
   }
 }
 

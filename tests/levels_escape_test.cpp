@@ -142,8 +142,9 @@ Attempt tryEscape(const std::string& scene, const Escape& e, uint64_t seed) {
     if (!n || !n->collider) continue;  // hidden by the exit
     // Lives enough to play the whole escape: a hazard only flashes the ninja.
     if (auto* d = n->get<emberstone::Damage>()) d->lifeScoreCount = 1000;
-    const ember::Vec3 p = n->transform.position();
     const ember::Vec3 s = n->transform.localScale();
+    const ember::Vec3 p = n->transform.position() +
+                          ember::Vec3{n->collider->offset.x * s.x, n->collider->offset.y * s.y, 0};
     const float hw = n->collider->size.x * std::fabs(s.x) / 2;
     const float hh = n->collider->size.y * std::fabs(s.y) / 2;
     ++run.framesChecked;

@@ -1,8 +1,8 @@
 // The ordinary levels of both worlds as scene data: a level from each third of each world loads
-// and plays without a single run-time miss; across each world the levels get harder (more
-// hazards a minute, longer, faster) without two neighbours alike; the earth world brings its
-// hazards in one at a time, each alone in its first level; losing all lives shows the game-over
-// screen whose retry reloads the level.
+// and plays without a single run-time miss; across each world the levels get longer without two
+// neighbours alike (that they get harder is measured by playing them: levels_bot_test.cpp); the
+// earth world brings its hazards in one at a time, each alone in its first level; losing all
+// lives shows the game-over screen whose retry reloads the level.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -50,9 +50,7 @@ INSTANTIATE_TEST_SUITE_P(EachThird, LevelPlays,
 
 // What one level asks of the player, read from its scene data and its spawners' rhythms.
 struct Demand {
-  double perMinute = 0;  // hazards a minute from the rhythms (clip events per clip length)
-  double seconds = 0;    // the countdown's length
-  double speed = 0;      // the fastest self-moving hazard, units a frame
+  double seconds = 0;  // the countdown's length
   std::set<std::string> kinds;
   std::string rhythm;  // the rhythms' event times, to tell neighbours apart
 };
@@ -67,7 +65,6 @@ Demand demandOf(const std::string& file) {
       d.kinds.insert(name.substr(4));
       const json anim = readJson(content + "/anim/" + o["animator"].get<std::string>() + ".json");
       for (auto& st : anim["states"]) {
-        d.perMinute += 60 * st["events"].size() / st["length"].get<double>();
         d.rhythm += name + st.dump();
       }
     }
@@ -77,9 +74,6 @@ Demand demandOf(const std::string& file) {
     for (auto& ch : o.value("children", json::array())) visit(ch);
   };
   for (auto& o : level["objects"]) visit(o);
-  for (auto& t : level["templates"])
-    for (auto& c : t.value("components", json::array()))
-      d.speed = std::max(d.speed, c["fields"].value("kecepatan", 0.0));
   return d;
 }
 
@@ -100,33 +94,22 @@ void PrintTo(const WorldCase& c, std::ostream* os) {
 
 class WorldCurve : public ::testing::TestWithParam<WorldCase> {};
 
-TEST_P(WorldCurve, GetsHarderAndNoTwoNeighboursAlike) {
+TEST_P(WorldCurve, GetsLongerAndNoTwoNeighboursAlike) {
   const std::vector<Demand> levels = world(GetParam().world, GetParam().prefix);
-  // By thirds (1-9, 10-19, 20-28): more hazards a minute, longer levels, faster hazards.
-  auto mean = [&](int from, int to, double Demand::*what) {
+  // By thirds (1-9, 10-19, 20-28) the levels get longer; level by level the length never falls
+  // and no level plays its neighbour's rhythms. How many hazards a minute and how fast is set
+  // level by level by how hard the mix plays (a wave of head-high fire differs from one of
+  // shuriken the ninja ducks), not by a rule of thumb.
+  auto mean = [&](int from, int to) {
     double sum = 0;
-    for (int i = from; i <= to; ++i) sum += levels[i - 1].*what;
+    for (int i = from; i <= to; ++i) sum += levels[i - 1].seconds;
     return sum / (to - from + 1);
   };
-  const int thirds[3][2] = {{1, 9}, {10, 19}, {20, 28}};
-  for (double Demand::*what : {&Demand::perMinute, &Demand::seconds, &Demand::speed})
-    for (int t = 1; t < 3; ++t)
-      EXPECT_GT(mean(thirds[t][0], thirds[t][1], what),
-                mean(thirds[t - 1][0], thirds[t - 1][1], what))
-          << "third " << t + 1;
-  // Level by level the length never falls, and the hazards a minute dip by a fifth at most
-  // below the best so far (calm levels that bring a new hazard stay in the first third).
-  double best = 0;
-  for (int n = 1; n <= 28; ++n) {
-    const Demand& d = levels[n - 1];
-    if (n > 1) {
-      EXPECT_GE(d.seconds, levels[n - 2].seconds) << n;
-      EXPECT_NE(d.rhythm, levels[n - 2].rhythm) << n << " plays like " << n - 1;
-    }
-    if (n > 9) {
-      EXPECT_GE(d.perMinute, 0.8 * best) << n;
-    }
-    best = std::max(best, d.perMinute);
+  EXPECT_GT(mean(10, 19), mean(1, 9));
+  EXPECT_GT(mean(20, 28), mean(10, 19));
+  for (int n = 2; n <= 28; ++n) {
+    EXPECT_GE(levels[n - 1].seconds, levels[n - 2].seconds) << n;
+    EXPECT_NE(levels[n - 1].rhythm, levels[n - 2].rhythm) << n << " plays like " << n - 1;
   }
 }
 

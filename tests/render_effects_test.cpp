@@ -139,9 +139,13 @@ TEST(Feedback, EachMomentShowsItsEffectUntilItEnds) {
     l.frames(1);
     EXPECT_EQ(l.fx().showing(), m.shows);
     if (m.shows.empty()) continue;
-    EXPECT_FALSE(l.effectItems().items.empty());
+    // Each logic frame of it is a new picture: a window that presents on change keeps presenting.
+    const ember::DrawList first = l.effectItems();
+    EXPECT_FALSE(first.items.empty());
+    l.frames(1);
+    EXPECT_NE(l.effectItems(), first);
     const int lasts = static_cast<int>(ember::Effects::seconds(m.shows[0]) * 60);
-    l.frames(lasts - 2);
+    l.frames(lasts - 3);
     EXPECT_EQ(l.fx().showing(), m.shows);  // still there a moment before its end
     l.frames(3);
     EXPECT_TRUE(l.fx().showing().empty());
@@ -230,10 +234,10 @@ TEST(Feedback, TheScreenShakesOnlyWhileTheOptionAllowsAndOnlyTheWorld) {
 }
 
 TEST(Feedback, APlayedLevelEndsInTheSameStateWithEffectsDrawnOrNot) {
-  // The bot's run through Level28 (seed 2) loses a life at frame 1614, breaks hazards and
-  // collects coins on the way.
+  // The bot's run through Level28 (seed 5) loses a life within its first 1700 frames, breaks
+  // hazards and collects coins on the way.
   auto play = [](bool effects, std::set<EffectKind>* seen) {
-    ember::Engine w({EMBER_CONTENT_DIR, "", 2});
+    ember::Engine w({EMBER_CONTENT_DIR, "", 5});
     std::string err;
     EXPECT_TRUE(w.loadContent(err)) << err;
     std::unique_ptr<ember::Feedback> feedback;

@@ -166,7 +166,8 @@ TEST_F(WindowedGame, HeldRightArrowRunsAndAClickOnTheJumpControlJumps) {
   std::printf("input to present over %.0f inputs: mean %.1f ms, max %.1f ms\n", f.inputs,
               f.latencyMean, f.latencyMax);
   RecordProperty("input_to_present_max_ms", std::to_string(f.latencyMax));
-  EXPECT_GE(f.inputs, 4) << "the key down and up, the button down and up";
+  // The key down and up, the button down and up (two that come within one present count once).
+  EXPECT_GE(f.inputs, 2);
   EXPECT_LE(f.latencyMean, 40);
   EXPECT_FALSE(pastDeadline()) << "the test took longer than its 50 s budget";
 }

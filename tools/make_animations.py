@@ -5,7 +5,8 @@ event of their own (content/anim/):
   ninja.json, ninja2.json              the ninjas of the ordinary levels (`player`)
   ninja_final.json, ninja2_final.json  the ninjas of the boss stages (`playerfinalstage`)
   block_tumble.json, stone_tumble.json, firestone_roll.json, meteor_burn.json,
-  pillar_flame.json, wizard_fireball.json, portal_swirl.json, portal_fire_swirl.json
+  pillar_flame.json, wizard_fireball.json, boss_shield.json, portal_swirl.json,
+  portal_fire_swirl.json
 
 The ninjas stand, run, jump and fall, throw, slash, flinch when a hit costs a life and die. The
 controllers' own parameters say when the ninja jumps ("jump", "melompat"), is on the ground
@@ -150,6 +151,8 @@ def motion():
                              ["pillar_%d" % i for i in range(3)], 12),
         "wizard_fireball": loop("A fireball of the wizard's volley burning.",
                                 ["fireball_0", "fireball_1"], 10),
+        "boss_shield": loop("The ward before a boss while its warning runs.",
+                            ["boss_shield_0", "boss_shield_1"], 6),
         "portal_swirl": loop("The earth world's exit swirling.",
                              ["portal_%d" % i for i in range(4)], 8),
         "portal_fire_swirl": loop("The fire world's exit swirling.",

@@ -11,7 +11,7 @@ the portal opens the result screen, whose next button unlocks the next stage and
 "SelectWorld".
 
 Layout (world units; the camera looks at (0, 0), 72 px a unit at 1280x720, so the screen spans
-about x -8.9..8.9 and y -5..5): ground top at y -3.5 (layer 8); the ninja starts at x -5 with its
+about x -8.9..8.9 and y -5..5): ground top at y -3.5 (layer 8); the ninja starts at x -2.5 with its
 centre at y -2.75; the boss stands at x 5.5 (3 units tall), the cage behind it at x 7.8.
 Meteors come down at x -7..7 from y 3..6; pillars stand at x -6.5..9 less the pillar's offset.
 
@@ -28,6 +28,7 @@ ANIM = lib.ANIM
 TEMPLATES = os.path.join(lib.TEMPLATES, "bosses")
 
 BOSS_POS = [5.5, -2.0, 0.5]  # 3 units tall, feet on the ground top
+NINJA_X = -2.5  # where the ninja starts
 CAGE_POS = [7.8, -2.5, 0.6]
 CUES = [
     ("jump sound", "jump"), ("run sound", "run"), ("hit sound", "hit"),
@@ -64,48 +65,106 @@ write_json = lib.write_json
 
 # --- animation controllers -------------------------------------------------------------------
 
+# The fights have three phases as the damage bar fills (BossPhases sets the booleans "phase2"
+# and "phase3" from the boss's health): each phase its own attack clips (more throws, closer
+# together) and, from the second on, a boss that keeps throwing while it waits between the
+# attacks its driver asks for every 2 to 5 s.
+PHASES = {"earth": (10, 5), "fire": (15, 10)}  # health at or below which phases 2 and 3 begin
+
+
+def events(*pairs):
+    return [{"time": t, "call": c} for t, c in pairs]
+
+
+def phased(base, first=2):
+    """Transitions into a phase's own version of state `base` (named base1 or base if
+    `first` is 2, base2, base3): from any earlier version the moment its phase has begun."""
+    names = [base] + ["%s%d" % (base, p) for p in range(first, 4)]
+    out = []
+    for i, src in enumerate(names[:-1]):
+        for j in range(i + 1, len(names)):
+            p = first + j - 1
+            out.append({"from": src, "to": names[j], "when": {"phase%d" % p: True}})
+    return out
+
+
 def stone_controller():
+    idle = ["boss_stone_idle_0", "boss_stone_idle_1"]
+    attack = ["boss_stone_attack_0", "boss_stone_attack_1"]
     return {
-        "comment": "The stone boss. StoneAttack throws a lobbed stone at 0.5 s and a flat one at "
-                   "0.9 s, then goes back to idle at its end (1.2 s, under the 2 s shortest gap "
-                   "between attack requests). StoneDead stands on its last frame.",
+        "comment": "The stone boss, in three phases as its damage bar fills (phase2, phase3 from "
+                   "BossPhases). Attack lobs a stone high and far, Attack3 to the middle, Attack2 "
+                   "drops one just in front. StoneAttack (asked for every 2 to 5 s) throws 2, 3, "
+                   "then 5 stones and goes back to idle at its end, under the 2 s shortest gap; "
+                   "the idle of phase 2 throws every 2.6 s, that of phase 3 every 1.4 s. "
+                   "StoneDead stands on its last frame. Written by tools/make_boss_stages.py.",
+        "bools": {"phase1": False, "phase2": False, "phase3": False},
         "default": "stoneboss",
         "states": {
-            "stoneboss": {"frames": ["boss_stone_idle_0", "boss_stone_idle_1"], "fps": 3},
-            "StoneAttack": {"frames": ["boss_stone_attack_0", "boss_stone_attack_1"],
-                            "length": 1.2, "loop": False,
-                            "events": [{"time": 0.5, "call": "Attack"},
-                                       {"time": 0.9, "call": "Attack2"},
-                                       {"time": 1.2, "call": "BackToIdle"}]},
+            "stoneboss": {"frames": idle, "fps": 3},
+            "stoneboss1": {"frames": idle, "length": 3.5, "events": events((1.8, "Attack"))},
+            "stoneboss2": {"frames": idle, "length": 3.0, "events": events((1.5, "Attack3"))},
+            "stoneboss3": {"frames": idle, "length": 2.0, "events": events((1.0, "Attack"))},
+            "StoneAttack": {"frames": attack, "length": 1.2, "loop": False,
+                            "events": events((0.5, "Attack"), (0.9, "Attack2"),
+                                             (1.2, "BackToIdle"))},
+            "StoneAttack2": {"frames": attack, "length": 1.3, "loop": False,
+                             "events": events((0.35, "Attack"), (0.65, "Attack3"),
+                                              (0.95, "Attack"), (1.3, "BackToIdle"))},
+            "StoneAttack3": {"frames": attack, "length": 1.5, "loop": False,
+                             "events": events((0.3, "Attack"), (0.6, "Attack3"), (0.9, "Attack"),
+                                              (1.2, "Attack2"), (1.5, "BackToIdle"))},
             "StoneDead": {"frames": ["boss_stone_dead"], "length": 0.5, "loop": False},
         },
+        "transitions": phased("stoneboss", 1) + phased("StoneAttack"),
     }
 
 
 def wizard_controller():
-    def attack(n):
-        return {"frames": ["boss_wizard_attack_0", "boss_wizard_attack_1"], "length": 1.2,
-                "loop": False, "events": [{"time": 0.6, "call": "Attack%d" % n},
-                                          {"time": 1.2, "call": "BackToIdle"}]}
+    idle = ["boss_wizard_idle_0", "boss_wizard_idle_1"]
+
+    def attack(length, *casts):
+        return {"frames": ["boss_wizard_attack_0", "boss_wizard_attack_1"], "length": length,
+                "loop": False, "events": events(*(casts + ((length, "BackToIdle"),)))}
 
     return {
-        "comment": "The wizard boss. Each attack clip casts at 0.6 s and goes back to idle at its "
-                   "end (1.2 s); a hurt interrupts the clip and returns to idle when it has "
-                   "played. WizardDie stands on its last frame.",
+        "comment": "The wizard boss, whose driver picks the attack by health: the fireball "
+                   "volley (Attack1) above 15, meteors (Attack2) above 10, pillars (Attack3) "
+                   "below; the phases (phase2, phase3 from BossPhases, at the same health) add "
+                   "to it. Phase 1: one volley an attack. Phase 2: two meteors an attack, and "
+                   "a volley every 3.4 s while it waits. Phase 3: pillar, meteor, pillar an "
+                   "attack, and a volley every 2.8 s while it waits. A hurt interrupts the "
+                   "clip and returns to idle when it has played. WizardDie stands on its last "
+                   "frame. Written by tools/make_boss_stages.py.",
+        "bools": {"phase1": False, "phase2": False, "phase3": False},
         "default": "WizardIdle",
         "states": {
-            "WizardIdle": {"frames": ["boss_wizard_idle_0", "boss_wizard_idle_1"], "fps": 3},
-            "WizardAttack1": attack(1),
-            "WizardAttack2": attack(2),
-            "WizardAttack3": attack(3),
+            "WizardIdle": {"frames": idle, "fps": 3},
+            "WizardIdle1": {"frames": idle, "length": 2.1, "events": events((1.1, "Attack3"))},
+            "WizardIdle2": {"frames": idle, "length": 3.0,
+                            "events": events((0.7, "Attack3"), (2.2, "Attack2"))},
+            "WizardIdle3": {"frames": idle, "length": 3.6,
+                            "events": events((0.6, "Attack3"), (1.8, "Attack3"), (3.0, "Attack1"))},
+            "WizardAttack1": attack(1.2, (0.6, "Attack1")),
+            "WizardAttack2": attack(1.4, (0.5, "Attack2"), (1.0, "Attack2")),
+            "WizardAttack3": attack(1.6, (0.4, "Attack3"), (0.8, "Attack2"), (1.2, "Attack3")),
             "WizardHurt": {"frames": ["boss_wizard_idle_1"], "length": 0.4, "loop": False},
             "WizardDie": {"frames": ["boss_wizard_dead"], "length": 0.5, "loop": False},
         },
-        "transitions": [{"from": "WizardHurt", "to": "WizardIdle", "exitTime": True}],
+        "transitions": [{"from": "WizardHurt", "to": "WizardIdle", "exitTime": True}] +
+                       phased("WizardIdle", 1),
     }
 
 
 # --- templates -------------------------------------------------------------------------------
+
+# What the stone boss throws: a push of 300..700 (the driver's forces) on mass 1.4 gains 4.3..10
+# units/s; gravity 1.6 times the world's.
+THROWN = {"mass": 1.4, "gravityScale": 1.3}
+# The wizard's volley flies lighter: four at once, spread from just before the wizard to past the
+# left wall, most over the ninja's head.
+VOLLEY = {"mass": 1.0, "gravityScale": 1.2}
+
 
 def templates():
     return {
@@ -115,7 +174,11 @@ def templates():
             "name": "StoneThrow", "tag": "enemy", "position": [0, 0, 1],
             "sprite": {"sprite": "stone_0", "size": [0.7, 0.7], "sortingLayer": 2},
             "animator": "stone_tumble",
-            "body": {"type": "dynamic", "mass": 1, "gravityScale": 1},
+            # Heavy and steep: the throws come down all over the ninja's side of the stage (a
+            # lob anywhere from the left wall to the middle, a flat one just in front of the
+            # boss) instead of sailing off the screen.
+            "body": {"type": "dynamic", "mass": THROWN["mass"],
+                     "gravityScale": THROWN["gravityScale"]},
             "collider": {"size": [0.6, 0.6], "trigger": True},
             "components": [{"type": "stone"}]},
         "WizardFireball": {
@@ -123,7 +186,8 @@ def templates():
             "name": "WizardFireball", "tag": "enemy", "position": [0, 0, 1],
             "sprite": {"sprite": "fireball_0", "size": [0.8, 0.7], "sortingLayer": 2},
             "animator": "wizard_fireball",
-            "body": {"type": "dynamic", "mass": 1, "gravityScale": 1},
+            "body": {"type": "dynamic", "mass": VOLLEY["mass"],
+                     "gravityScale": VOLLEY["gravityScale"]},
             "collider": {"size": [0.6, 0.6], "trigger": True},
             "components": [{"type": "wizardfire"}]},
         "WizardMeteor": {
@@ -162,6 +226,8 @@ def boss_object(world, cfg):
                 "stone": {"template": "StoneThrow"},
                 "attackInstantiate": name + "/ThrowPoint"}},
             {"type": "StoneBossHealth", "enabled": False, "fields": health_fields},
+            {"type": "BossPhases", "fields": {"phase2": PHASES[world][0],
+                                              "phase3": PHASES[world][1]}},
         ]
         children = [{"name": "ThrowPoint", "position": [-1.0, 0.8]}]
     else:
@@ -173,6 +239,8 @@ def boss_object(world, cfg):
                 "attackfire": name + "/FirePoint", "attackpillar": "PillarPoint",
                 "attackmeteor": name + "/MeteorPoint"}},
             {"type": "bosswizardhealth", "enabled": False, "fields": health_fields},
+            {"type": "BossPhases", "fields": {"phase2": PHASES[world][0],
+                                              "phase3": PHASES[world][1]}},
         ]
         children = [{"name": "FirePoint", "position": [-1.0, 0.9]},
                     {"name": "MeteorPoint", "position": [0, 2.0]}]
@@ -195,7 +263,9 @@ def coin_holder(world, cfg):
     """Shown 5 s after the killing hit: the treasure and the exit portal where the boss
     stood."""
     per_row = TREASURE[world]
-    spots = [(round(5.5 - 0.5 * (per_row - 1 - i), 2), y) for y in TREASURE_ROWS
+    # From just right of where the ninja starts to where the boss stood.
+    left, right = NINJA_X + 0.7, 5.5
+    spots = [(round(left + (right - left) * i / (per_row - 1), 2), y) for y in TREASURE_ROWS
              for i in range(per_row)]
     coins = [{"name": "Coin%d" % (i + 1), "position": [x, y, 1],
               "sprite": {"sprite": "coin_0", "size": [0.5, 0.5], "sortingLayer": 2},
@@ -219,6 +289,10 @@ def ninjas(world):
     if world == "fire":
         second["children"].append({"name": "Playergirl", "body": {"gravityScale": 0},
                                    "collider": {"size": [0.6, 1.5], "trigger": True}})
+    # Face to face: the ninja starts within a kunai's reach of the boss (7.5 units), where the
+    # throws come down.
+    for n in (first, second):
+        n["position"] = [NINJA_X, lib.NINJA_Y, 0]
     return [first, second]
 
 
@@ -244,6 +318,25 @@ def damage_bar(cfg):
             {"name": "IconRun2", "active": False, "rect": {"size": [44, 44]},
              "image": {"sprite": "ninja2_icon"}}]},
     ])
+
+
+def intro():
+    """What the warning hides at its end: the warning text and the ward before the boss. The
+    boss takes hits from the start of the stage (its health hears contacts before the warning
+    enables it), so without the ward a player could have the fight half won before it begins;
+    thrown weapons stop at the ward ("enemy"), as at any hazard."""
+    return {"name": "Intro", "children": [
+        {"name": "BossShield", "tag": "enemy", "position": [3.7, -1.2, 0.4],
+         "sprite": {"sprite": "boss_shield_0", "size": [1.3, 4.8], "sortingLayer": 4},
+         "animator": "boss_shield", "collider": {"size": [0.6, 4.8], "trigger": True}},
+        lib.canvas(name="WarningCanvas", sort_order=1, children=[
+            {"name": "WarningText", "position": [0, 200], "rect": {"size": [680, 120]},
+             "image": {"sprite": "panel_dark"}, "children": [
+                {"name": "Icon", "position": [-250, 0], "rect": {"size": [80, 70]},
+                 "image": {"sprite": "warning"}},
+                label("Text", [0, 0], "WARNING", 64, (400, 90), active=True),
+                {"name": "Icon2", "position": [250, 0], "rect": {"size": [80, 70]},
+                 "image": {"sprite": "warning"}}]}])]}
 
 
 def stage(world):
@@ -272,7 +365,8 @@ def stage(world):
             "iconrun": "BossCanvas/LoadoutIcons/IconRun",
             "iconrunmei": "BossCanvas/LoadoutIcons/IconRun2"}}]},
         {"name": "Warning", "components": [{"type": cfg["intro"], "fields": {
-            "Getready": "Canvas/GetReady", "warningtext": "Canvas/WarningText"}}]},
+            "Getready": "Canvas/GetReady", "warningtext": "Intro"}}]},
+        intro(),
         # The boss intro enables both when its warning ends.
         {"name": "GetWeapon", "components": [
             {"type": "GetWeapon", "enabled": False,
@@ -301,13 +395,6 @@ def stage(world):
             {"name": "GetReady", "rect": {"size": [640, 260]}, "image": {"sprite": "panel"},
              "children": [label("Title", [0, 50], cfg["title"], 60, active=True),
                           label("Ready", [0, -40], "Defeat the boss!", 40, active=True)]},
-            {"name": "WarningText", "position": [0, 200], "rect": {"size": [680, 120]},
-             "image": {"sprite": "panel_dark"}, "children": [
-                {"name": "Icon", "position": [-250, 0], "rect": {"size": [80, 70]},
-                 "image": {"sprite": "warning"}},
-                label("Text", [0, 0], "WARNING", 64, (400, 90), active=True),
-                {"name": "Icon2", "position": [250, 0], "rect": {"size": [80, 70]},
-                 "image": {"sprite": "warning"}}]},
             lib.result_screen("Boss defeated!", scene, cfg["result"], CONTROLS,
                               ("buttonnextlevel", {"levelcompleted": "FinalStage"}), menu),
             lib.game_over_screen(scene, CONTROLS, menu),

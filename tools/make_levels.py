@@ -56,11 +56,11 @@ def per_minute(rhythm):
 # props: "scroll" backdrop speed (texture widths a second), "lights" (x of turning light
 # beams), "pillars" (sliding background pillars), "clouds" (drifting clouds), "trees".
 #
-# The speeds climb over the first half of each world until an arrow crosses the screen in about
-# 0.9 s (0.17..0.18 units a frame), near the limit of a person's reaction, and hold about there
-# while the hazards a minute and the levels' lengths keep rising. Each row's speeds were set so
-# that the bot, which plays with a person's reaction (src/bot/Bot.h), loses about no life in the
-# first levels and about one in the last: check a change with tools/level_curve.py --check 1-30.
+# The rows give each level its mix; RATE, SPEED and TUNE below set how much of it comes and how
+# fast, for the way phones are played: the bot on the on-screen controls with a fresh store's
+# kunai and a person's reaction (src/bot/Bot.h) loses about no life in the first levels, about
+# one in the last third (more in a few), finishes every level, and loses more to the bosses
+# than to each world's Level28. Check a change with tools/level_curve.py --check 1-30.
 
 
 def row(world, n, seconds, hazards, calm=False, **props):
@@ -72,8 +72,40 @@ def row(world, n, seconds, hazards, calm=False, **props):
             "props": props}
 
 
-# Hazards a minute in level n of each world: a steady climb.
-RATE = {"earth": lambda n: 24 + 7.5 * (n - 1), "fire": lambda n: 22 + 7 * (n - 1)}
+# Hazards a minute in level n of each world: a steady climb (TUNE corrects it level by level).
+RATE = {"earth": lambda n: 18 + 2.8 * (n - 1), "fire": lambda n: 18 + 2.4 * (n - 1)}
+# The rows' speeds of the self-moving hazards (set when the keyboard's F was the measure), scaled
+# down through each world for the touch player, who throws one kunai a tap.
+SPEED = {"earth": lambda n: 1 - 0.3 * (n - 1) / 27, "fire": lambda n: 1 - 0.3 * (n - 1) / 27}
+
+
+# Per level, a factor on its hazards a minute (below 1 its square root on their speeds), found by
+# playing each level with the bot on the on-screen controls (tools/level_curve.py) until the
+# lives it loses climb steadily through the world and it finishes every level; 1 when absent.
+TUNE = {("earth", 3): 0.88, ("earth", 7): 2.50, ("earth", 9): 1.28, ("earth", 12): 1.25,
+        ("earth", 13): 0.96, ("earth", 14): 0.82, ("earth", 15): 1.88, ("earth", 16): 0.92,
+        ("earth", 17): 0.85, ("earth", 18): 1.10, ("earth", 19): 0.77, ("earth", 20): 1.96,
+        ("earth", 21): 0.80, ("earth", 22): 0.81, ("earth", 23): 0.89, ("earth", 24): 1.33,
+        ("earth", 25): 0.96, ("earth", 26): 0.88, ("earth", 27): 0.57, ("earth", 28): 0.84,
+        ("fire", 1): 0.67, ("fire", 3): 0.84, ("fire", 5): 0.92, ("fire", 7): 1.22,
+        ("fire", 8): 0.96, ("fire", 9): 0.66, ("fire", 10): 0.85, ("fire", 11): 0.93,
+        ("fire", 12): 0.82, ("fire", 13): 0.80, ("fire", 14): 0.56, ("fire", 15): 1.10,
+        ("fire", 16): 0.72, ("fire", 17): 0.82, ("fire", 18): 0.51, ("fire", 19): 0.66,
+        ("fire", 20): 0.69, ("fire", 21): 0.39, ("fire", 22): 0.45, ("fire", 23): 0.54,
+        ("fire", 24): 0.84, ("fire", 25): 0.43, ("fire", 26): 0.31, ("fire", 27): 0.49,
+        ("fire", 28): 0.27}
+
+
+def tune(lv):
+    return TUNE.get((lv["world"], lv["n"]), 1.0)
+
+
+def scaled(lv, speed):
+    if speed is None:
+        return None
+    # An easier level is slower too; a harder one only brings more (its hazards no faster than
+    # a person can answer from the top of the screen).
+    return round(speed * SPEED[lv["world"]](lv["n"]) * min(1.0, tune(lv)) ** 0.5, 3)
 
 
 def split(spec):
@@ -86,7 +118,7 @@ def split(spec):
 def tempo(lv):
     """The factor by which the row's rhythms are stretched to meet the level's rate."""
     rate = sum(per_minute(split(spec)[1]) for spec in lv["hazards"].values())
-    target = RATE[lv["world"]](lv["n"]) * (0.9 if lv["calm"] else 1.0)
+    target = RATE[lv["world"]](lv["n"]) * (0.9 if lv["calm"] else 1.0) * tune(lv)
     return rate / target
 
 
@@ -118,7 +150,7 @@ LEVELS = [
         scroll=0.04, clouds=3),
     row(E, 11, 44, {"arrow": (0.148, steady(1.5)), "block": (0.116, steady(3.0, 1.4)),
                     "kunai": (0.156, steady(3.8, 2.4))}, scroll=0.045, trees=3),
-    row(E, 12, 46, {"arrow": (0.148, waves(5, 0.4, 2.8)), "shuriken": (0.170, waves(2, 0.7, 3.4)),
+    row(E, 12, 46, {"arrow": (0.148, waves(5, 0.4, 2.8)), "block": (0.120, waves(2, 0.7, 3.4)),
                     "kunai": (0.170, steady(5.0, 4.2))}, scroll=0.045, clouds=2, lights=[-2]),
     row(E, 13, 48, {"arrow": (0.174, steady(1.7)), "block": (0.138, waves(2, 0.9, 2.4)),
                     "kunai": (0.184, steady(3.4, 1.9)), "shuriken": (0.184, steady(4.4, 3.1))},
@@ -126,7 +158,7 @@ LEVELS = [
     row(E, 14, 50, {"block": (0.141, steady(2.4)), "kunai": (0.190, waves(3, 0.6, 2.6, 1.0)),
                     "arrow": (0.173, waves(2, 0.5, 2.0, 0.4))},
         scroll=0.05, clouds=3, trees=1),
-    row(E, 15, 52, {"arrow": (0.171, waves(3, 0.35, 1.4)), "shuriken": (0.180, steady(2.8, 1.2))},
+    row(E, 15, 52, {"arrow": (0.171, waves(3, 0.35, 1.4)), "block": (0.135, steady(2.8, 1.2))},
         scroll=0.05, clouds=2, lights=[3]),
     row(E, 16, 54, {"arrow": (0.186, steady(1.5)), "block": (0.147, steady(2.8, 1.1)),
                     "kunai": (0.200, steady(3.2, 2.0)), "shuriken": (0.200, steady(3.8, 3.0))},
@@ -349,7 +381,9 @@ def hazard_templates():
                                        (0.72, 0.3), "Kunai", 0.08),
         "ShurikenHazard": hazard_template("ShurikenHazard", "shuriken", "hazard_shuriken",
                                           (0.6, 0.6), (0.5, 0.5), "shuriken", 0.08),
-        "FireHazard": hazard_template("FireHazard", "fire", "fire_0", (0.9, 0.9), (0.7, 0.6),
+        # The flame's hot core: a fire on its highest low line (y -2) licks past a standing
+        # ninja's head, as a thrown kunai there does; one at y -3 has to be jumped or shot.
+        "FireHazard": hazard_template("FireHazard", "fire", "fire_0", (0.9, 0.9), (0.7, 0.3),
                                       "Fire", 0.07, animator="fire_flicker"),
         "FireballHazard": hazard_template("FireballHazard", "fireball", "fireball_fall_0",
                                           (0.7, 0.8), (0.55, 0.55), "Fireball", 0.06,
@@ -460,6 +494,7 @@ def spawners(lv, cfg):
     for kind, spec in lv["hazards"].items():
         k = KINDS[kind]
         speed, rhythm = split(spec)
+        speed = scaled(lv, speed)
         rhythm = stretched(rhythm, tempo(lv))
         local = "Level" + k["template"]
         base = {"template": k["template"]}

@@ -628,7 +628,8 @@ def look_middle_grounds():
 
 
 def look_landmarks():
-    """Distant buildings and wonders, one a level; drawn small (about 11 pixels a unit)."""
+    """Distant buildings and wonders, one a level; drawn small (about 11 pixels a unit). The
+    earth world's: a village, gates, towers, a castle, falls, a bridge, temples, the fortress."""
     roof, wood, plaster, stone = "#4a3a4a", "#7a4a32", "#e8e0cc", "#8a8478"
     sh = []
     for i, x in enumerate([4, 18, 32, 44]):
@@ -688,7 +689,10 @@ def look_landmarks():
           rect(9, 18, 2, 3, "#ffb040"), rect(45, 18, 2, 3, "#ffb040"), rect(26, 11, 4, 3, "#ffb040"),
           rect(7, 6, 1, 5, "#3a3030"), rect(8, 6, 4, 3, "#b83a28"), rect(48, 6, 1, 5, "#3a3030"), rect(49, 6, 4, 3, "#b83a28")]
     sprite("lm_fortress", 56, 44, sh, outline="#1a1618")
-    # Fire.
+
+
+def look_fire_landmarks():
+    """The fire world's: the volcano, ruins, spires, lava falls, the forge and the wizard's tower."""
     sh = [poly([(0, 50), (24, 12), (42, 12), (66, 50)], "#3a2226"), poly([(33, 12), (42, 12), (66, 50), (46, 50)], "#2a181c"),
           rect(24, 10, 18, 3, "#ff8a2a"), line(28, 13, 24, 30, 1.5, "#ff7a1a"), line(36, 13, 40, 34, 1.5, "#ff5a1a"),
           line(31, 13, 31, 22, 1, "#ffc040"), ell(33, 6, 10, 4, "#6a5a5ac0"), ell(28, 2, 8, 3, "#5a4a4aa0"),
@@ -937,6 +941,7 @@ def level_look_sprites():
     look_far_ranges()
     look_middle_grounds()
     look_landmarks()
+    look_fire_landmarks()
     look_props()
     look_weather()
     look_grounds()
@@ -1007,6 +1012,13 @@ def motion_frames():
         sprite(f"pillar_{f}", 16, 48, [rect(2, 0, 12, 48, FIRE[3]), rect(4 - (f == 1), 0, 8 + 2 * (f == 1), 48, FIRE[2]),
                                        rect(6, 0, 4, 48, FIRE[1]), noise(2, 0, 12, 48, FIRE[0], 0.08, 11 + 5 * f)],
                outline="#5a1410")
+
+    # The ward before a boss while its warning runs: a shimmering wall of light.
+    for f in range(2):
+        sprite(f"boss_shield_{f}", 16, 48, [ell(8, 24, 7.5, 23.5, "#8fd0ff40"), ell(8, 24, 5, 21, "#b8e4ff50"),
+                                            ell(8, 24, 2.5 + f, 19, "#e8f8ffa0")] +
+               [line(3 + 2 * k, 6 + 9 * ((k + f) % 4), 5 + 2 * k, 14 + 9 * ((k + f) % 4), 0.8, "#ffffffc0")
+                for k in range(5)], outline=None)
 
 motion_frames()
 rim_what_must_stand_out()

@@ -88,7 +88,7 @@ def scene_path(name):
 
 GROUND_LAYER = 8  # what the ninjas' ground check looks for
 WALL_LAYER = 9
-NINJA_Y = -2.75  # the ninja's centre standing on the ground (top at y -3.5), 1.5 units tall
+NINJA_Y = -2.75  # the ninja's centre standing on the ground (top at y -3.5); its box is 1.3 tall
 REFERENCE = [1280, 720]
 
 GOLD = [1.0, 0.8, 0.3, 1]
@@ -521,7 +521,10 @@ def ninja(name, mover, controller, sprite, distance_canvas, shoot_suffix="", ext
         "position": [-5, NINJA_Y, 0],
         "sprite": {"sprite": sprite, "size": [1.8, 1.8], "sortingLayer": 5},
         "body": {"type": "dynamic", "gravityScale": 2, "fixedRotation": True},
-        "collider": {"size": [0.6, 1.5]},
+        # Feet on the ground, top at the hood (y -2.2 standing): what flies at y -2 and above
+        # (a thrown kunai's highest line, a shuriken) passes over a standing ninja's head, and
+        # hits one that jumps into it.
+        "collider": {"size": [0.6, 1.3], "offset": [0, -0.1]},
         "animator": controller,
         "components": [
             {"type": mover, "fields": {

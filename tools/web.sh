@@ -48,7 +48,7 @@ else
   rm -f "$out/emberstone.opt.wasm"
   [ -s "$out/wasm-opt.log" ] && echo "web.sh: wasm-opt left the .wasm as it was (see $out/wasm-opt.log)"
 fi
-cp "$root"/web/{index.html,page.js,sw.js,manifest.webmanifest,icon-192.png,icon-512.png} "$out/"
+cp "$root"/web/{index.html,page.js,sound.js,sw.js,manifest.webmanifest,icon-192.png,icon-512.png} "$out/"
 # The build's version and file list go into the page (its loading bar) and the service worker
 # (its cache, named by the version, so that a new build installs beside the old one).
 python3 "$root/web/stamp.py" "$out"

@@ -115,16 +115,21 @@ def idle(build, env, work, seconds):
 
 
 def play(build, env, work, seconds):
-    name = "play"
-    g = Game(game_args(build, work, name, "Level1", ["frames 240", "key down right",
-                                                     "frames 10000000"]), env, work, name)
-    time.sleep(6)  # past the level's start screen
-    c0, p0, t0 = g.cpu_ticks(), len(g.presents()), time.monotonic()
-    time.sleep(seconds)
-    c1, p1, t1 = g.cpu_ticks(), len(g.presents()), time.monotonic()
-    g.stop()
-    print(f"play Level1 (right held) CPU {100 * (c1 - c0) / TICK / (t1 - t0):5.1f} % of a core, "
-          f"{(p1 - p0) / (t1 - t0):5.1f} presents/s")
+    # At the X server's own 60 Hz, and as on a 120 Hz display (no vsync: the window paces itself).
+    for label, extra in (("60 Hz", {}), ("120 Hz", {"EMBER_REFRESH_HZ": "120",
+                                                    "SDL_RENDER_VSYNC": "0"})):
+        name = "play" + label.split()[0]
+        g = Game(game_args(build, work, name, "Level1", ["frames 240", "key down right",
+                                                         "frames 10000000"]),
+                 dict(env, **extra), work, name)
+        time.sleep(6)  # past the level's start screen
+        c0, p0, t0 = g.cpu_ticks(), len(g.presents()), time.monotonic()
+        time.sleep(seconds)
+        c1, p1, t1 = g.cpu_ticks(), len(g.presents()), time.monotonic()
+        g.stop()
+        print(f"play Level1 (right held) at {label}: CPU "
+              f"{100 * (c1 - c0) / TICK / (t1 - t0):5.1f} % of a core, "
+              f"{(p1 - p0) / (t1 - t0):5.1f} presents/s")
 
 
 def scenes(build):
@@ -192,9 +197,12 @@ def start(build, env, work, runs=7):
 
 
 def headless(build, work, frames):
-    # Busy input: the ninja runs and jumps all the way (the run cue restarts every frame).
-    script = script_file(work, "long", ["frames 240", "key down right", "key down up",
-                                        f"frames {frames}"])
+    # Busy input for the whole run: the level loaded afresh every 1200 frames (a game over would
+    # freeze it), the ninja running left and jumping (airborne, the run cue restarts every frame).
+    visit = ["load Level1", "key down left", "key down up", "frames 100", "key up up",
+             "frames 500", "key down up", "frames 100", "key up up", "frames 500"]
+    lines = ["key up left"] + visit * max(1, frames // 1200)
+    script = script_file(work, "long", lines)
     dump = os.path.join(work, "long.json")
     t0 = time.monotonic()
     r = subprocess.run(["/usr/bin/time", "-f", "%M", "-o", os.path.join(work, "long.kb"),

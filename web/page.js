@@ -153,15 +153,22 @@ var Module = (function () {
 
   // --- the title screen's tap
 
+  // Asked for at the title's tap; asked again at a touch after the browser left it, unless the
+  // browser refused it (a desktop, iOS): then only the next title tap asks again.
   var wantFullscreen = false;
+  module.emberFullscreenAsks = 0;
   function fullscreen() {
     if (automated || !wantFullscreen || document.fullscreenElement) return;
     var root = document.documentElement;
-    var full = root.requestFullscreen ? root.requestFullscreen({ navigationUI: 'hide' }) : null;
+    if (!root.requestFullscreen) return;
+    ++module.emberFullscreenAsks;
+    var full = root.requestFullscreen({ navigationUI: 'hide' });
     if (full && full.then) {
       full.then(function () {
         if (screen.orientation && screen.orientation.lock) return screen.orientation.lock('landscape');
-      }).catch(function () { /* not allowed here (desktop, iOS): play in the page */ });
+      }, function () {
+        wantFullscreen = false;  // not allowed here: play in the page
+      }).catch(function () { /* no landscape lock: the hint asks for it */ });
     }
   }
 
@@ -241,6 +248,64 @@ var Module = (function () {
     if (module.emberForgetGL) module.emberForgetGL();
     if (module._ember_web_context) module._ember_web_context(1);
   });
+
+  // --- the sound output
+
+  // SDL mixes in a ScriptProcessorNode callback, one block at a time, on the main thread: a scene
+  // load holding that thread for a tenth of a second left the sound cut. Where the browser has
+  // AudioWorklets, the page takes SDL's mixing over: it calls the same callback itself to mix
+  // blocks ahead (kLead normally, kAhead just before a scene load, which the game announces)
+  // and hands them to web/sound.js on the audio thread.
+  var kLead = 0.05, kAhead = 0.45;  // seconds of sound mixed ahead
+  var sound = null;
+  function takeOverSound() {
+    var sdl = module.SDL2, ctx = sdl && sdl.audioContext;
+    var proc = sdl && sdl.audio && sdl.audio.scriptProcessorNode;
+    if (sound || !proc || !proc.onaudioprocess || !ctx || !ctx.audioWorklet || !window.AudioWorkletNode) return;
+    sound = { held: 0, sent: 0, lead: kLead };
+    ctx.audioWorklet.addModule('sound.js').then(function () {
+      var node = new AudioWorkletNode(ctx, 'emberstone-sound',
+                                      { numberOfInputs: 0, outputChannelCount: [2] });
+      var mix = proc.onaudioprocess, frames = proc.bufferSize;
+      node.port.onmessage = function (e) {
+        sound.held = e.data.held;
+        sound.sent = 0;
+        module.emberSoundGaps = e.data.gaps;
+        pump();
+      };
+      // One block of SDL's mix, as its ScriptProcessorNode would have asked for it.
+      function block() {
+        var ch = [new Float32Array(frames), new Float32Array(frames)];
+        mix({ outputBuffer: { numberOfChannels: 2, length: frames,
+                              getChannelData: function (c) { return ch[c]; } } });
+        node.port.postMessage(ch, [ch[0].buffer, ch[1].buffer]);
+        sound.sent += frames;
+      }
+      function pump() {
+        var want = sound.lead * ctx.sampleRate;
+        while (sound.held + sound.sent < want) block();
+        sound.lead = kLead;
+      }
+      sound.pump = pump;
+      proc.onaudioprocess = null;
+      proc.disconnect();
+      node.connect(ctx.destination);
+      module.emberSoundGaps = 0;
+      setInterval(pump, 10);  // and at every report of the worklet
+      pump();
+    }).catch(function () { sound = null; /* SDL's own output goes on */ });
+  }
+  module.emberMixAheads = 0;  // scene loads announced (for the tests)
+  module.emberMixAhead = function () {
+    ++module.emberMixAheads;
+    if (!sound || !sound.pump) return;
+    sound.lead = kAhead;
+    sound.pump();
+  };
+  // Seconds of sound mixed and not yet played (null while SDL's own output plays).
+  module.emberSoundLead = function () {
+    return sound && sound.pump ? (sound.held + sound.sent) / module.SDL2.audioContext.sampleRate : null;
+  };
 
   // --- leaving the tab
 
@@ -360,6 +425,7 @@ var Module = (function () {
   module.onEmberPicture = function (n) {
     module.emberPictures = n;
     if (n !== 1) return;
+    takeOverSound();
     module.emberFirstPictureMs = performance.now();
     if (automated) return;
     title.classList.add('ready');

@@ -9,8 +9,8 @@ import os
 import sys
 
 # What the page loads, in the order the worker caches it; the worker's own script is not cached.
-FILES = ["index.html", "page.js", "emberstone.js", "emberstone.wasm", "emberstone.data",
-         "manifest.webmanifest", "icon-192.png", "icon-512.png"]
+FILES = ["index.html", "page.js", "sound.js", "emberstone.js", "emberstone.wasm",
+         "emberstone.data", "manifest.webmanifest", "icon-192.png", "icon-512.png"]
 MARK = "/*@BUILD@*/null"
 
 

@@ -1,6 +1,7 @@
-// The bot plays the level with the player's keys (--autoplay): its keys before each logic frame,
-// then the frame, until the level is over; one line says how it went. With --screenshot the
-// picture is the level as the bot leaves it.
+// The bot plays the level with a player's controls (--autoplay; --bot: the on-screen ones, the
+// default, or the keys): its input before each logic frame, then the frame, until the level is
+// over; one line says how it went. With --screenshot the picture is the level as the bot leaves
+// it.
 #include <cstdio>
 
 #include "app/Run.h"
@@ -12,10 +13,18 @@ namespace emberstone::app {
 
 namespace {
 
+BotInput inputOf(const std::string& name) {
+  BotInput input = BotInput::Touch;
+  parseBotInput(name, input);  // the command line let through only touch or keys
+  return input;
+}
+
 class BotDriver final : public Driver {
  public:
   explicit BotDriver(Run& run)
-      : Driver(run), bot_(*run.world, run.opt.frames >= 0 ? run.opt.frames : Bot::kMaxFrames) {
+      : Driver(run),
+        bot_(*run.world, run.opt.frames >= 0 ? run.opt.frames : Bot::kMaxFrames,
+             inputOf(run.opt.bot)) {
     if (!run.opt.screenshot.empty()) startFeedback(run);  // the picture at the end shows them
   }
 

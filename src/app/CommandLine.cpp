@@ -11,7 +11,7 @@ const char* usage() {
   return "usage: emberstone [--headless] [--scene NAME] [--frames N] [--script FILE|-]\n"
          "                  [--data-dir DIR] [--seed N] [--dump FILE|-] [--list-scenes]\n"
          "                  [--content DIR] [--size WxH] [--screenshot FILE.png]\n"
-         "                  [--autoplay] [--realtime] [--record FILE]\n"
+         "                  [--autoplay [--bot touch|keys]] [--realtime] [--record FILE]\n"
          "                  [--progress-file FILE] [--help]\n"
          "       emberstone --replay FILE [--headless] [--speed N] [--replay-partial]\n"
          "                  [--dump FILE|-] [--content DIR]\n";
@@ -48,6 +48,9 @@ const char* help() {
          "                     or unfinished (still playing after --frames N, by default 14400\n"
          "                     frames: 4 minutes of play); exit 0 when finished, 3 when not,\n"
          "                     2 when the scene is not a level\n"
+         "  --bot touch|keys   with --autoplay: how the bot plays, by a phone's on-screen\n"
+         "                     controls with the chosen weapon's fire control (touch, the\n"
+         "                     default) or by the arrow keys and F (keys)\n"
          "  --realtime         headless: run 60 logic frames a second of real time, as a\n"
          "                     window does (for outside checks that time the game)\n"
          "  --record FILE      record the session (the start, then every input from outside\n"
@@ -115,6 +118,10 @@ bool parseCommandLine(int argc, char** argv, Options& o, std::string& error) {
       o.realtime = true;
     } else if (a == "--autoplay") {
       o.autoplay = true;
+    } else if (a == "--bot") {
+      if (!value(o.bot)) return false;
+      if (o.bot != "touch" && o.bot != "keys")
+        return error = "--bot takes touch or keys, not '" + o.bot + "'", false;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
     } else if (a == "--scene") {

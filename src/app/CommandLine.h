@@ -21,6 +21,7 @@ struct Options {
   std::string screenshot;  // PNG of frame `frames`, drawn off-screen
   int width = 1280, height = 720;
   bool autoplay = false;       // the bot plays the level(s)
+  std::string bot = "touch";   // how it plays: "touch" (on-screen controls) or "keys"
   bool realtime = false;       // headless: 60 logic frames a second of real time, as a window
   std::string record;          // record the session into this file
   std::string replay;          // play this recording back

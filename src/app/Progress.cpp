@@ -93,7 +93,7 @@ void answer(Desk& run, const char* kind, const json& body) {
   if (!run.automation.execute(l, error)) run.world.log().line(error);
 }
 
-std::string fileOption(const Desk& run) {
+[[maybe_unused]] std::string fileOption(const Desk& run) {  // natively only
   return run.file.empty() ? pf::defaultPath(run.world.config().dataDir) : run.file;
 }
 

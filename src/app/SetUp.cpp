@@ -108,6 +108,19 @@ int openWorld(Run& run) {
   return -1;
 }
 
+std::future<void> preloadBackEnd(const Run& run) {
+#if defined(EMBER_HAVE_SDL) && defined(EMBER_SDL_MODULE)
+  if (run.wantWindow && !run.opt.listScenes)
+    return std::async(std::launch::async, [] {
+      std::string error;  // said again, and acted on, when findBackEnd asks
+      app::windowBackEnd(error);
+    });
+#else
+  (void)run;
+#endif
+  return {};
+}
+
 int findBackEnd(Run& run) {
   if (run.wantWindow) {
     std::string why;

@@ -4,10 +4,12 @@
 #include <cmath>
 #include <utility>
 
+#include "economy/Coin.h"
 #include "engine/physics/Physics.h"
 #include "hazards/Hazards.h"
 #include "player/Damage.h"
 #include "player/player.h"
+#include "player/playerfinalstage.h"
 
 namespace emberstone::app {
 
@@ -16,21 +18,34 @@ namespace {
 constexpr float kFrame = 1.0f / 60;
 constexpr float kArrowHorizon = 2.0f;  // s: falling hazards further off than this are ignored
 constexpr float kSafe = 1e6f;          // "no falling hazard will reach this spot"
-constexpr float kFireHorizon = 1.6f;   // s: throw at flyers that reach the ninja this soon
-constexpr float kMargin = 0.18f;       // units kept between the ninja's box and a hazard's
-constexpr float kViewX = 8.9f;         // half the view, units: a 16:9 screen at 72 px a unit
+// s: throw at flyers that reach the ninja this soon; with one weapon of the fire control, which
+// may need several hits, from further off
+constexpr float kFireHorizon = 1.6f, kTouchFireHorizon = 3.0f;
+constexpr float kMargin = 0.18f;  // units kept between the ninja's box and a hazard's
+constexpr float kViewX = 8.9f;    // half the view, units: a 16:9 screen at 72 px a unit
 constexpr float kViewY = 5.0f;
 constexpr float kHome = -3.5f;       // where the ninja waits: room to throw, room to step
 constexpr float kHomeSpread = 1.0f;  // units either side of kHome
 constexpr float kHomeMin = 2.0f, kHomeMax = 4.0f;  // s between two shifts of the home
 constexpr float kJumpLead = 0.22f;  // s: jump this long before a flyer reaches the ninja
+constexpr float kJumpLeadMin = 0.10f, kJumpLeadMax = 0.55f;  // s: the leads it may take instead
+constexpr long kRunFrames = 55;         // a jump with a run: the run lasts the jump (0.92 s)
+constexpr float kLandWait = 0.3f;       // s after a jump's landing that it must still be clear
+constexpr float kJumpMargin = 0.12f;    // units kept above and below what a jump goes over
+constexpr float kBackOffLimit = -6.5f;  // x: backing off from a flyer stops short of the wall
+constexpr float kRunLimit = 6.5f;       // no run this near the right wall (units)
 // The person: reaction to a hazard in view, time between decisions, timing error, tapping pace
 // (seconds).
 constexpr float kReactMin = 0.20f, kReactMax = 0.30f;
 constexpr float kThinkMin = 0.15f, kThinkMax = 0.25f;
 constexpr float kTimingError = 0.10f;
-constexpr float kTapMin = 0.13f, kTapMax = 0.18f;
+constexpr float kTapMin = 0.13f, kTapMax = 0.18f;            // F
+constexpr float kTouchTapMin = 0.20f, kTouchTapMax = 0.30f;  // the fire control
 constexpr long kJumpRest = 30;  // frames after a jump before the next one is planned
+// In a boss stage: wait this share of the weapon's reach short of the boss, and no nearer to it
+// than kBossClear (units).
+constexpr float kBossReach = 0.9f, kBossClear = 1.2f, kBossSpread = 0.35f;
+const char* const kBosses[] = {"StoneBoss", "BossWizard"};
 const char* const kResultScreen = "ResultScreen";
 // The exit: "Keystore" in the last ordinary level of each world, "Portalnextstage" elsewhere.
 const char* const kPortals[] = {"Portalnextstage", "Keystore"};
@@ -57,11 +72,12 @@ bool knownVelocity(const ember::GameObject& o, float& vx, float& vy) {
 
 }  // namespace
 
-Bot::Bot(ember::Engine& world, long maxFrames)
+Bot::Bot(ember::Engine& world, long maxFrames, BotInput input)
     : world_(world),
       maxFrames_(maxFrames),
       // Its own stream, apart from the game's, but from the same seed.
-      rng_(world.config().seed * 0x9E3779B97F4A7C15ull + 0xB07) {
+      rng_(world.config().seed * 0x9E3779B97F4A7C15ull + 0xB07),
+      hands_(world, input, rng_) {
   result_.scene = world.sceneName();
 }
 
@@ -75,16 +91,27 @@ BotResult Bot::result() const {
   return result_;
 }
 
-void Bot::setKey(ember::Key k, bool down) {
-  auto& h = held_[static_cast<size_t>(k)];
-  if (h == down) return;
-  h = down;
-  world_.input().keyEvent(k, down, ember::KeySource::Automation);
-}
-
 void Bot::finish() {
   over_ = true;
-  for (size_t i = 0; i < held_.size(); ++i) setKey(static_cast<ember::Key>(i), false);
+  hands_.releaseAll();
+}
+
+Bot::Mover Bot::mover() const {
+  Mover m;
+  const ember::GameObject* o = ninja_.get();
+  if (!o) return m;
+  // The walking speed: kecepatan x physics step per frame, 60 frames a second.
+  if (const auto* p = o->get<emberstone::player>())
+    m = {p->lompat, p->berat, p->kecepatan * 0.02f * 60};
+  else if (const auto* f = o->get<emberstone::playerfinalstage>())
+    m = {f->lompat, f->berat, f->kecepatan * 0.02f * 60};
+  return m;
+}
+
+const ember::GameObject* Bot::boss() const {
+  for (const char* name : kBosses)
+    if (const ember::GameObject* b = world_.find(name)) return b;
+  return nullptr;
 }
 
 long Bot::frames(float lo, float hi) {
@@ -130,9 +157,12 @@ Bot::Ninja Bot::ninjaNow(const ember::GameObject& o) const {
   if (o.collider) {
     n.hw = o.collider->size.x * std::fabs(s.x) / 2;
     n.hh = o.collider->size.y * std::fabs(s.y) / 2;
+    n.x += o.collider->offset.x * s.x;  // the box, where it is on the object
+    n.y += o.collider->offset.y * s.y;
   }
   const float vy = o.body ? o.body->velocity().y : 0;
   n.grounded = restKnown_ && p.y < restY_ + 0.05f && std::fabs(vy) < 0.05f;
+  n.facing = s.x < 0 ? -1.0f : 1.0f;
   return n;
 }
 
@@ -194,31 +224,44 @@ std::vector<Bot::Hazard> Bot::look() {
 }
 
 bool Bot::threatensStanding(const Ninja& n, const Hazard& h, float horizon) {
-  if (h.vx >= 0) return false;
+  // What flies level at the ninja: an arc (a lob, a meteor) comes down somewhere, and where
+  // is stepped away from, not jumped.
+  if (h.vx >= 0 || !level(h)) return false;
   if (!overlaps(h.y - h.hh, h.y + h.hh, n.y - n.hh - kMargin, n.y + n.hh + kMargin)) return false;
   if (h.x + h.hw < n.x - n.hw) return false;  // gone past
   const float gap = (h.x - h.hw) - (n.x + n.hw);
   return gap / -h.vx < horizon;
 }
 
-bool Bot::jumpClears(const Ninja& n, const std::vector<Hazard>& hs, float after) const {
-  const ember::GameObject* o = ninja_.get();
-  const emberstone::player* pc = o ? o->get<emberstone::player>() : nullptr;
-  if (!pc) return false;
-  const float v = pc->lompat, g = 9.81f * pc->berat;
-  const float airtime = 2 * v / g;
+bool Bot::jumpClears(const Ninja& n, const std::vector<Hazard>& hs, float after, float vx) const {
+  if (!ninja_) return false;
+  const Mover m = mover();
+  const float v = m.lompat, g = 9.81f * m.berat;
+  // From where the ninja is (on the ground, or up in the air for a jump there), up and down
+  // to the ground, then a moment standing where it lands: a jump that comes down onto the next
+  // hazard clears nothing.
+  const float height = std::max(0.0f, n.y - standingY(n));
+  const float airtime = (v + std::sqrt(v * v + 2 * g * height)) / g;
   for (const Hazard& other : hs) {
     if (other.vx >= 0) continue;
-    for (float t = 0; t < airtime; t += kFrame) {
+    for (float t = 0; t < airtime + kLandWait; t += kFrame) {
       const float x = other.x + other.vx * (after + t);
-      if (!overlaps(x - other.hw, x + other.hw, n.x - n.hw - 0.05f, n.x + n.hw + 0.05f)) continue;
-      const float lift = v * t - g * t * t / 2;
-      const float y = other.y + other.vy * (after + t);
-      const float bottom = n.y - n.hh + lift, top = n.y + n.hh + lift;
-      if (overlaps(y - other.hh, y + other.hh, bottom - 0.05f, top + 0.05f)) return false;
+      const float nx = n.x + vx * std::min(t, airtime);
+      if (!overlaps(x - other.hw, x + other.hw, nx - n.hw - 0.05f, nx + n.hw + 0.05f)) continue;
+      const float lift = t < airtime ? height + v * t - g * t * t / 2 : 0;
+      const float at = after + t;
+      const float y = other.y + other.vy * at + other.ay * at * at / 2;
+      const float bottom = n.y - height - n.hh + lift, top = bottom + 2 * n.hh;
+      if (overlaps(y - other.hh, y + other.hh, bottom - kJumpMargin, top + kJumpMargin))
+        return false;
     }
   }
   return true;
+}
+
+float Bot::standingY(const Ninja& n) const {
+  if (!restKnown_ || !ninja_) return n.y;
+  return n.y - (ninja_->transform.position().y - restY_);
 }
 
 // Solves y(t) = y0 + v t + a t^2 / 2 = level for the first t >= 0 (a <= 0, v <= 0 or a < 0).
@@ -243,11 +286,10 @@ bool Bot::fallOf(const Ninja& n, const Hazard& h, Fall& f) {
   return true;
 }
 
-float Bot::chooseX(const Ninja& n, const std::vector<Hazard>& hs, float goal) const {
-  const ember::GameObject* o = ninja_.get();
-  const emberstone::player* pc = o ? o->get<emberstone::player>() : nullptr;
-  // The ninja's walking speed: kecepatan x physics step per frame.
-  const float speed = pc ? pc->kecepatan * 0.02f * 60 : 6.0f;
+float Bot::chooseX(const Ninja& n, const std::vector<Hazard>& hs, float goal,
+                   const Hazard* jumped) const {
+  const float speed = mover().speed;
+  const float groundY = standingY(n);
   // Each falling hazard once: when it is level with the ninja and where it sweeps.
   Fall falls[64];
   int count = 0;
@@ -268,11 +310,32 @@ float Bot::chooseX(const Ninja& n, const std::vector<Hazard>& hs, float goal) co
     const float arrive = std::fabs(x - n.x) / speed;
     safe[k] = kSafe;
     passable[k] = true;
-    for (int i = 0; i < count; ++i) {
-      const Fall& f = falls[i];
-      if (!reach(x, f)) continue;
-      if (arrive > f.t0 - 0.1f && arrive < f.t1 + 0.1f) passable[k] = false;
-      if (f.t1 > arrive) safe[k] = std::min(safe[k], f.t0 - arrive);
+    // What stands at the ninja's height (a boss, a pillar of fire) is never stood in, nor
+    // walked through, unless the ninja is in it already: then the way out is open.
+    for (const Hazard& h : hs) {
+      if (h.vx != 0 || h.vy != 0 || h.ay != 0 ||
+          !overlaps(h.x - h.hw, h.x + h.hw, x - n.hw - kMargin, x + n.hw + kMargin) ||
+          !overlaps(h.y - h.hh, h.y + h.hh, n.y - n.hh, n.y + n.hh))
+        continue;
+      safe[k] = -1;
+      if (!overlaps(h.x - h.hw, h.x + h.hw, n.x - n.hw, n.x + n.hw)) passable[k] = false;
+    }
+    auto danger = [&](float t0, float t1) {
+      if (arrive > t0 - 0.1f && arrive < t1 + 0.1f) passable[k] = false;
+      if (t1 > arrive) safe[k] = std::min(safe[k], t0 - arrive);
+    };
+    for (int i = 0; i < count; ++i)
+      if (reach(x, falls[i])) danger(falls[i].t0, falls[i].t1);
+    // What flies in along the ground sweeps every spot on its way: no walking into it (the one
+    // a planned jump goes over aside). Running from it only ends at the wall: it is jumped or
+    // shot, so it leaves where to stand as it is.
+    for (const Hazard& h : hs) {
+      if (&h == jumped || h.vx >= 0 || !level(h) ||
+          !overlaps(h.y - h.hh, h.y + h.hh, groundY - n.hh - kMargin, groundY + n.hh + kMargin))
+        continue;
+      const float t0 = ((h.x - h.hw) - (x + n.hw + kMargin)) / -h.vx;
+      const float t1 = ((h.x + h.hw) - (x - n.hw - kMargin)) / -h.vx;
+      if (t1 > 0 && arrive > t0 - 0.1f && arrive < t1 + 0.1f) passable[k] = false;
     }
   }
   // A spot is reachable when every spot between the ninja and it can be passed.
@@ -298,18 +361,62 @@ float Bot::chooseX(const Ninja& n, const std::vector<Hazard>& hs, float goal) co
   return best;
 }
 
+void Bot::shiftHome(long now) {
+  if (now < nextHome_) return;
+  nextHome_ = now + frames(kHomeMin, kHomeMax);
+  if (const ember::GameObject* b = boss()) {
+    // Within the weapon's reach of the boss's front, not so near that what it drops in front of
+    // itself lands on the ninja.
+    float front = b->transform.position().x;
+    if (b->collider) front -= b->collider->size.x * std::fabs(b->transform.localScale().x) / 2;
+    const float centre =
+        std::clamp(front - kBossReach * hands_.range(), -7.0f, front - kBossClear - kBossSpread);
+    home_ = rng_.range(centre - kBossSpread, centre + kBossSpread);
+    return;
+  }
+  home_ = rng_.range(kHome - kHomeSpread, kHome + kHomeSpread);
+}
+
+bool Bot::exitGoal(float& goal) const {
+  const ember::GameObject* portal = nullptr;
+  for (const char* name : kPortals)
+    if (const ember::GameObject* p = world_.find(name)) portal = p;
+  if (!portal) return false;
+  goal = portal->transform.position().x;
+  // A person picks up the treasure a beaten boss leaves before leaving: walking to the leftmost
+  // coin lying in view, then right through the rest to the exit.
+  for (const ember::GameObject* o : world_.sceneOrder())
+    if (o->activeInHierarchy() && o->get<coinfinal>() && !o->destroyed()) {
+      const float x = o->transform.position().x;
+      if (std::fabs(x) < kViewX && x < goal) goal = x;
+    }
+  return true;
+}
+
 void Bot::decide(const Ninja& n, const std::vector<Hazard>& hs) {
   const long now = result_.frames;
-  // Throw at anything that flies in at the ninja's height.
+  // Throw at anything that flies in at the ninja's height, where it stands (in the air: where
+  // it will land).
+  Ninja standing = n;
+  standing.y = standingY(n);
   const Hazard* nearest = nullptr;
   for (const Hazard& h : hs)
-    if (threatensStanding(n, h, kFireHorizon) && (!nearest || h.x < nearest->x)) nearest = &h;
-  // And at a standing enemy in front at the ninja's height (a boss): it only breaks by hits.
+    if (threatensStanding(standing, h,
+                          hands_.input() == BotInput::Touch ? kTouchFireHorizon : kFireHorizon) &&
+        (!nearest || h.x < nearest->x))
+      nearest = &h;
+  // And at a standing enemy in front at the ninja's height (a boss), within the weapon's reach:
+  // it only breaks by hits.
   bool target = nearest != nullptr;
+  if (nearest) targetX_ = nearest->x;
+  const float reach = hands_.range();
   for (const Hazard& h : hs)
     if (h.vx == 0 && h.vy == 0 && h.x > n.x && h.x - h.hw < kViewX &&
-        overlaps(h.y - h.hh, h.y + h.hh, n.y - n.hh, n.y + n.hh))
+        h.x - h.hw - n.x < reach * 0.98f &&
+        overlaps(h.y - h.hh, h.y + h.hh, n.y - n.hh, n.y + n.hh)) {
+      if (!target) targetX_ = h.x;
       target = true;
+    }
   if (target && !throwing_) nextThrow_ = now + frames(0, kTimingError);
   throwing_ = target;
 
@@ -318,28 +425,74 @@ void Bot::decide(const Ninja& n, const std::vector<Hazard>& hs) {
   jumpAt_ = -1;
   float arrival = 1e6f;  // s until the nearest flyer reaches the ninja
   if (nearest) arrival = ((nearest->x - nearest->hw) - (n.x + n.hw)) / -nearest->vx;
-  if (nearest && n.grounded && now >= jumpWait_) {
-    const float when = std::max(0.0f, arrival - kJumpLead);
-    if (when < kThinkMax + kTimingError && jumpClears(n, hs, when))
+  // On the ground, or coming down in the air onto what would hit it there: a jump in the air
+  // starts from where it is.
+  const bool falling = !n.grounded && ninja_ && ninja_->body && ninja_->body->velocity().y < 0;
+  if (nearest && (n.grounded || falling) && now >= jumpWait_) {
+    // A jump that clears it, as near its usual lead as can be: something at the ninja's feet
+    // wants a late jump, something at its head an early one, to be above it as it passes.
+    // Failing that, one with a run at it: over something slow that would still be under the
+    // ninja when it comes down.
+    float when = -1;
+    jumpRun_ = 0;
+    const float speed = mover().speed;
+    for (int run : {0, 1}) {
+      for (float lead = kJumpLead; lead <= kJumpLeadMax && when < 0; lead += kFrame)
+        for (float l : {lead, 2 * kJumpLead - lead}) {
+          const float w = arrival - l;
+          if (when < 0 && l >= kJumpLeadMin && w >= 0 && n.x + run * 2 < kRunLimit &&
+              jumpClears(n, hs, w, run * speed))
+            when = w, jumpRun_ = run;
+        }
+      if (when >= 0) break;
+    }
+    if (when >= 0 && when < kThinkMax + kTimingError)
       jumpAt_ = std::max(now, now + std::lround(when / kFrame) + timingError());
+    else
+      jumpRun_ = 0;
   }
 
-  // Walk: to the portal once it is open, else home; out of the way of falling hazards. A person
+  // Walk: to the exit once it is open, else home; out of the way of falling hazards. A person
   // does not come back to one exact spot: the home shifts every few seconds.
-  if (now >= nextHome_) {
-    home_ = rng_.range(kHome - kHomeSpread, kHome + kHomeSpread);
-    nextHome_ = now + frames(kHomeMin, kHomeMax);
-  }
+  shiftHome(now);
   float goal = home_;
-  for (const char* name : kPortals)
-    if (const ember::GameObject* portal = world_.find(name)) goal = portal->transform.position().x;
+  exitGoal(goal);
   if (nearest && jumpAt_ < 0) {
     // Hold the ground while a flyer at the ninja's height is being shot at, and back off from
-    // one that gets close: walking away at 6 units/s outruns every flyer.
-    if (arrival < 1.0f) goal = std::min(goal, n.x);
-    if (arrival < 0.45f) goal = n.x - 3;
+    // one that gets close: walking away at 6 units/s outruns every flyer. In the air, over it,
+    // hold still: walking away would come down on it.
+    if (arrival < 1.0f || !n.grounded) goal = std::min(goal, n.x);
+    if (arrival < 0.45f && n.grounded) goal = std::max(n.x - 3, kBackOffLimit);
   }
-  walkTo_ = chooseX(n, hs, goal);
+  // A planned jump is timed from here: wait for it on the spot, if nothing falls on it.
+  if (jumpAt_ >= 0 && n.grounded) goal = n.x;
+  walkTo_ = chooseX(n, hs, goal, jumpAt_ >= 0 || !n.grounded ? nearest : nullptr);
+}
+
+void Bot::act(const Ninja& n, long now) {
+  hands_.update(now);
+  // A jump goes first: pressed its control's delay ahead of the planned moment, or as soon as
+  // the thumb is free.
+  bool jumped = false;
+  if (jumpAt_ >= 0 && now >= jumpAt_ - hands_.jumpLead() && hands_.jump(now)) {
+    jumpAt_ = -1;
+    jumpWait_ = now + kJumpRest;
+    jumped = true;
+    // A jump with a run at it runs on through the air.
+    if (jumpRun_) runUntil_ = now + hands_.jumpLead() + kRunFrames;
+  }
+  // Throws fly where the ninja faces: turn to the target first (one step its way).
+  const bool facingAway = (targetX_ - n.x) * n.facing < 0;
+  const bool jumpSoon =
+      hands_.input() == BotInput::Touch && jumpAt_ >= 0 && jumpAt_ - hands_.jumpLead() - now < 8;
+  if (!jumped && throwing_ && !facingAway && !jumpSoon && now >= nextThrow_ && hands_.fire(now)) {
+    const bool touch = hands_.input() == BotInput::Touch;
+    nextThrow_ = now + (touch ? frames(kTouchTapMin, kTouchTapMax) : frames(kTapMin, kTapMax));
+  }
+  int direction = walkTo_ > n.x + 0.05f ? 1 : walkTo_ < n.x - 0.05f ? -1 : 0;
+  if (throwing_ && facingAway && direction == 0) direction = targetX_ > n.x ? 1 : -1;
+  if (now < runUntil_) direction = 1;
+  hands_.walk(direction, now);
 }
 
 bool Bot::beforeFrame() {
@@ -365,22 +518,7 @@ bool Bot::beforeFrame() {
     nextDecision_ = now + frames(kThinkMin, kThinkMax);
   }
 
-  // Between decisions: the plan.
-  if (held_[static_cast<size_t>(ember::Key::F)]) {
-    setKey(ember::Key::F, false);
-  } else if (throwing_ && now >= nextThrow_) {
-    setKey(ember::Key::F, true);
-    nextThrow_ = now + frames(kTapMin, kTapMax);
-  }
-  if (held_[static_cast<size_t>(ember::Key::Up)]) {
-    setKey(ember::Key::Up, false);
-  } else if (jumpAt_ >= 0 && now >= jumpAt_) {
-    setKey(ember::Key::Up, true);
-    jumpAt_ = -1;
-    jumpWait_ = now + kJumpRest;
-  }
-  setKey(ember::Key::Right, walkTo_ > n.x + 0.05f);
-  setKey(ember::Key::Left, walkTo_ < n.x - 0.05f);
+  act(n, now);
   return true;
 }
 

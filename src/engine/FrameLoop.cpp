@@ -219,6 +219,7 @@ void Engine::frame() {
     hasPendingScene_ = false;
     const std::string next = std::move(pendingScene_);  // a new scene may request another load
     std::string err;
+    audio_->beforeLongTask();
     if (!performLoad(next, err)) log_.line("scene load failed: " + err);
   }
   prefs_->autosave();         // changes no save has reach the disk within about a second

@@ -44,6 +44,10 @@ function serve(dir, net) {
     }
     res.writeHead(200, { 'Content-Type': TYPES[path.extname(name)] || 'application/octet-stream',
                          'Cache-Control': 'no-cache' });
+    // `net.workerEdit`: a line added to the service worker, as a new build would change it.
+    if (url.pathname === '/sw.js' && net.workerEdit) {
+      return res.end(fs.readFileSync(name, 'utf8') + '\n' + net.workerEdit + '\n');
+    }
     fs.createReadStream(name).pipe(res);
   });
   server.unhang = () => { for (const res of hanging) res.destroy(); };
@@ -99,6 +103,8 @@ async function start(extraArgs = []) {
   const base = 'http://127.0.0.1:' + server.address().port + '/';
   return {
     browser, base, net,
+    // The service worker the server gives from now on has this line added (a new build's).
+    newWorker(line) { net.workerEdit = line; },
     // The network from here on: 'up', 'down' or 'hang' (see serve()).
     network(state) {
       net.state = state;
@@ -202,12 +208,12 @@ async function open(env, args, script,
 }
 
 // Waits for the title screen's "Tap to play" and taps it (a mouse click: the title takes any
-// pointer); resolves once the game runs on from its first picture.
+// pointer); resolves once the title is gone and the game runs on.
 async function tapToPlay(page, timeout = 60000) {
   await page.waitForFunction(() => document.getElementById('title').classList.contains('ready'),
                              { timeout });
   await page.click('#title');
-  await page.waitForFunction(() => Module.emberPictures >= 3, { timeout });
+  await page.waitForFunction(() => document.getElementById('title').hidden, { timeout });
 }
 
 // Screen space (the 1280x720 reference picture, (0,0) at its centre, y up) to CSS pixels of

@@ -282,3 +282,43 @@ test('a lost WebGL context: the level pauses meanwhile, and the picture comes ba
   noPageErrors(run);
   await page.close();
 });
+
+test('the end of a run (Escape in the menu) returns to the title, whose tap starts anew', async () => {
+  const run = await h.open(env, ['--scene', 'Main'], undefined, { tap: true, touch: false });
+  const page = run.page;
+  const asked = await page.evaluate(() => Module.emberFullscreenAsks);
+  assert.strictEqual(asked, 1, 'the tap asked for fullscreen');
+  await page.keyboard.press('Escape');
+  await page.waitForFunction(() => {
+    const t = document.getElementById('title');
+    return !t.hidden && t.classList.contains('ready');
+  }, { timeout: 10000 });
+  assert.strictEqual(await page.$eval('#tap', (e) => e.textContent), 'Tap to play');
+  assert.strictEqual(run.exitCode, 0);
+  // The tap starts the game again: a new page load, its title, its first picture.
+  await Promise.all([page.waitForNavigation(), page.click('#title')]);
+  await page.waitForFunction(() => Module.emberPictures >= 1, { timeout: 60000 });
+  noPageErrors(run);
+  await page.close();
+});
+
+test('a level load is announced and the sound is mixed far enough ahead to play through it', async () => {
+  const script = 'frames 60\necho ready\nframes 120\nclick Canvas/Spacer/LevelButton#1\n' +
+                 'frames 180\necho loaded\nframes 100000\n';
+  const run = await h.open(env, ['--scene', 'SelectLevelEarth'], script, { until: /^ready$/ });
+  const page = run.page;
+  const announced = await page.evaluate(() => Module.emberMixAheads);  // 2 s before the click
+  // The page plays the sound it mixes itself, from the audio thread (web/sound.js).
+  await page.waitForFunction(() => Module.emberSoundLead() !== null, { timeout: 10000 });
+  await run.line(/^loaded$/);
+  assert.strictEqual(await page.evaluate(() => Module.emberMixAheads), announced + 1,
+                     'the level load was announced once');
+  // What an announcement does: 0.45 s mixed at once, then back to a short lead.
+  const lead = await page.evaluate(() => {
+    Module.emberMixAhead();
+    return Module.emberSoundLead();
+  });
+  assert.ok(lead >= 0.44, 'only ' + lead + ' s mixed ahead');
+  noPageErrors(run);
+  await page.close();
+});

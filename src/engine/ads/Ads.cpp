@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <utility>
 
+#include "engine/base/Records.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
 
@@ -231,6 +232,7 @@ uint64_t FakeAds::frameNow() const {
 
 void FakeAds::record(AdKind kind, std::string action, std::string unit, std::string detail,
                      bool testDevice) {
+  dropOldest(records_, kKeptRecords, dropped_);
   records_.push_back({frameNow(), adKindName(kind), std::move(action), std::move(unit),
                       std::move(detail), testDevice});
 }
@@ -253,6 +255,7 @@ void FakeAds::advance(uint64_t frame) {
 void FakeAds::initialize(const std::string& applicationId) {
   ++initializeCount_;
   applicationId_ = applicationId;
+  dropOldest(records_, kKeptRecords, dropped_);
   records_.push_back({frameNow(), "client", "initialize", {}, {}, false});
 }
 
@@ -300,6 +303,11 @@ void AdsServiceHolder::replace(std::unique_ptr<AdsService> service) {
 
 AdsService& ads(World& world) {
   return world.runState<AdsServiceHolder>().get(world);
+}
+
+uint64_t adsDropped(World& world) {
+  auto* fake = dynamic_cast<FakeAds*>(world.runState<AdsServiceHolder>().current());
+  return fake ? fake->recordsDropped() : 0;
 }
 
 nlohmann::json adsDump(World& world) {

@@ -184,7 +184,11 @@ class FakeAds : public AdsService {
   void setLoadsFail(AdKind kind, bool fail);  // later loads of that kind fail (no retry)
 
   // What happened.
+  // At least the latest kKeptRecords (base/Records.h): a level asks for its ads each time it
+  // loads, and a long run loads thousands; older ones are dropped and counted.
+  static constexpr size_t kKeptRecords = 1000;
   const std::vector<AdRecord>& records() const { return records_; }
+  uint64_t recordsDropped() const { return dropped_; }
   int count(std::string_view kind, std::string_view action) const;
   int initializeCount() const { return initializeCount_; }
   // The last application id and every test device passed in; kept out of records() and the
@@ -213,6 +217,7 @@ class FakeAds : public AdsService {
   std::string applicationId_;
   std::vector<std::string> testDevices_;
   std::vector<AdRecord> records_;
+  uint64_t dropped_ = 0;
   std::vector<Pending> pending_;
   std::unique_ptr<RewardedVideoAd> rewarded_;
   uint64_t serial_ = 0;
@@ -239,5 +244,7 @@ AdsService& ads(World& world);
 // "testDevice"}, with "size" and "position" for a banner's create and "detail" where a show did
 // nothing. The application id and the test device's id are never in it.
 nlohmann::json adsDump(World& world);
+// How many of the fake client's oldest records were dropped (0 for another client).
+uint64_t adsDropped(World& world);
 
 }  // namespace ember

@@ -1,7 +1,8 @@
-// Records kept for tests and the state dump (sound cues, log lines, scene loads) stay bounded
-// over any run: before an entry is added to a full record, the oldest half goes (counted), so
-// that at least `keep` of the latest entries remain, at most twice as many are held, and adding
-// costs the same on average whatever the run's length.
+// Records kept for tests and the state dump (sound cues, log lines, scene loads, ad requests)
+// stay bounded over any run: before an entry is added to a record that holds a quarter more than
+// `keep`, the oldest entries beyond `keep` go (counted), so that at least `keep` of the latest
+// remain, at most 1.25 times as many are held, and adding costs the same on average (four moves
+// an entry) whatever the run's length.
 #pragma once
 
 #include <cstddef>
@@ -12,7 +13,7 @@ namespace ember {
 
 template <class T>
 void dropOldest(std::vector<T>& record, size_t keep, uint64_t& dropped) {
-  if (record.size() < 2 * keep) return;
+  if (record.size() < keep + keep / 4 + 1) return;
   const size_t gone = record.size() - keep;
   record.erase(record.begin(), record.begin() + static_cast<std::ptrdiff_t>(gone));
   dropped += gone;

@@ -50,9 +50,11 @@ void Audio::record(const AudioSource& s, std::string_view action) {
   std::string key = cue;
   key += '\0';
   key += action;
-  auto last = lastOf_.find(key);
-  if (last != lastOf_.end() && last->second >= dropped_) {
-    SoundRecord& r = records_[static_cast<size_t>(last->second - dropped_)];
+  Repeats& rep = repeats_[key];
+  if (rep.frame != frame) rep.frame = frame, rep.times = 0;
+  const size_t k = rep.times++;
+  if (k < rep.entries.size() && rep.entries[k] >= dropped_) {
+    SoundRecord& r = records_[static_cast<size_t>(rep.entries[k] - dropped_)];
     if (r.frame + r.repeat == frame && r.volume == v && r.repeat < UINT32_MAX) {
       ++r.repeat;
       return;
@@ -60,11 +62,8 @@ void Audio::record(const AudioSource& s, std::string_view action) {
   }
   dropOldest(records_, kKeptRecords, dropped_);
   records_.push_back({frame, cue, std::string(action), v});
-  const uint64_t number = dropped_ + records_.size() - 1;
-  if (last != lastOf_.end())
-    last->second = number;
-  else
-    lastOf_.emplace(std::move(key), number);
+  if (rep.entries.size() <= k) rep.entries.resize(k + 1);
+  rep.entries[k] = dropped_ + records_.size() - 1;
 }
 
 void AudioSource::play() {

@@ -54,6 +54,9 @@ class AudioBackend {
   virtual ~AudioBackend() = default;
   virtual void apply(const AudioSource& src, std::string_view action, float effectiveVolume) = 0;
   virtual void pauseAll(bool paused) = 0;
+  // A long task on the frame thread comes next (a scene load): a back end that mixes on that
+  // thread (the browser's) mixes ahead now, so that the sound plays on through it.
+  virtual void mixAhead() {}
 };
 
 // Hears of every cue action as it happens (drawn-only effects: a coin's sound, a portal's); it
@@ -74,7 +77,7 @@ class Audio {
   float effectiveVolume(const AudioSource& s) const;
   void record(const AudioSource& s, std::string_view action);
   // The record, for tests and the state dump, oldest first: at least the latest kKeptRecords
-  // entries (at most twice as many); older ones are dropped and counted. A player's window
+  // entries (base/Records.h); older ones are dropped and counted. A player's window
   // session turns it off unless a dump or a script reads it.
   static constexpr size_t kKeptRecords = 20000;
   const std::vector<SoundRecord>& records() const { return records_; }
@@ -82,6 +85,9 @@ class Audio {
   void setRecording(bool on) { recording_ = on; }
   bool recording() const { return recording_; }
   void setBackend(AudioBackend* b) { backend_ = b; }
+  void beforeLongTask() {
+    if (backend_) backend_->mixAhead();
+  }
   // At most one watcher (null: none).
   void setWatcher(CueWatcher* w) { watcher_ = w; }
   CueWatcher* watcher() const { return watcher_; }
@@ -92,9 +98,15 @@ class Audio {
   std::map<std::string, std::string, std::less<>> groupParam_;
   std::vector<SoundRecord> records_;
   uint64_t dropped_ = 0;
-  // By cue and action: the number (counting dropped ones) of the entry that a repeat in the next
-  // frame extends.
-  std::map<std::string, uint64_t, std::less<>> lastOf_;
+  // By cue and action, the entries that repeats in the next frame extend: the k-th time a frame
+  // records it extends the entry of the k-th time in the frame before (a cue played twice a frame
+  // is two entries). Entry numbers count the dropped ones too.
+  struct Repeats {
+    uint64_t frame = 0;
+    uint32_t times = 0;  // in that frame so far
+    std::vector<uint64_t> entries;
+  };
+  std::map<std::string, Repeats, std::less<>> repeats_;
   AudioBackend* backend_ = nullptr;
   CueWatcher* watcher_ = nullptr;
   bool recording_ = true;

@@ -329,8 +329,9 @@ Vec2 Effects::cameraOffset() const {
 void Effects::append(const DrawView& view, DrawList& out) {
   dropEnded();
   if (effects_.empty()) return;
-  Painter paint{view, out, kArtPixel * view.pixelsPerUnit * view.layout->scale(),
-                out.clips[view.viewClip]};
+  ClipRect clip = out.clips[view.viewClip];
+  if (clip.w < 0) clip = {0, 0, out.outW, out.outH};  // no clip: the whole output
+  Painter paint{view, out, kArtPixel * view.pixelsPerUnit * view.layout->scale(), clip};
   const double t = now();
   for (const Effect& e : effects_) {
     const float age = static_cast<float>(t - e.start);

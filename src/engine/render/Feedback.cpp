@@ -11,6 +11,12 @@ namespace ember {
 
 Feedback::Feedback(Engine& world, std::vector<FeedbackRule> rules)
     : world_(world), rules_(std::move(rules)), effects_(world) {
+  for (const FeedbackRule& r : rules_) {
+    const bool cue =
+        r.on == FeedbackRule::On::CuePlayed || r.on == FeedbackRule::On::DestroyedWithCue;
+    std::vector<std::string>& names = cue ? cueNames_ : sequences_;
+    if (std::find(names.begin(), names.end(), r.name) == names.end()) names.push_back(r.name);
+  }
   world_.scheduler().setWatcher(this);
   world_.audio().setWatcher(this);
   world_.addListener(this);
@@ -40,7 +46,7 @@ bool Feedback::hasType(const GameObject& o, const std::vector<std::string>& type
 
 void Feedback::sequenceStarted(const Component& owner, std::string_view name) {
   const TypeInfo* type = owner.registeredType();
-  if (!type) return;
+  if (!type || std::find(sequences_.begin(), sequences_.end(), name) == sequences_.end()) return;
   auto matches = [&](const FeedbackRule& r, FeedbackRule::On on) {
     return r.on == on && r.name == name &&
            std::find(r.types.begin(), r.types.end(), type->name) != r.types.end();
@@ -60,6 +66,7 @@ void Feedback::sequenceStarted(const Component& owner, std::string_view name) {
 void Feedback::cueAction(const AudioSource& src, std::string_view action) {
   if (action != "play" || !src.owner_) return;
   const std::string& cue = src.owner_->name();
+  if (std::find(cueNames_.begin(), cueNames_.end(), cue) == cueNames_.end()) return;
   for (const FeedbackRule& r : rules_) {
     if (r.name != cue) continue;
     if (r.on == FeedbackRule::On::CuePlayed) {

@@ -63,6 +63,8 @@ class Feedback final : public WorldListener, public SequenceWatcher, public CueW
 
   Engine& world_;
   std::vector<FeedbackRule> rules_;
+  // The names any rule hears, so that every other sequence or cue is passed over at once.
+  std::vector<std::string> sequences_, cueNames_;
   Effects effects_;
   uint64_t frame_ = 0;             // the frame whose removals hits_ and cues_ may meet
   std::vector<Hit> hits_;          // objects that started a BrokenAfter rule's sequence

@@ -79,7 +79,7 @@ class Engine final : public World {
   };
   // The scene loads requested, oldest first: at least the latest kKeptLoads; older ones dropped
   // and counted.
-  static constexpr size_t kKeptLoads = 20000;
+  static constexpr size_t kKeptLoads = 1000;
   const std::vector<LoadRecord>& loads() const { return loads_; }
   uint64_t loadsDropped() const { return loadsDropped_; }
   bool quitRequested() const { return quit_; }

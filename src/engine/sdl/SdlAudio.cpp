@@ -1,5 +1,9 @@
 #include "engine/sdl/SdlAudio.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -72,6 +76,15 @@ bool SdlAudio::open(std::string& why) {
   channels_.assign(kChannels, Playing{ObjectId{}, nullptr});
   open_ = true;
   return true;
+}
+
+void SdlAudio::mixAhead() {
+#ifdef __EMSCRIPTEN__
+  // The page's sound output (web/page.js) mixes a few hundred milliseconds ahead.
+  EM_ASM({
+    if (Module.emberMixAhead) Module.emberMixAhead();
+  });
+#endif
 }
 
 Mix_Chunk* SdlAudio::chunk(const std::string& clip) {

@@ -26,6 +26,7 @@ class SdlAudio : public AudioBackend {
 
   void apply(const AudioSource& src, std::string_view action, float effectiveVolume) override;
   void pauseAll(bool paused) override;
+  void mixAhead() override;
   // Once per display frame: follows mixer changes into playing volumes, and stops the channels
   // of sources whose object is gone or inactive (a scene load ends the old scene's music).
   void sync();
