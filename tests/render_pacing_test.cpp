@@ -127,9 +127,14 @@ TEST(Pacing, AMachineThatCannotKeepTheRateFallsBackToOnePresentPerLogicFrame) {
   for (int i = 0; i < PresentPacer::kRetry; ++i) p.presented(1.0 / 60);
   EXPECT_TRUE(p.interpolating()) << "tried again";
 
-  PresentPacer browser;  // no rate reported: the presents tell it
+  // No rate reported (a page): its animation frames tell it, though a still or 60-a-second
+  // picture presents less often; one that missed a blank now and then does not fool it.
+  PresentPacer browser;
   EXPECT_FALSE(browser.interpolating());
-  for (int i = 0; i < PresentPacer::kWindow; ++i) browser.presented(i % 5 ? 1.0 / 120 : 1.0 / 60);
+  for (int i = 0; i < PresentPacer::kWindow; ++i) {
+    browser.observe(i % 5 ? 1.0 / 120 : 1.0 / 60);
+    if (i % 2) browser.presented(1.0 / 60);
+  }
   EXPECT_NEAR(browser.period(), 1.0 / 120, 1e-9);
   EXPECT_TRUE(browser.interpolating());
 }

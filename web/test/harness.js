@@ -44,6 +44,10 @@ function serve(dir, net) {
     }
     res.writeHead(200, { 'Content-Type': TYPES[path.extname(name)] || 'application/octet-stream',
                          'Cache-Control': 'no-cache' });
+    // `net.workerEdit`: a line added to the service worker, as a new build would change it.
+    if (url.pathname === '/sw.js' && net.workerEdit) {
+      return res.end(fs.readFileSync(name, 'utf8') + '\n' + net.workerEdit + '\n');
+    }
     fs.createReadStream(name).pipe(res);
   });
   server.unhang = () => { for (const res of hanging) res.destroy(); };
@@ -99,6 +103,8 @@ async function start(extraArgs = []) {
   const base = 'http://127.0.0.1:' + server.address().port + '/';
   return {
     browser, base, net,
+    // The service worker the server gives from now on has this line added (a new build's).
+    newWorker(line) { net.workerEdit = line; },
     // The network from here on: 'up', 'down' or 'hang' (see serve()).
     network(state) {
       net.state = state;

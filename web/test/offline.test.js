@@ -52,3 +52,22 @@ test('one visit online, then the game starts with the host gone and with a hangi
     env.network('up');
   }
 });
+
+test('a new build installs in the background and is offered at the start that finds it', async () => {
+  // A tab of the game stays open: the old worker keeps serving, so the new one waits.
+  const first = await start();
+  await first.page.evaluate(() => navigator.serviceWorker.ready);
+  env.newWorker('// another build');
+  const second = await start();
+  await second.page.waitForFunction(
+    () => document.getElementById('tap').textContent === 'A new version is ready: tap to start it',
+    { timeout: 20000 });
+  // Its tap takes the new build: the page starts again with it, and nothing waits any more.
+  await Promise.all([second.page.waitForNavigation({ timeout: 20000 }), second.page.click('#title')]);
+  await second.page.waitForFunction(() => document.getElementById('title').classList.contains('ready'),
+                                    { timeout: 20000 });
+  assert.strictEqual(await second.page.$eval('#tap', (e) => e.textContent), 'Tap to play');
+  assert.ok(await second.page.evaluate(async () => !(await navigator.serviceWorker.getRegistration()).waiting));
+  await second.page.close();
+  await first.page.close();
+});

@@ -33,8 +33,14 @@ PresentPacer::Tick PresentPacer::advance(double seconds) {
   return t;
 }
 
+void PresentPacer::observe(double seconds) {
+  if (!(seconds > 0) || seconds > 0.25) return;  // a hidden page's pause is no display frame
+  frames_[static_cast<size_t>(framesSeen_++ % kWindow)] = seconds;
+}
+
 void PresentPacer::presented(double seconds) {
   if (!(seconds > 0)) return;
+  observe(seconds);
   if (fellBack_) {
     if (++sinceFallBack_ >= kRetry) fellBack_ = false, seen_ = 0;
     return;
@@ -51,9 +57,9 @@ void PresentPacer::presented(double seconds) {
 
 double PresentPacer::period() const {
   if (refresh_ > 0) return 1 / refresh_;
-  if (seen_ < kWindow) return 1.0 / 60;
-  // The shortest quarter of the intervals: presents that missed a display frame are longer.
-  std::array<double, kWindow> v = intervals_;
+  if (framesSeen_ < kWindow) return 1.0 / 60;
+  // The shortest quarter of the intervals: frames that missed a vertical blank are longer.
+  std::array<double, kWindow> v = frames_;
   std::sort(v.begin(), v.end());
   return v[kWindow / 4];
 }

@@ -10,11 +10,12 @@
 // advances evenly at every present: the picture lags the newest logic frame by up to one frame,
 // and nothing is ever extrapolated.
 //
-// The display's rate comes from SDL (its display mode) or, when unknown (a browser's animation
-// frames), from the intervals between presents. Intervals within half a millisecond of a whole
-// number of logic frames or of display frames count as exactly that (vsync jitter). When more
-// than half of the last kWindow presents came late (1.5 display frames or more), interpolation
-// falls back to one present per logic frame, and tries again after kRetry presents.
+// The display's rate comes from SDL (its display mode) or, when unknown, from the intervals
+// between display frames (a browser's animation frames, observe()) and between presents. Intervals
+// within half a millisecond of a whole number of logic frames or of display frames count as exactly
+// that (vsync jitter). When more than half of the last kWindow presents came late (1.5 display
+// frames or more), interpolation falls back to one present per logic frame, and tries again after
+// kRetry presents.
 #pragma once
 
 #include <array>
@@ -42,6 +43,9 @@ class PresentPacer {
   void setInterpolation(bool on) { interpolation_ = on; }
   // One display frame of `seconds` has passed.
   Tick advance(double seconds);
+  // A display frame came `seconds` after the one before (the browser's animation frames, which
+  // come at the display's rate whether or not anything is presented): feeds the rate's estimate.
+  void observe(double seconds);
   // A present came `seconds` after the one before, both in a run of presents (a still picture's
   // skipped presents are no interval): feeds the rate's estimate and the fallback.
   void presented(double seconds);
@@ -60,8 +64,10 @@ class PresentPacer {
   double backlog_ = 0;
   double refresh_ = 0;
   bool interpolation_ = true;
-  std::array<double, kWindow> intervals_{};
+  std::array<double, kWindow> intervals_{};  // between presents
   int seen_ = 0;
+  std::array<double, kWindow> frames_{};  // between display frames, for the rate
+  int framesSeen_ = 0;
   bool fellBack_ = false;
   int sinceFallBack_ = 0;
 };

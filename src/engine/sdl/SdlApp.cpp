@@ -456,6 +456,10 @@ bool startVideo(Uint32 subsystems, std::string& why) {
 // try a faster display on a desktop (with SDL_RENDER_VSYNC=0 where the real one is slower).
 double displayRefresh(SDL_Window* window) {
   if (const char* v = std::getenv("EMBER_REFRESH_HZ")) return std::atof(v);
+#ifdef __EMSCRIPTEN__
+  (void)window;
+  return 0;  // a page learns its rate from its animation frames (observe())
+#endif
   SDL_DisplayMode mode{};
   const int display = SDL_GetWindowDisplayIndex(window);
   if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
@@ -481,6 +485,7 @@ class WindowSession final : public Session {
   double seconds() const override;
   uint64_t presents() const override;
   Shown shown() const override;
+  void watchUnder(Engine* watched) override;
   bool renewRenderer() override;
 
  private:
@@ -505,8 +510,10 @@ struct WindowSession::Impl {
   PresentStats stats;
   uint64_t scenes = 0;         // the world's scenesLoaded() the textures were made for
   bool interpolated = false;   // the last picture was drawn between logic frames
+  Engine* watched = nullptr;   // a watched run drawn under the watch bar (watchUnder)
   bool presentedLast = false;  // the last step presented
   double lastPresent = 0;      // seconds() at the end of the last present
+  double drawTook = 0;         // seconds the last picture took to build and rasterise
   double presentTook = 0;      // seconds the last present call took
   uint64_t presents = 0;
 
@@ -653,6 +660,9 @@ bool WindowSession::step() {
   if (interpolating != m.interpolated) m.motion.reset();
   bool running = true;
   PresentPacer::Tick tick;
+#ifdef __EMSCRIPTEN__
+  pacer.observe(dt);  // one step per animation frame: the display's rate
+#endif
   if (loop.running()) {
     tick = pacer.advance(dt);
     for (int i = 0; i < tick.frames && running; ++i) {
@@ -695,12 +705,14 @@ void WindowSession::Impl::draw(bool inputArrived, bool forced) {
   int ow = 0, oh = 0;
   SDL_GetRendererOutputSize(renderer, &ow, &oh);
   Renderer& r = loop->renderer;
-  const bool changed = r.build(world, ow, oh, interpolated ? &motion : nullptr);
+  const bool changed = watched ? r.buildUnder(*watched, world, "WatchOverlay", ow, oh)
+                               : r.build(world, ow, oh, interpolated ? &motion : nullptr);
   presentedLast = changed || inputArrived || forced;
   if (!presentedLast) return;
   r.rasterise();
   const double queued = now();
-  stats.drawn(queued - start);
+  drawTook = queued - start;
+  stats.drawn(drawTook);
   SDL_RenderPresent(renderer);
   const double end = now();
   presentTook = end - queued;
@@ -720,18 +732,27 @@ void WindowSession::pace(double) {
   const PresentPacer& pacer = m.loop->pacer;
   // A present that waited for the display has paced this frame already.
   if (m.presentedLast && m.vsynced && m.presentTook > 0.3 * pacer.period()) return;
-  // Otherwise sleep until the next logic frame is due (a still picture changes no sooner), or a
-  // millisecond before the next display frame while a moving picture is drawn between frames,
-  // or until an event comes.
+  // Otherwise sleep until the next logic frame is due (a still picture changes no sooner), or
+  // until the next display frame less what the last picture took to make, while a moving
+  // picture is drawn between frames, or until an event comes.
   double wait = pacer.untilNextFrame();
-  if (m.interpolated && m.presentedLast)
-    wait = std::min(wait, m.lastPresent + pacer.period() - 0.001 - m.now());
+  const bool display = m.interpolated && m.presentedLast;
+  if (display)
+    wait = std::min(wait,
+                    m.lastPresent + pacer.period() - m.drawTook - m.presentTook - 0.0005 - m.now());
   if (wait <= 0) return;
-  SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(wait * 1000)));
+  const double ms = wait * 1000;
+  SDL_WaitEventTimeout(nullptr, static_cast<int>(display ? std::floor(ms) : std::ceil(ms)));
 }
 
 uint64_t WindowSession::presents() const {
   return impl_->presents;
+}
+
+void WindowSession::watchUnder(Engine* watched) {
+  if (impl_->watched == watched) return;
+  impl_->watched = watched;
+  impl_->loop->renderer.invalidate();
 }
 
 Session::Shown WindowSession::shown() const {
@@ -780,7 +801,7 @@ int run(Engine& world, const Options& opt, std::function<bool(Engine&)> perFrame
 
 bool screenshot(Engine& world, const std::string& png, int frames, int w, int h,
                 std::function<bool(Engine&)> perFrame, std::string& error,
-                const std::vector<DrawLayer*>& layers) {
+                const std::vector<DrawLayer*>& layers, Engine* under) {
   if (w <= 0 || h <= 0 || w > 8192 || h > 8192) {
     error = "screenshot size must be 1..8192 pixels a side";
     return false;
@@ -815,7 +836,12 @@ bool screenshot(Engine& world, const std::string& png, int frames, int w, int h,
       std::string warning;
       if (renderer.init(world.assets(), world.config().contentDir, error, warning)) {
         for (DrawLayer* layer : layers) renderer.builder().addLayer(layer);
-        renderer.draw(world, w, h);
+        if (under) {
+          renderer.buildUnder(*under, world, "WatchOverlay", w, h);
+          renderer.rasterise();
+        } else {
+          renderer.draw(world, w, h);
+        }
         SDL_RenderFlush(r);
         ok = true;
       }
