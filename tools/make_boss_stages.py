@@ -21,6 +21,7 @@ import os
 
 import level_looks as looks
 import scenelib as lib
+import watchlib
 from scenelib import label
 
 ANIM = lib.ANIM
@@ -398,6 +399,7 @@ def stage(world):
                               ("buttonnextlevel", {"levelcompleted": "FinalStage"}), menu),
             lib.game_over_screen(scene, CONTROLS, menu),
             lib.pause_board(scene, controller=TOUCH, menu=menu),
+            watchlib.watch_bar(),
         ]),
     ]
     return {"comment": "%s: the boss stage of the %s world. Written by tools/make_boss_stages.py; "

@@ -25,6 +25,7 @@ import os
 
 import level_looks as looks
 import scenelib as lib
+import watchlib
 from scenelib import label
 
 ANIM = lib.ANIM
@@ -589,6 +590,7 @@ def hud_canvas(lv, cfg, slot_path, first_path):
                           cfg["menu"]),
         lib.game_over_screen(scene, CONTROLS, cfg["menu"]),
         lib.pause_board(scene, menu=cfg["menu"]),
+        watchlib.watch_bar(),
     ], sort_order=1)
 
 

@@ -16,6 +16,7 @@
 #include "engine/content/SceneCatalogue.h"
 #include "engine/input/Focus.h"
 #include "engine/input/Input.h"
+#include "engine/replay/WatchDesk.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/RecordSink.h"
 #include "engine/scene/TypeRegistry.h"
@@ -40,6 +41,7 @@ constexpr CommandShape kCommands[] = {
     {"background", 1, 1}, {"foreground", 1, 1}, {"call", 3, 4},          {"slider", 3, 3},
     {"timescale", 2, 2},  {"clock", 2, 2},      {"advance-clock", 2, 2}, {"store", 2, kAny},
     {"load", 2, 2},       {"dump", 2, 2},       {"echo", 1, kAny},       {"rawkey", 3, kAny},
+    {"watch", 2, kAny},
 };
 
 // The script's mouse: `hover` and `leave` move it. Touch pointers are 1 and up (press, click and
@@ -179,6 +181,9 @@ bool checkArguments(const ScriptLine& l, bool& away, std::string& why) {
     int64_t ms = 0;  // beyond a 32-bit long
     if (!toI64(w[1], ms) || ms < -kMaxClockStepMs || ms > kMaxClockStepMs)
       return why = "advance-clock takes milliseconds (at most 100 years either way)", false;
+  } else if (cmd == "watch") {
+    if (w[1] != "started" && w[1] != "ended" && w[1] != "failed")
+      return why = "watch takes 'started', 'ended' or 'failed' and a text", false;
   } else if (cmd == "rawkey") {
     KeyDevice d;
     if (!parseKeyDevice(w[1], d)) return why = "rawkey takes 'keyboard' or 'gamepad'", false;
@@ -211,8 +216,10 @@ bool checkArguments(const ScriptLine& l, bool& away, std::string& why) {
 
 std::string lineText(const ScriptLine& l) {
   std::string s;
-  const bool answer = l.words[0] == "store" && l.words.size() >= 2 &&
-                      (l.words[1] == "offer" || l.words[1] == "exported");
+  // The answers of the app (a progress file's, a watch's) keep their text after two words.
+  const bool answer =
+      l.words[0] == "watch" || (l.words[0] == "store" && l.words.size() >= 2 &&
+                                (l.words[1] == "offer" || l.words[1] == "exported"));
   const bool text =
       answer || (l.words[0] == "store" && l.words.size() >= 4 && l.words[3] == "text");
   const size_t words = answer ? 2 : (text ? 4 : l.words.size());
@@ -233,7 +240,7 @@ bool recordedByInput(std::string_view cmd) {
 // on an object, wherever it goes). None of them names a file.
 constexpr std::string_view kRecordedCommands[] = {"call",          "slider", "timescale", "clock",
                                                   "advance-clock", "store",  "load",      "hover",
-                                                  "leave",         "rawkey"};
+                                                  "leave",         "rawkey", "watch"};
 
 }  // namespace
 
@@ -332,8 +339,8 @@ bool Script::parse(std::istream& in, const std::string& name, Script& out, std::
       l.tail = restAfter(text, 4);
     else if (cmd == "store" && (l.words[1] == "offer" || l.words[1] == "exported"))
       l.tail = restAfter(text, 2);  // one JSON object
-    else if (cmd == "rawkey")
-      l.tail = restAfter(text, 2);  // key names have blanks: "Left Shift
+    else if (cmd == "rawkey" || cmd == "watch")
+      l.tail = restAfter(text, 2);  // key names have blanks ("Left Shift"), answers are texts
     else if (cmd == "echo")
       l.tail = restAfter(text, 1);
     std::string why;
@@ -551,6 +558,11 @@ bool Automation::execute(const ScriptLine& l, std::string& error) {
     KeyDevice d;
     parseKeyDevice(w[1], d);
     input.captured(d, l.tail);
+  } else if (cmd == "watch") {
+    world_.watch().answer(w[1] == "started" ? WatchDesk::State::Playing
+                          : w[1] == "ended" ? WatchDesk::State::Ended
+                                            : WatchDesk::State::Failed,
+                          l.tail);
   }
   if (RecordSink* r = world_.recorder(); r && isRecordedCommand(cmd) && !recordedByInput(cmd))
     r->command(lineText(l));

@@ -131,6 +131,7 @@ class Engine final : public World {
   std::unique_ptr<Prefs> prefsService_;
   std::unique_ptr<Haptics> hapticsService_;
   std::unique_ptr<ProgressTransfer> progressService_;
+  std::unique_ptr<WatchDesk> watchService_;
   std::unique_ptr<Assets> assets_;
   std::unique_ptr<SceneCatalogue> scenes_;
 

@@ -32,6 +32,7 @@ class Ui;
 class Prefs;
 class Haptics;
 class ProgressTransfer;
+class WatchDesk;
 
 class World {
  public:
@@ -77,6 +78,7 @@ class World {
   Prefs& prefs() { return *prefs_; }
   Haptics& haptics() { return *haptics_; }
   ProgressTransfer& progress() { return *progress_; }  // the progress file's export, import
+  WatchDesk& watch() { return *watch_; }               // the attempt watched again
 
   // --- scenes
   // Requests a load at the end of the frame. A name resolves only through the catalogue; an
@@ -114,6 +116,7 @@ class World {
   Prefs* prefs_ = nullptr;
   Haptics* haptics_ = nullptr;
   ProgressTransfer* progress_ = nullptr;
+  WatchDesk* watch_ = nullptr;
   std::string sceneName_;
   int sceneIndex_ = -1;
   bool quit_ = false;
