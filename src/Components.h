@@ -60,8 +60,8 @@
 #include "economy/Coin.h"          // coin coinfinal: collectable coins
 #include "economy/Copycoin.h"      // Copycoin: drops a coin after a random wait
 #include "economy/LoadoutMarks.h"  // LoadoutMarks: the stored loadout in the shop
-#include "economy/PlayerBuy.h"     // PlayerBuy: the bought items' selection entries
 #include "economy/PickerLayout.h"  // PickerLayout: a choice board sized to the entries it shows
+#include "economy/PlayerBuy.h"     // PlayerBuy: the bought items' selection entries
 #include "economy/SelectPlayer.h"  // SelectPlayer: the choice of character and weapon
 #include "economy/ShopPrices.h"    // ShopPrices: price colours and refused buys
 #include "economy/Shopmanager.h"   // Shopmanager: the shop
@@ -82,6 +82,7 @@
                                      // Audiofireboss audioportalearth: stored volumes per scene
 #include "menus/Splashscreen.h"      // Splashscreen: loads the main menu
 #include "menus/VolumeSettings.h"    // Audiomanager settingsound: the volume sliders
+#include "menus/WatchBar.h"          // WatchBar WatchButton: the attempt just played, watched again
 
 // --- Advertising
 #include "ads/AdManagerNew.h"      // AdManagerNew: the second ad placement

@@ -25,6 +25,7 @@ import os
 
 import level_looks as looks
 import scenelib as lib
+import watchlib
 from scenelib import label
 
 ANIM = lib.ANIM
@@ -589,6 +590,7 @@ def hud_canvas(lv, cfg, slot_path, first_path):
                           cfg["menu"]),
         lib.game_over_screen(scene, CONTROLS, cfg["menu"]),
         lib.pause_board(scene, menu=cfg["menu"]),
+        watchlib.watch_bar(),
     ], sort_order=1)
 
 
@@ -658,7 +660,7 @@ def level(lv):
     ]
     return {"comment": "%s. Written by tools/make_levels.py from its row in LEVELS; change "
                        "it there." % (cfg["title"] % n),
-            "templates": templates, "objects": objects}
+            "templates": templates, "objects": lib.route_sounds(objects)}
 
 
 def shared_canvas(name, scenes):

@@ -131,9 +131,48 @@ def cue(name, clip):
     return {"name": name, "audio": {"clip": clip, "group": "SFX"}}
 
 
-def music(clip, volume=0.6):
+def music(clip):
+    """The scene's theme, at full level: it comes out at the music setting (see `route_sounds`)."""
     return {"name": "Music", "audio": {"clip": clip, "group": "Music", "loop": True,
-                                       "playOnAwake": True, "volume": volume}}
+                                       "playOnAwake": True}}
+
+
+# The audio components that set their sources' volumes to the stored settings, and the fields
+# that name those sources (None: every field). src/menus/VolumeSettings.h, SceneAudio.h.
+SETS_VOLUMES = {
+    "Audiomanager": ("theme", "kunai", "shuriken", "run", "zovivuzave"),
+    "audioearthlevel": None, "audiofirelevel": None, "audioearthboss": None,
+    "Audiofireboss": None, "audioportalearth": None, "audioworld": None,
+}
+
+
+def route_sounds(objects):
+    """A setting is heard once: a source that one of the scene's audio components sets to its
+    stored setting leaves its mixer group (the group's gain follows the same setting), and every
+    other source keeps its group, whose gain the sliders set. Both at full level come out at the
+    setting. Changes `objects` in place and returns them."""
+    by_path, by_name = {}, {}
+
+    def walk(objs, prefix):
+        for o in objs:
+            path = prefix + o["name"]
+            by_path[path] = o
+            by_name.setdefault(o["name"], o)
+            walk(o.get("children", []), path + "/")
+
+    walk(objects, "")
+    named = []
+    for o in by_path.values():
+        for c in o.get("components", []):
+            if c.get("type") in SETS_VOLUMES:
+                fields = SETS_VOLUMES[c["type"]] or c.get("fields", {}).keys()
+                named += [c["fields"][f] for f in fields if c.get("fields", {}).get(f)]
+    for ref in named:
+        target = by_path.get(ref) or by_name.get(ref)
+        if not target or "audio" not in target:
+            raise SystemExit("scenelib: an audio component names %r, which has no audio" % ref)
+        target["audio"].pop("group", None)
+    return objects
 
 
 def anchored(obj, anchor):
@@ -347,17 +386,24 @@ def result_screen(title, scene, completion, controllers, next_fields, menu="Sele
                  "image": {"sprite": "ninja_icon"}},
                 {"name": "Ninja2", "active": False, "position": [-230, -120],
                  "rect": {"size": [90, 90]}, "image": {"sprite": "ninja2_icon"}},
-                home_button([-60, -120], 110, menu),
-                retry_button("ResultScreen", [70, -120], scene, 110),
-                round_button("NextButton", [200, -120], "icon_next", next_fields[0],
+                home_button([-110, -120], 100, menu),
+                retry_button("ResultScreen", [0, -120], scene, 100),
+                _watch_button("Canvas/ResultScreen", [110, -120], 100),
+                round_button("NextButton", [220, -120], "icon_next", next_fields[0],
                              dict({"Button_nextlevelclick":
                                    "Canvas/ResultScreen/NextButton/Glow"}, **next_fields[1]),
-                             110, "button_green"),
+                             100, "button_green"),
                 # Named as on the pause board.
-                label("HomeText", [-60, -196], "Levels", 26, (140, 36), active=True),
-                label("RetryText", [70, -196], "Retry", 26, (140, 36), active=True),
-                label("NextText", [200, -196], "Next", 26, (140, 36), active=True),
+                label("HomeText", [-110, -190], "Levels", 26, (120, 36), active=True),
+                label("RetryText", [0, -190], "Retry", 26, (120, 36), active=True),
+                label("WatchText", [110, -190], "Watch", 26, (120, 36), active=True),
+                label("NextText", [220, -190], "Next", 26, (120, 36), active=True),
             ]}
+
+
+def _watch_button(screen, pos, size):
+    import watchlib  # it builds on this module
+    return watchlib.watch_button(screen, pos, size)
 
 
 def game_over_screen(scene, controllers, menu="SelectLevelEarth"):
@@ -370,10 +416,12 @@ def game_over_screen(scene, controllers, menu="SelectLevelEarth"):
                  "image": {"sprite": "ninja_icon"}},
                 {"name": "Ninja2", "active": False, "position": [0, 20],
                  "rect": {"size": [100, 100]}, "image": {"sprite": "ninja2_icon"}},
-                home_button([-80, -110], 110, menu),
-                retry_button("GameOver", [80, -110], scene, 110),
-                label("HomeText", [-80, -184], "Levels", 26, (140, 36), active=True),
-                label("RetryText", [80, -184], "Retry", 26, (140, 36), active=True),
+                home_button([-150, -110], 110, menu),
+                _watch_button("Canvas/GameOver", [0, -110], 110),
+                retry_button("GameOver", [150, -110], scene, 110),
+                label("HomeText", [-150, -184], "Levels", 26, (140, 36), active=True),
+                label("WatchText", [0, -184], "Watch", 26, (140, 36), active=True),
+                label("RetryText", [150, -184], "Retry", 26, (140, 36), active=True),
             ]}
 
 

@@ -12,7 +12,7 @@ class HeadlessDriver final : public Driver {
   explicit HeadlessDriver(Run& run)
       : Driver(run),
         automation_(*run.world, run.script.get(), run.opt.frames),
-        feed_(scriptFeed(automation_, code_, run.opt.progressFile)) {}
+        feed_(scriptFeed(automation_, code_, run)) {}
 
   bool step() override {
     if (!feed_(*run_.world)) return false;

@@ -13,6 +13,7 @@
 
 #include "app/CommandLine.h"
 #include "app/Driver.h"
+#include "app/Watcher.h"
 #include "engine/automation/Automation.h"
 #include "engine/automation/Recorder.h"
 #include "engine/automation/Replayer.h"
@@ -47,7 +48,8 @@ struct Run {
   ember::Recording replay;
   std::unique_ptr<ember::Recorder> recorder;
   std::unique_ptr<ember::Replayer> replayer;
-  std::unique_ptr<Driver> driver;  // last: it goes before what it drives
+  std::unique_ptr<Watcher> watcher;  // a run that is not a replay: the attempt watched again
+  std::unique_ptr<Driver> driver;    // last: it goes before what it drives
 };
 
 // Reads the command line, loads the content and the first scene, opens the window where one is

@@ -50,9 +50,10 @@ bool writeDump(Run& run) {
 
 }  // namespace
 
-Feed scriptFeed(ember::Automation& automation, int& code, const std::string& progressFile) {
-  return [&automation, &code, progressFile](ember::Engine& world) {
-    serviceProgress(world, automation, progressFile);
+Feed scriptFeed(ember::Automation& automation, int& code, Run& run) {
+  return [&automation, &code, &run](ember::Engine& world) {
+    serviceProgress(world, automation, run.opt.progressFile);
+    if (run.watcher) run.watcher->beforeFrame(automation);
     std::string err;
     switch (automation.beforeFrame(err)) {
       case ember::Automation::Step::Frame:
@@ -93,7 +94,8 @@ bool drawPicture(Run& run, const Feed& feed) {
 #ifdef EMBER_HAVE_SDL
   std::string error;
   if (run.backEnd->screenshot(*run.world, run.opt.screenshot, 0, run.opt.width, run.opt.height,
-                              feed, error, feedbackLayers(run)))
+                              feed, error, feedbackLayers(run),
+                              run.watcher ? run.watcher->shown() : nullptr))
     return true;
   std::fprintf(stderr, "emberstone: %s\n", error.c_str());
 #else

@@ -18,10 +18,10 @@ struct Run;
 
 // Before each logic frame: false once the run is over.
 using Feed = std::function<bool(ember::Engine&)>;
-// The options board's export or import (Progress.h; `progressFile`: --progress-file), then the
-// script's commands due before the frame; a failing line ends the run with `code` 2 (said on
-// stderr).
-Feed scriptFeed(ember::Automation& automation, int& code, const std::string& progressFile = {});
+// The options board's export or import (Progress.h) and the attempt watched again (Watcher.h),
+// then the script's commands due before the frame; a failing line ends the run with `code` 2
+// (said on stderr).
+Feed scriptFeed(ember::Automation& automation, int& code, Run& run);
 // The recording's inputs due before the frame; a replay stops on a termination signal as any
 // run does (the exit dump still happens).
 Feed replayFeed(Run& run);

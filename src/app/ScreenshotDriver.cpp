@@ -12,7 +12,7 @@ class ScreenshotDriver final : public Driver {
   explicit ScreenshotDriver(Run& run)
       : Driver(run),
         automation_(*run.world, run.script.get(), run.opt.frames),
-        feed_(scriptFeed(automation_, code_, run.opt.progressFile)) {
+        feed_(scriptFeed(automation_, code_, run)) {
     startFeedback(run);  // the picture shows the effects of the last frames
   }
 

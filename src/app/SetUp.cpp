@@ -188,6 +188,7 @@ int loadFirstScene(Run& run) {
     if (run.recorder && run.wantWindow) run.recorder->followSystemClock(true);
   }
 
+  if (!run.replayer) run.watcher = std::make_unique<Watcher>(run);
   std::string error;
   if (!world.loadSceneNow(first, error)) return fail(2, error);
   return -1;

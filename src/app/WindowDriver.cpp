@@ -14,7 +14,7 @@ class WindowDriver final : public Driver {
   explicit WindowDriver(Run& run)
       : Driver(run),
         automation_(*run.world, run.script.get(), run.opt.frames),
-        feed_(run.replayer ? replayFeed(run) : scriptFeed(automation_, code_, run.opt.progressFile)) {}
+        feed_(run.replayer ? replayFeed(run) : scriptFeed(automation_, code_, run)) {}
 
   bool open() {
     startFeedback(run_);
@@ -29,7 +29,14 @@ class WindowDriver final : public Driver {
     return window_ != nullptr;
   }
 
-  bool step() override { return window_->step(); }
+  bool step() override {
+    if (run_.watcher) {  // a watched attempt moves on with real time, under the watch bar
+      const double now = window_->seconds();
+      run_.watcher->display(*window_, last_ > 0 ? now - last_ : 0);
+      last_ = now;
+    }
+    return window_->step();
+  }
 
   int finish() override {
     run_.window = nullptr;
@@ -56,6 +63,7 @@ class WindowDriver final : public Driver {
   ember::Automation automation_;
   Feed feed_;
   std::unique_ptr<ember::sdl::Session> window_;
+  double last_ = 0;  // seconds() at the last step
 };
 
 }  // namespace

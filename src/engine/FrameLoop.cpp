@@ -17,6 +17,7 @@
 #include "engine/media/Audio.h"
 #include "engine/media/Sprite.h"
 #include "engine/physics/Physics.h"
+#include "engine/replay/WatchDesk.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/RecordSink.h"
 #include "engine/scene/TypeRegistry.h"
@@ -39,6 +40,7 @@ Engine::Engine(WorldConfig config) : World(config.seed), config_(std::move(confi
   uiService_ = std::make_unique<Ui>(*this);
   hapticsService_ = std::make_unique<Haptics>(time_);
   progressService_ = std::make_unique<ProgressTransfer>();
+  watchService_ = std::make_unique<WatchDesk>();
   physics_ = physicsService_.get();
   audio_ = audioService_.get();
   input_ = inputService_.get();
@@ -48,6 +50,7 @@ Engine::Engine(WorldConfig config) : World(config.seed), config_(std::move(confi
   adsService_ = std::make_unique<Ads>(time_);
   ads_ = adsService_.get();
   progress_ = progressService_.get();
+  watch_ = watchService_.get();
   applyPlayerOptions(*this);
   addListener(input_);  // after physics, which listens from its start
 }
@@ -119,6 +122,8 @@ bool Engine::performLoad(std::string_view name, std::string& error) {
   // A commit point that hands the snapshot over and goes on: the writer makes it durable.
   prefs_->save();
   input_->stopCapture();  // the board that waited for a key is gone with its scene
+  watch_->stop();         // and a watch with its screen
+  watch_->attemptEnded(0);
   // The loader builds the new scene detached and validates all of it; the old scene goes only
   // once the new one is known to be good.
   SceneLoader loader(*this);

@@ -34,6 +34,7 @@
 #include "engine/media/Sprite.h"    // Sprite: the picture of an object, its tint
 #include "engine/physics/Physics.h"  // Body, BoxCollider, ray casts
 #include "engine/store/Prefs.h"      // Prefs: the preferences store
+#include "engine/replay/WatchDesk.h"         // WatchDesk: the attempt just played, watched again
 #include "engine/store/ProgressTransfer.h"  // ProgressTransfer: the progress file's export/import
 #include "engine/ui/Ui.h"            // Label, Image, Button, Slider: on-screen controls
 #include "engine/ui/UiSystem.h"      // Ui: clicks, slider values, the screen's layout

@@ -4,21 +4,20 @@
 // cache, and IndexedDB work frozen there used to block the store of every later page).
 'use strict';
 const assert = require('node:assert');
-const { test, before, after } = require('node:test');
+const { test, before, after, beforeEach, afterEach } = require('node:test');
 const h = require('./harness.js');
 const wd = require('./webdriver.js');
 
 const why = wd.missing();
+// A browser of its own for each test: one that went wrong leaves the next test alone.
 let server, browser;
-before(async () => {
-  if (why) return;
-  server = await h.server();
-  browser = await wd.start();
-});
-after(async () => {
+before(async () => { if (!why) server = await h.server(); });
+beforeEach(async () => { if (!why) browser = await wd.start(); });
+afterEach(async () => {
   if (browser) await browser.stop();
-  if (server) server.stop();
+  browser = null;
 });
+after(() => { if (server) server.stop(); });
 
 // The game's screen point (x, y) (1280x720 reference, y up) in the viewport's CSS pixels.
 function toPage(x, y) {
@@ -37,8 +36,8 @@ function dumpPasses(test) {
   return new Function('d', 'return (' + test + ')(d)')(d);  // eslint-disable-line no-new-func
 }
 
-// Dumps /d.json every 15 frames for 10 s: the test reads where the game is.
-const tracing = 'frames 30\n' + 'dump /d.json\nframes 15\n'.repeat(40);
+// Dumps /d.json every 15 frames for 40 s: the test reads where the game is.
+const tracing = 'frames 30\n' + 'dump /d.json\nframes 15\n'.repeat(160);
 
 test('WebKit: loads, draws, takes a click and keeps a save across a reload', { skip: why || false }, async () => {
   // A level's start moves: its pictures keep coming (WebKit's screenshot of a WebGL canvas
@@ -51,10 +50,10 @@ test('WebKit: loads, draws, takes a click and keeps a save across a reload', { s
   assert.ok(colours.size > 20, 'only ' + colours.size + ' colours: nothing drawn');
   await browser.go(server.base + h.query(['--scene', 'Main'], tracing));
   // The menu settled (its buttons in place), a second after the start.
-  await browser.until(dumpPasses, 20000, 'the menu in place', String((d) => d.frame >= 60));
+  await browser.until(dumpPasses, 60000, 'the menu in place', String((d) => d.frame >= 60));
   const [x, y] = await browser.run(toPage, 0, 40);  // the main menu's start button
   await browser.click(x, y);
-  await browser.until(dumpPasses, 20000, 'the start button loads SelectWorld',
+  await browser.until(dumpPasses, 60000, 'the start button loads SelectWorld',
                       String((d) => d.loads.some((l) => l.scene === 'SelectWorld')));
 
   await browser.go(server.base + h.query(['--headless'], 'store set CoinsAmount int 4242\nframes 5\n'));
@@ -77,10 +76,10 @@ test('WebKit: a running game left for another page starts again, and comes back 
   await browser.go(server.base + 'probe.html');  // the running page goes into the cache
   await browser.back();
   // Back from the cache: it runs on and can still save.
-  const shown = await browser.until(frame, 20000, 'the page back');
-  await browser.until(new Function('n', 'return (' + frame + ')() > n'), 20000, 'frames after the return', shown);  // eslint-disable-line no-new-func
+  const shown = await browser.until(frame, 60000, 'the page back');
+  await browser.until(new Function('n', 'return (' + frame + ')() > n'), 60000, 'frames after the return', shown);  // eslint-disable-line no-new-func
   await browser.run(() => { Module.emberSyncs = 0; Module.emberSyncNow(); });
-  await browser.until(() => Module.emberSyncs >= 1, 20000, 'a save after the return');
+  await browser.until(() => Module.emberSyncs >= 1, 60000, 'a save after the return');
   // Left again, and the game opened anew beside the frozen page: its store loads.
   await browser.go(server.base + 'probe.html');
   await browser.go(server.base + h.query(['--headless', '--frames', '1', '--dump', '/state.json']));

@@ -44,8 +44,10 @@ std::string argumentCount(const Command& c) {
 
 std::string lineText(const ScriptLine& l) {
   std::string s;
-  const bool answer = l.words[0] == "store" && l.words.size() >= 2 &&
-                      (l.words[1] == "offer" || l.words[1] == "exported");
+  // The answers of the app (a progress file's, a watch's) keep their text after two words.
+  const bool answer =
+      l.words[0] == "watch" || (l.words[0] == "store" && l.words.size() >= 2 &&
+                                (l.words[1] == "offer" || l.words[1] == "exported"));
   const bool text =
       answer || (l.words[0] == "store" && l.words.size() >= 4 && l.words[3] == "text");
   const size_t words = answer ? 2 : (text ? 4 : l.words.size());
@@ -149,8 +151,8 @@ bool Script::parse(std::istream& in, const std::string& name, Script& out, std::
       l.tail = restAfter(text, 4);
     else if (cmd == "store" && (l.words[1] == "offer" || l.words[1] == "exported"))
       l.tail = restAfter(text, 2);  // one JSON object
-    else if (cmd == "rawkey")
-      l.tail = restAfter(text, 2);  // key names have blanks: "Left Shift
+    else if (cmd == "rawkey" || cmd == "watch")
+      l.tail = restAfter(text, 2);  // key names have blanks ("Left Shift"), answers are texts
     else if (cmd == "echo")
       l.tail = restAfter(text, 1);
     std::string why;

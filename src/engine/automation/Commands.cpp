@@ -13,6 +13,7 @@
 #include "engine/content/SceneCatalogue.h"
 #include "engine/input/Focus.h"
 #include "engine/input/Input.h"
+#include "engine/replay/WatchDesk.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/TypeRegistry.h"
 #include "engine/store/Prefs.h"
@@ -436,6 +437,24 @@ std::span<const Command> scriptCommands() {
        kAnyArgs, Recorded::No, noCheck,
        [](Automation& a, L l, S, E) {
          a.print(l.tail);
+         return true;
+       }},
+      {"watch", "started|ended|failed TEXT",
+       "what the app made of a Watch of the attempt just played (WatchDesk.h): it plays, it "
+       "ended, or it failed with TEXT",
+       1, kAnyArgs, Recorded::AsLine,
+       [](L l, bool&, E why) {
+         const std::string& s = l.words[1];
+         if (s != "started" && s != "ended" && s != "failed")
+           return why = "watch takes 'started', 'ended' or 'failed' and a text", false;
+         return true;
+       },
+       [](Automation& a, L l, S, E) {
+         const std::string& s = l.words[1];
+         a.world().watch().answer(s == "started" ? WatchDesk::State::Playing
+                                  : s == "ended" ? WatchDesk::State::Ended
+                                                 : WatchDesk::State::Failed,
+                                  l.tail);
          return true;
        }},
       {"rawkey", "keyboard|gamepad NAME",

@@ -91,6 +91,8 @@ struct DrawList {
   uint16_t clip(const ClipRect& c);
   // The index of `t` in texts (added when new).
   int32_t text(TextRun t);
+  // Adds `over`'s items after these (its clips, texts and points taken along): `over` drawn on top.
+  void append(const DrawList& over);
   // The picture two lists draw is the same exactly when the lists are equal.
   bool operator==(const DrawList&) const = default;
 };

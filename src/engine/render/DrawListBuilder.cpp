@@ -48,11 +48,14 @@ void DrawListBuilder::build(Engine& world, const ScreenLayout& lay, const DrawOp
   clip_ = 0;
   if (lay_.portrait()) {
     turnScreen();
+  } else if (opt_.onlyTag) {
+    clip_ = out.clip(viewClip());
+    screen(world);
+    clip_ = 0;
+    out_ = nullptr;
+    return;
   } else {
-    const ScreenLayout::PixelRect v = lay_.viewPixels();
-    const int x0 = static_cast<int>(std::lround(v.x)), y0 = static_cast<int>(std::lround(v.y));
-    const ClipRect view{x0, y0, static_cast<int>(std::lround(v.x + v.w)) - x0,
-                        static_cast<int>(std::lround(v.y + v.h)) - y0};
+    const ClipRect view = viewClip();
     // Black bars around the picture's ground colour; without bars one clear does both (a second
     // full-screen fill costs a software GL driver about a millisecond a picture).
     const bool bars = view.x > 0 || view.y > 0 || view.w < out.outW || view.h < out.outH;
@@ -70,7 +73,8 @@ void DrawListBuilder::build(Engine& world, const ScreenLayout& lay, const DrawOp
     clip_ = out.clip(view);
     view_ = {&lay_, world.input().cameraCenter, world.input().pixelsPerUnit, clip_};
     if (motion) view_.camera = motion->camera(world.input().cameraCenter);
-    for (const DrawLayer* l : layers_) view_.camera = view_.camera + l->cameraOffset();
+    if (opt_.layers)
+      for (const DrawLayer* l : layers_) view_.camera = view_.camera + l->cameraOffset();
     this->world(world, motion);
     runLayers(DrawLayer::Stage::AfterWorld);
     screen(world);
@@ -82,7 +86,15 @@ void DrawListBuilder::build(Engine& world, const ScreenLayout& lay, const DrawOp
   out_ = nullptr;
 }
 
+ClipRect DrawListBuilder::viewClip() const {
+  const ScreenLayout::PixelRect v = lay_.viewPixels();
+  const int x0 = static_cast<int>(std::lround(v.x)), y0 = static_cast<int>(std::lround(v.y));
+  return {x0, y0, static_cast<int>(std::lround(v.x + v.w)) - x0,
+          static_cast<int>(std::lround(v.y + v.h)) - y0};
+}
+
 void DrawListBuilder::runLayers(DrawLayer::Stage stage) {
+  if (!opt_.layers) return;
   for (DrawLayer* l : layers_)
     if (l->stage() == stage) l->append(view_, *out_);
 }

@@ -82,6 +82,10 @@ struct DrawOptions {
   bool debugColliders = false;     // outlines of colliders (triggers in another colour)
   bool hideTouchControls = false;  // while a keyboard or gamepad is in use
   bool showKeyboardHints = true;   // while a keyboard is in use (not after a touch)
+  // Only the on-screen objects tagged so (and what is under them), to go over another picture
+  // (a watched run under the game's watch bar): no clear, world, layers or notices.
+  const char* onlyTag = nullptr;
+  bool layers = true;  // the drawn-only layers (a watched world has none of its own)
 };
 
 class DrawListBuilder {
@@ -137,6 +141,7 @@ class DrawListBuilder {
   bool place(const Ui& ui, const GameObject& o, Vec2 size, Placed& out) const;
   DrawRect toOutput(Vec2 centre, Vec2 size) const;  // screen units to output pixels
   bool hidden(const GameObject& o) const;
+  ClipRect viewClip() const;  // the picture's part of the output (bars excluded)
 
   const ArtTable& art_;
   TextMetrics* text_;

@@ -46,11 +46,13 @@ Vec2 boxSize(const GameObject& o) {
 }  // namespace
 
 bool DrawListBuilder::hidden(const GameObject& o) const {
+  bool tagged = !opt_.onlyTag;
   for (const GameObject* p = &o; p; p = p->parent()) {
     if (opt_.hideTouchControls && p->tag() == kTouchControlTag) return true;
     if (!opt_.showKeyboardHints && p->tag() == kKeyboardHintTag) return true;
+    tagged = tagged || p->tag() == opt_.onlyTag;
   }
-  return false;
+  return !tagged;
 }
 
 bool DrawListBuilder::place(const Ui& ui, const GameObject& o, Vec2 size, Placed& out) const {

@@ -137,6 +137,7 @@ class Engine final : public World {
   std::unique_ptr<Haptics> hapticsService_;
   std::unique_ptr<Ads> adsService_;
   std::unique_ptr<ProgressTransfer> progressService_;
+  std::unique_ptr<WatchDesk> watchService_;
   std::unique_ptr<Assets> assets_;
   std::unique_ptr<SceneCatalogue> scenes_;
 

@@ -34,6 +34,7 @@ class Haptics;
 class Ads;
 class AdsService;
 class ProgressTransfer;
+class WatchDesk;
 
 class World {
  public:
@@ -79,6 +80,7 @@ class World {
   Haptics& haptics() { return *haptics_; }
   AdsService& ads();  // banners, interstitials, rewarded videos (the run's client, Ads.h)
   ProgressTransfer& progress() { return *progress_; }  // the progress file's export, import
+  WatchDesk& watch() { return *watch_; }               // the attempt watched again
 
   // --- scenes
   // Requests a load at the end of the frame. A name resolves only through the catalogue; an
@@ -117,6 +119,7 @@ class World {
   Haptics* haptics_ = nullptr;
   Ads* ads_ = nullptr;
   ProgressTransfer* progress_ = nullptr;
+  WatchDesk* watch_ = nullptr;
   std::string sceneName_;
   int sceneIndex_ = -1;
   bool quit_ = false;

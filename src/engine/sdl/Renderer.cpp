@@ -70,6 +70,27 @@ bool Renderer::build(Engine& world, int outW, int outH, const Motion* motion) {
   return !(next_ == drawn_);
 }
 
+bool Renderer::buildUnder(Engine& under, Engine& world, const char* overTag, int outW, int outH) {
+  ++builds_;
+  ScreenMetrics m = under.ui().screen().metrics();
+  m.width = static_cast<float>(outW), m.height = static_cast<float>(outH);
+  DrawOptions opt;
+  opt.hideTouchControls = true;  // the run as it went, not the fingers on it
+  opt.showKeyboardHints = false;
+  opt.layers = false;
+  const auto now = DrawListBuilder::Clock::now();
+  builder_.build(under, ScreenLayout(m), opt, nullptr, now, next_);
+  ScreenMetrics own = world.ui().screen().metrics();
+  own.width = m.width, own.height = m.height;
+  if (outputIsTheScreen) world.ui().setScreen(own);
+  DrawOptions top;
+  top.onlyTag = overTag;
+  builder_.build(world, ScreenLayout(own), top, nullptr, now, over_);
+  next_.append(over_);
+  if (builds_ % kTextFrames == 0) evictText();
+  return !(next_ == drawn_);
+}
+
 // --- textures
 
 SDL_Texture* Renderer::texture(int32_t id, bool drawing) {

@@ -51,6 +51,10 @@ class Renderer final : public TextMetrics {
   // output is the game's screen, the world's screen (Ui::setScreen) takes that size, keeping its
   // safe area and density, so that the pointers meet the controls where they are drawn.
   bool build(Engine& world, int outW, int outH, const Motion* motion = nullptr);
+  // The same for a watched run: `under` (another world, drawn on its own screen fitted to the
+  // output, without drawn-only layers or touch controls) and over it `world`'s objects tagged
+  // `overTag` (the watch bar).
+  bool buildUnder(Engine& under, Engine& world, const char* overTag, int outW, int outH);
   // Draws the list last built (does not present); it becomes the list last drawn.
   void rasterise();
   // build() and rasterise().
@@ -106,7 +110,7 @@ class Renderer final : public TextMetrics {
   SDL_Renderer* r_;
   ArtTable art_;
   DrawListBuilder builder_;
-  DrawList next_, drawn_;
+  DrawList next_, drawn_, over_;
   std::vector<Tex> textures_;  // by art id
   TTF_Font* font_ = nullptr;
   int fontPx_ = 0;

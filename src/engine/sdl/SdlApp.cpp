@@ -485,6 +485,7 @@ class WindowSession final : public Session {
   double seconds() const override;
   uint64_t presents() const override;
   Shown shown() const override;
+  void watchUnder(Engine* watched) override;
   bool renewRenderer() override;
 
  private:
@@ -509,6 +510,7 @@ struct WindowSession::Impl {
   PresentStats stats;
   uint64_t scenes = 0;         // the world's scenesLoaded() the textures were made for
   bool interpolated = false;   // the last picture was drawn between logic frames
+  Engine* watched = nullptr;   // a watched run drawn under the watch bar (watchUnder)
   bool presentedLast = false;  // the last step presented
   double lastPresent = 0;      // seconds() at the end of the last present
   double drawTook = 0;         // seconds the last picture took to build and rasterise
@@ -703,7 +705,8 @@ void WindowSession::Impl::draw(bool inputArrived, bool forced) {
   int ow = 0, oh = 0;
   SDL_GetRendererOutputSize(renderer, &ow, &oh);
   Renderer& r = loop->renderer;
-  const bool changed = r.build(world, ow, oh, interpolated ? &motion : nullptr);
+  const bool changed = watched ? r.buildUnder(*watched, world, "WatchOverlay", ow, oh)
+                               : r.build(world, ow, oh, interpolated ? &motion : nullptr);
   presentedLast = changed || inputArrived || forced;
   if (!presentedLast) return;
   r.rasterise();
@@ -744,6 +747,12 @@ void WindowSession::pace(double) {
 
 uint64_t WindowSession::presents() const {
   return impl_->presents;
+}
+
+void WindowSession::watchUnder(Engine* watched) {
+  if (impl_->watched == watched) return;
+  impl_->watched = watched;
+  impl_->loop->renderer.invalidate();
 }
 
 Session::Shown WindowSession::shown() const {
@@ -792,7 +801,7 @@ int run(Engine& world, const Options& opt, std::function<bool(Engine&)> perFrame
 
 bool screenshot(Engine& world, const std::string& png, int frames, int w, int h,
                 std::function<bool(Engine&)> perFrame, std::string& error,
-                const std::vector<DrawLayer*>& layers) {
+                const std::vector<DrawLayer*>& layers, Engine* under) {
   if (w <= 0 || h <= 0 || w > 8192 || h > 8192) {
     error = "screenshot size must be 1..8192 pixels a side";
     return false;
@@ -827,7 +836,12 @@ bool screenshot(Engine& world, const std::string& png, int frames, int w, int h,
       std::string warning;
       if (renderer.init(world.assets(), world.config().contentDir, error, warning)) {
         for (DrawLayer* layer : layers) renderer.builder().addLayer(layer);
-        renderer.draw(world, w, h);
+        if (under) {
+          renderer.buildUnder(*under, world, "WatchOverlay", w, h);
+          renderer.rasterise();
+        } else {
+          renderer.draw(world, w, h);
+        }
         SDL_RenderFlush(r);
         ok = true;
       }

@@ -101,6 +101,10 @@ class Session {
     bool touchControls = true, keyboardHints = true;
   };
   virtual Shown shown() const = 0;
+  // A watched run (WatchDesk.h): while `watched` is set, pictures show it under the game's
+  // objects tagged "WatchOverlay" (the watch bar), which alone take the pointers and keys as
+  // ever; null: the game again.
+  virtual void watchUnder(Engine* watched) = 0;
   // The GPU's context came back after a loss (a browser's webglcontextrestored): the renderer
   // and its textures are made anew and the next step draws. False when no renderer can be made.
   virtual bool renewRenderer() = 0;
@@ -116,9 +120,10 @@ int run(Engine& world, const Options& options, std::function<bool(Engine&)> perF
 // Runs `frames` logic frames (perFrame before each; it may stop earlier) off-screen on a w x h
 // screen (the layout is that size from the first frame on), then draws the picture at w x h
 // pixels with the software renderer and writes it as a PNG, with `layers` (drawn-only effects)
-// over it. False with `error` when the art is bad or the file cannot be written.
+// over it. False with `error` when the art is bad or the file cannot be written. `under`: a
+// watched run, drawn under the world's watch bar (Session::watchUnder).
 bool screenshot(Engine& world, const std::string& png, int frames, int w, int h,
                 std::function<bool(Engine&)> perFrame, std::string& error,
-                const std::vector<DrawLayer*>& layers = {});
+                const std::vector<DrawLayer*>& layers = {}, Engine* under = nullptr);
 
 }  // namespace ember::sdl
