@@ -14,6 +14,7 @@ const char* usage() {
          "                  [--autoplay [--bot touch|keys]] [--realtime] [--record FILE]\n"
          "                  [--progress-file FILE] [--help]\n"
          "       emberstone --replay FILE [--headless] [--speed N] [--replay-partial]\n"
+         "                  [--replay-from FRAME]\n"
          "                  [--dump FILE|-] [--content DIR]\n";
 }
 
@@ -61,6 +62,8 @@ const char* help() {
          "  --speed N          with --replay in a window: N times as fast (up to 64)\n"
          "  --replay-partial   with --replay: play a recording cut short up to its last whole\n"
          "                     frame\n"
+         "  --replay-from FRAME  with --replay in a window: the frames before FRAME run at once,\n"
+         "                     undrawn (a shared run starts where its level loaded)\n"
          "  --progress-file FILE  the file the options board exports your progress to and\n"
          "                     imports it from (default: emberstone-progress.json in your\n"
          "                     documents folder, else in the data directory)\n"
@@ -161,6 +164,10 @@ bool parseCommandLine(int argc, char** argv, Options& o, std::string& error) {
       if (!value(o.replay)) return false;
     } else if (a == "--progress-file") {
       if (!value(o.progressFile)) return false;
+    } else if (a == "--replay-from") {
+      if (!number(o.replayFrom)) return false;
+      if (o.replayFrom < 0 || o.replayFrom > kMaxFrames)
+        return error = "--replay-from takes a frame from 0 to " + std::to_string(kMaxFrames), false;
     } else if (a == "--replay-partial") {
       o.replayPartial = true;
     } else if (a == "--speed") {
@@ -181,8 +188,10 @@ bool parseCommandLine(int argc, char** argv, Options& o, std::string& error) {
       if (given.count(other))
         return error = std::string("--replay takes the run from the recording: leave out ") + other,
                false;
-  } else if (given.count("--speed") || o.replayPartial) {
-    return error = std::string(given.count("--speed") ? "--speed" : "--replay-partial") +
+  } else if (given.count("--speed") || o.replayPartial || given.count("--replay-from")) {
+    return error = std::string(given.count("--speed")         ? "--speed"
+                               : given.count("--replay-from") ? "--replay-from"
+                                                              : "--replay-partial") +
                    " goes with --replay FILE",
            false;
   }

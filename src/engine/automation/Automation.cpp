@@ -182,8 +182,8 @@ bool checkArguments(const ScriptLine& l, bool& away, std::string& why) {
     if (!toI64(w[1], ms) || ms < -kMaxClockStepMs || ms > kMaxClockStepMs)
       return why = "advance-clock takes milliseconds (at most 100 years either way)", false;
   } else if (cmd == "watch") {
-    if (w[1] != "started" && w[1] != "ended" && w[1] != "failed")
-      return why = "watch takes 'started', 'ended' or 'failed' and a text", false;
+    if (w[1] != "started" && w[1] != "ended" && w[1] != "failed" && w[1] != "shared")
+      return why = "watch takes 'started', 'ended', 'failed' or 'shared' and a text", false;
   } else if (cmd == "rawkey") {
     KeyDevice d;
     if (!parseKeyDevice(w[1], d)) return why = "rawkey takes 'keyboard' or 'gamepad'", false;
@@ -558,6 +558,8 @@ bool Automation::execute(const ScriptLine& l, std::string& error) {
     KeyDevice d;
     parseKeyDevice(w[1], d);
     input.captured(d, l.tail);
+  } else if (cmd == "watch" && w[1] == "shared") {
+    world_.watch().sharedAs(l.tail);
   } else if (cmd == "watch") {
     world_.watch().answer(w[1] == "started" ? WatchDesk::State::Playing
                           : w[1] == "ended" ? WatchDesk::State::Ended
