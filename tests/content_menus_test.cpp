@@ -3,6 +3,7 @@
 // after; the `frames` lets the buttons' waits before a scene load pass).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -140,12 +141,19 @@ TEST(ContentMenus, OptionsBoardSlidersSetTheStoredVolumesAndCloseBringsTheMenuBa
   EXPECT_GT(g.w.prefs().getFloat("BgmVolume", -1), 0.0f);
   g.run(
       "slider Canvas/OptionBoard/Sound/MusicSlider 0.25\n"
-      "slider Canvas/OptionBoard/Sound/EffectsSlider 0.75\nframes 2");
+      "slider Canvas/OptionBoard/Sound/EffectsSlider 0.75\nframes 1");
   EXPECT_FLOAT_EQ(g.w.prefs().getFloat("BgmVolume", -1), 0.25f);
   EXPECT_FLOAT_EQ(g.w.prefs().getFloat("SfxVolume", -1), 0.75f);
-  // The menu music at its own level times the setting, heard at once.
+  // The menu's sources read the store before the sliders were written back: a frame later.
   const ember::AudioSource& music = *g.w.objects().findPath("Sounds/Music")->audio;
-  EXPECT_NEAR(g.w.audio().effectiveVolume(music), music.volume * 0.25f, 1e-6);
+  const ember::AudioSource& click = *g.w.objects().findPath("Sounds/button sound")->audio;
+  EXPECT_FLOAT_EQ(music.volume, 1.0f);
+  g.run("frames 1");
+  EXPECT_FLOAT_EQ(music.volume, 0.25f);
+  EXPECT_FLOAT_EQ(click.volume, 0.75f);
+  // Heard once: no mixer applies the setting to them again.
+  EXPECT_FLOAT_EQ(g.w.audio().effectiveVolume(music), 0.25f);
+  EXPECT_FLOAT_EQ(g.w.audio().effectiveVolume(click), 0.75f);
   g.run("click Canvas/OptionBoard/Close\nframes 3");
   EXPECT_FALSE(g.active("Canvas/OptionBoard"));
   for (const char* b : {"Start", "Shop", "Options", "Exit"})
@@ -187,31 +195,39 @@ TEST(ContentMenus, TheShopSellsChoosesAndOpensTheChest) {
   EXPECT_TRUE(g.misses().empty()) << g.misses().front();
 }
 
-// One music setting sounds the same in every scene: the themes are all mixed at one level, and
-// the setting is applied once, on the music mixer (never again on the source), from the first
-// frame of a run through the menus and of a run that starts in a level.
-TEST(ContentMenus, OneMusicSettingSoundsTheSameInEveryScene) {
-  const char* const scenes[] = {"Main",   "SelectWorld", "Shop",  "SelectLevelEarth",
-                                "Level1", "Level20",     "Fire1", "SelectLevelFire",
-                                "Fire25", "Level29",     "Fire29"};
-  for (float setting : {0.5f, 0.1f}) {
-    SCOPED_TRACE(setting);
-    std::vector<float> heard;
+// One setting sounds the same in every scene: every source hears its setting once, either set to
+// it by the scene's audio component or through its mixer group (which the main menu's sliders
+// set), never both, in a run through the menus and in a run that starts in a level. Music and
+// effects differ, so a source at their product, at full volume or at the other setting fails.
+TEST(ContentMenus, EverySourceHearsItsSettingOnceInEveryScene) {
+  const char* const scenes[] = {"Main",   "SelectWorld", "Shop",    "SelectLevelEarth",
+                                "Level1", "Level20",     "Level29", "SelectLevelFire",
+                                "Fire1",  "Fire25",      "Fire29"};
+  struct Settings {
+    float music, effects;
+  };
+  for (Settings set : {Settings{0.5f, 0.1f}, Settings{0.1f, 0.5f}}) {
+    SCOPED_TRACE(set.music);
     Game g(kNoScene);
-    g.run("store set BgmVolume float " + std::to_string(setting) + "\nload Splash\nframes 2");
+    g.run("store set BgmVolume float " + std::to_string(set.music) +
+          "\nstore set SfxVolume float " + std::to_string(set.effects) + "\nload Splash\nframes 2");
     for (const char* s : scenes) {
       g.run(std::string("load ") + s + "\nframes 2");
       const ember::GameObject* m = g.w.objects().findPath("Sounds/Music");
       ASSERT_NE(m, nullptr) << s;
-      heard.push_back(g.w.audio().effectiveVolume(*m->audio));
-      EXPECT_NEAR(heard.back(), heard.front(), 1e-6) << s << " against " << scenes[0];
+      EXPECT_NEAR(g.w.audio().effectiveVolume(*m->audio), set.music, 1e-6) << s;
+      for (const ember::GameObject* o : g.w.objects().sceneOrder()) {
+        if (!o->audio) continue;
+        const float v = g.w.audio().effectiveVolume(*o->audio);
+        EXPECT_TRUE(std::abs(v - set.music) < 1e-6f || std::abs(v - set.effects) < 1e-6f)
+            << s << ": " << o->path() << " is heard at " << v;
+      }
     }
-    EXPECT_NEAR(heard.front(), 0.6f * setting, 1e-6) << "the theme's level times the setting";
     Game level("Level1");
-    level.w.prefs().setFloat("BgmVolume", setting);
+    level.w.prefs().setFloat("BgmVolume", set.music);
     level.run("load Level1\nframes 2");
     EXPECT_NEAR(level.w.audio().effectiveVolume(*level.w.objects().findPath("Sounds/Music")->audio),
-                heard.front(), 1e-6);
+                set.music, 1e-6);
   }
 }
 

@@ -231,6 +231,9 @@ TEST_F(PrefsTest, RoundTripsEveryTypeExactlyThroughTheFile) {
     EXPECT_TRUE(sameValue(it->second, v)) << "key '" << k << "' changed";
   }
   EXPECT_EQ(q.entries().size(), cases.size());
+  // The second store keeps its last good copy from its writer thread: wait for it, so that no
+  // temporary file of that write is still in the directory when it is listed.
+  ASSERT_TRUE(q.commit());
   // Only the store file and its last good copy live in the directory: no key made a file of its
   // own.
   std::vector<std::string> names;

@@ -1,5 +1,6 @@
 // Volume settings: the sliders, the store, the mixers in decibels, and the per-scene audio
-// components.
+// components. The fixture routes its sources as the game's scenes do: the options component's
+// own in no mixer group (it sets them to the settings), "Jingle" and "Click" in the groups.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -21,19 +22,20 @@ using namespace emberstone;
 namespace {
 
 const char* const kEffects[] = {"Kunai", "Shuriken", "Run", "Zovivuzave"};
-constexpr float kThemeMix = 0.6f, kEffectMix = 0.8f;  // the fixture's own source volumes
 
 struct Options : Harness {
   Options() : Harness("Main", "volume.json") {}
+  float volume(std::string_view cue) { return at(cue).audio->volume; }
   // What a source is heard at: its own volume times its mixer group's gain.
   float heard(std::string_view cue) { return w.audio().effectiveVolume(*at(cue).audio); }
-  float own(std::string_view cue) { return at(cue).audio->volume; }
   float stored(const store::Key<float>& k) { return store::read(w.prefs(), k); }
   void slide(std::string_view slider, float v) { w.ui().setSliderValue(at(slider), v); }
-  // The setting is applied once: every source keeps its own volume.
-  void expectOwnVolumesKept() {
-    EXPECT_FLOAT_EQ(own("Theme"), kThemeMix);
-    for (const char* c : kEffects) EXPECT_FLOAT_EQ(own(c), kEffectMix) << c;
+  // The volume of the latest "volume" action the sound record holds for `cue` (-1: none).
+  float recorded(std::string_view cue) {
+    float v = -1;
+    for (const ember::SoundRecord& r : w.audio().records())
+      if (r.cue == cue && r.action == "volume") v = r.volume;
+    return v;
   }
 };
 
@@ -57,67 +59,83 @@ TEST(Audiomanager, EmptyStoreStartsAtFullVolume) {
   // Never written: both volumes read as full, so a fresh install is not silent.
   EXPECT_FLOAT_EQ(h.at("MusicSlider").slider->value(), 1.0f);
   EXPECT_FLOAT_EQ(h.at("EffectsSlider").slider->value(), 1.0f);
-  EXPECT_FLOAT_EQ(h.heard("Theme"), kThemeMix);
-  for (const char* c : kEffects) EXPECT_FLOAT_EQ(h.heard(c), kEffectMix) << c;
+  EXPECT_FLOAT_EQ(h.volume("Theme"), 1.0f);
+  for (const char* c : kEffects) EXPECT_FLOAT_EQ(h.volume(c), 1.0f) << c;
   EXPECT_FLOAT_EQ(h.stored(store::kBgmVolume), 1.0f);
   EXPECT_FLOAT_EQ(h.stored(store::kSfxVolume), 1.0f);
   EXPECT_FLOAT_EQ(h.w.audio().mixerParameter("VolumeBGM"), 0.0f);  // 0 dB
-  h.expectOwnVolumesKept();
+  EXPECT_FLOAT_EQ(h.heard("Jingle"), 1.0f);
 }
 
-TEST(Audiomanager, AStoredZeroClampsToTheSliderMinimumWhichIsHeardAtOnce) {
+TEST(Audiomanager, AStoredZeroClampsToTheSliderMinimumAndVolumesFollowAFrameLater) {
   Options h;
   store::write(h.w.prefs(), store::kBgmVolume, 0.0f);
   store::write(h.w.prefs(), store::kSfxVolume, 0.0f);
   h.frames(1);
   EXPECT_FLOAT_EQ(h.at("MusicSlider").slider->value(), 0.05f);
   EXPECT_FLOAT_EQ(h.at("EffectsSlider").slider->value(), 0.05f);
+  // First frame: the sources got the stored 0, then the sliders were written back.
+  EXPECT_EQ(h.volume("Theme"), 0.0f);
+  for (const char* c : kEffects) EXPECT_EQ(h.volume(c), 0.0f) << c;
   EXPECT_FLOAT_EQ(h.stored(store::kBgmVolume), 0.05f);
   EXPECT_FLOAT_EQ(h.stored(store::kSfxVolume), 0.05f);
-  // The clamp raised value-changed, so the mixers took the lowest value in the first frame.
+  // The clamp raised value-changed, so the mixers took the lowest value at once.
   EXPECT_FLOAT_EQ(h.w.audio().mixerParameter("VolumeBGM"), 20 * std::log10(0.05f));
   EXPECT_FLOAT_EQ(h.w.audio().mixerParameter("VolumeFX"), 20 * std::log10(0.05f));
-  EXPECT_NEAR(h.heard("Theme"), kThemeMix * 0.05f, 1e-6);
-  for (const char* c : kEffects) EXPECT_NEAR(h.heard(c), kEffectMix * 0.05f, 1e-6) << c;
-  h.expectOwnVolumesKept();
+  EXPECT_NEAR(h.heard("Jingle"), 0.05f, 1e-6);
+  EXPECT_NEAR(h.heard("Click"), 0.05f, 1e-6);
+
+  h.frames(1);
+  EXPECT_FLOAT_EQ(h.volume("Theme"), 0.05f);
+  for (const char* c : kEffects) EXPECT_FLOAT_EQ(h.volume(c), 0.05f) << c;
 }
 
-TEST(Audiomanager, StoredValuesGoOnTheSlidersAndTheMixersBeforeTheFirstFrame) {
+TEST(Audiomanager, StoredValuesGoOnTheSlidersBeforeTheFirstFrame) {
   Options h;
   store::write(h.w.prefs(), store::kBgmVolume, 0.4f);
   store::write(h.w.prefs(), store::kSfxVolume, 2.0f);  // beyond the slider: clamped to 1
   h.frames(1);
   EXPECT_FLOAT_EQ(h.at("MusicSlider").slider->value(), 0.4f);
   EXPECT_FLOAT_EQ(h.at("EffectsSlider").slider->value(), 1.0f);
+  EXPECT_FLOAT_EQ(h.volume("Theme"), 0.4f);
+  for (const char* c : kEffects) EXPECT_FLOAT_EQ(h.volume(c), 1.0f) << c;  // never boosted
   EXPECT_FLOAT_EQ(h.stored(store::kSfxVolume), 1.0f);
   EXPECT_FLOAT_EQ(h.w.audio().mixerParameter("VolumeBGM"), 20 * std::log10(0.4f));
-  EXPECT_NEAR(h.heard("Theme"), kThemeMix * 0.4f, 1e-6);
-  for (const char* c : kEffects) EXPECT_FLOAT_EQ(h.heard(c), kEffectMix) << c;  // never boosted
+  EXPECT_FLOAT_EQ(h.w.audio().mixerParameter("VolumeFX"), 0.0f);  // the slider did not move
 }
 
-TEST(Audiomanager, MovingASliderIsHeardAtOnceAndStoredAFrameLater) {
+// The slider reaches the mixers at once and the options component's sources a frame later; each
+// source hears the setting once (the theme at 0.1, not 0.01), in the sound record too.
+TEST(Audiomanager, MovingTheMusicSliderSetsTheMixerAtOnceAndTheThemeAFrameLater) {
   Options h;
   store::write(h.w.prefs(), store::kBgmVolume, 0.8f);
   h.frames(2);
-  ASSERT_NEAR(h.heard("Theme"), kThemeMix * 0.8f, 1e-6);
+  ASSERT_FLOAT_EQ(h.volume("Theme"), 0.8f);
 
   h.slide("MusicSlider", 0.1f);
   EXPECT_FLOAT_EQ(h.w.audio().mixerParameter("VolumeBGM"), -20.0f);
   EXPECT_FLOAT_EQ(h.w.audio().mixerParameter("VolumeFX"), 0.0f);  // untouched
-  EXPECT_NEAR(h.heard("Theme"), kThemeMix * 0.1f, 1e-6);
-  for (const char* c : kEffects) EXPECT_FLOAT_EQ(h.heard(c), kEffectMix) << c;
-  EXPECT_FLOAT_EQ(h.stored(store::kBgmVolume), 0.8f);
+  EXPECT_NEAR(h.heard("Jingle"), 0.1f, 1e-6);
   h.frames(1);
+  EXPECT_FLOAT_EQ(h.volume("Theme"), 0.8f);  // read before the slider was written back
   EXPECT_FLOAT_EQ(h.stored(store::kBgmVolume), 0.1f);
+  h.frames(1);
+  EXPECT_FLOAT_EQ(h.volume("Theme"), 0.1f);
+  EXPECT_FLOAT_EQ(h.heard("Theme"), 0.1f);
+  EXPECT_FLOAT_EQ(h.recorded("Theme"), 0.1f);
 
-  // The effects slider drives "VolumeFX" and so the four effect sources, not the theme.
+  // The effects slider drives "VolumeFX" and the four effect sources, not the theme.
   h.slide("EffectsSlider", 0.5f);
   EXPECT_NEAR(h.w.audio().mixerParameter("VolumeFX"), -6.0206f, 1e-4);
-  for (const char* c : kEffects) EXPECT_NEAR(h.heard(c), kEffectMix * 0.5f, 1e-6) << c;
-  EXPECT_NEAR(h.heard("Theme"), kThemeMix * 0.1f, 1e-6);
-  h.frames(1);
+  EXPECT_NEAR(h.heard("Click"), 0.5f, 1e-6);
+  h.frames(2);
+  for (const char* c : kEffects) {
+    EXPECT_FLOAT_EQ(h.volume(c), 0.5f) << c;
+    EXPECT_FLOAT_EQ(h.heard(c), 0.5f) << c;
+  }
+  EXPECT_FLOAT_EQ(h.volume("Theme"), 0.1f);
+  EXPECT_NEAR(h.heard("Jingle"), 0.1f, 1e-6);
   EXPECT_FLOAT_EQ(h.stored(store::kSfxVolume), 0.5f);
-  h.expectOwnVolumesKept();
 }
 
 TEST(Settingsound, MixerGroupsFollowTheirParameters) {
@@ -127,14 +145,14 @@ TEST(Settingsound, MixerGroupsFollowTheirParameters) {
   // Bound operations take the slider's value through scene data.
   ASSERT_EQ(ember::TypeRegistry::callOnObject(h.at("Settings"), "SetFX", ember::Value{0.0f}), 1);
   EXPECT_EQ(a.mixerParameter("VolumeFX"), -std::numeric_limits<float>::infinity());
-  EXPECT_EQ(a.effectiveVolume(*h.at("Kunai").audio), 0.0f);             // silence, not a NaN
-  EXPECT_FLOAT_EQ(a.effectiveVolume(*h.at("Theme").audio), kThemeMix);  // the other mixer
+  EXPECT_EQ(a.effectiveVolume(*h.at("Click").audio), 0.0f);         // silence, not a NaN
+  EXPECT_FLOAT_EQ(a.effectiveVolume(*h.at("Jingle").audio), 1.0f);  // the other mixer
+  EXPECT_FLOAT_EQ(a.effectiveVolume(*h.at("Kunai").audio), 1.0f);   // in no group
 }
 
 // Each per-scene component: which of its sources follow the music volume (M) and which the
-// effects volume (E), and whether it acts only at time scale 1. A source joins the mixer group
-// of its setting and keeps its own volume; the mixers take the stored values.
-TEST(SceneAudio, EachSourceJoinsTheMixerOfItsSettingBeforeTheFirstFrame) {
+// effects volume (E), and whether it acts only at time scale 1.
+TEST(SceneAudio, EachSourceGetsItsStoredVolumeBeforeTheFirstFrame) {
   struct Component {
     const char* type;
     bool onlyWhileRunning;
@@ -207,23 +225,16 @@ TEST(SceneAudio, EachSourceJoinsTheMixerOfItsSettingBeforeTheFirstFrame) {
       ASSERT_EQ(t->fields.size(), c.sources.size());  // exactly these fields, all sources
       for (const auto& f : t->fields) {
         ASSERT_TRUE(c.sources.count(f.name)) << f.name;
-        const ember::AudioSource& a = *h.at(std::string(c.type) + "/" + f.name).audio;
-        const std::string group = c.onlyWhileRunning && timeScale != 1 ? ""
-                                  : c.sources.at(f.name) == 'M'        ? "Music"
-                                                                       : "SFX";
-        EXPECT_EQ(a.group, group) << f.name;
-        EXPECT_FLOAT_EQ(a.volume, asLoaded) << f.name;
-        if (!group.empty()) {
-          EXPECT_NEAR(h.w.audio().effectiveVolume(a),
-                      asLoaded * (c.sources.at(f.name) == 'M' ? music : effects), 1e-6)
-              << f.name;
-        }
+        const float want = c.onlyWhileRunning && timeScale != 1
+                               ? asLoaded
+                               : (c.sources.at(f.name) == 'M' ? music : effects);
+        EXPECT_FLOAT_EQ(h.at(std::string(c.type) + "/" + f.name).audio->volume, want) << f.name;
       }
     }
     // Once per scene load: a later change of the stored values reaches nothing.
     store::write(h.w.prefs(), store::kSfxVolume, 0.9f);
     h.frames(2);
-    EXPECT_NEAR(h.w.audio().mixerParameter("VolumeFX"), 20 * std::log10(effects), 1e-4);
+    EXPECT_FLOAT_EQ(h.at("audioworld/run").audio->volume, effects);
   }
 }
 

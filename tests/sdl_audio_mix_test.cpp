@@ -1,8 +1,9 @@
 // The music's level measured on what SDL_mixer writes (a device that plays nowhere): at one
-// setting, the main menu's theme and a level's theme come out of the mixer at the same gain, the
-// theme's own level times the setting. The gain is the ratio of what the mixer writes to what the
-// theme's channel hands it, sample for sample over the same buffers, so it does not depend on how
-// loud either tune is.
+// setting, the main menu's theme, a level's and a boss stage's come out of the mixer at the same
+// gain, the setting itself (the menu's and the level's set to it by their audio components, the
+// boss stage's through the music mixer). The gain is the ratio of what the mixer writes to what
+// the theme's channel hands it, sample for sample over the same buffers, so it does not depend on
+// how loud either tune is.
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <mutex>
 #include <string>
@@ -57,6 +59,54 @@ int musicChannel() {
   return best;
 }
 
+// The channels playing at a volume above 0.
+int audible() {
+  int n = 0;
+  for (int ch = 0; ch < Mix_AllocateChannels(-1); ++ch)
+    n += Mix_Playing(ch) && Mix_Volume(ch, -1) > 0;
+  return n;
+}
+
+// The gain at which the mixer writes the theme of the scene just loaded.
+double musicGain(ember::Engine& w, ember::sdl::SdlAudio& audio, const char* scene) {
+  std::string err;
+  EXPECT_TRUE(w.loadSceneNow(scene, err)) << err;
+  for (int f = 0; f < 3; ++f) {
+    w.frame();
+    audio.sync();
+  }
+  // Until the theme is all that is heard: a boss stage's warning follows the music setting too,
+  // and the device plays in real time (up to 3 s).
+  for (int wait = 0; wait < 300 && audible() > 1; ++wait)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  const int ch = musicChannel();
+  if (ch < 0) {
+    ADD_FAILURE() << scene << ": no music plays";
+    return -1;
+  }
+  EXPECT_NE(Mix_RegisterEffect(ch, channelIn, nullptr, nullptr), 0) << Mix_GetError();
+  {
+    std::lock_guard<std::mutex> lock(meter.m);
+    meter.in = meter.out = 0;
+    meter.on = true;
+  }
+  // A few of the device's buffers (1024 frames each, 23 ms at 44.1 kHz).
+  for (int wait = 0; wait < 200; ++wait) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::lock_guard<std::mutex> lock(meter.m);
+    if (meter.in > 0 && wait >= 20) break;
+  }
+  double gain = -1;
+  {
+    std::lock_guard<std::mutex> lock(meter.m);
+    meter.on = false;
+    EXPECT_GT(meter.in, 0) << scene << ": the mixer wrote nothing";
+    if (meter.in > 0) gain = std::sqrt(meter.out / meter.in);
+  }
+  Mix_UnregisterAllEffects(ch);
+  return gain;
+}
+
 TEST(SdlAudioMix, TheMusicIsWrittenAtOneGainInTheMenuAndInALevel) {
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   ember::Engine w({EMBER_CONTENT_DIR, "", 1});
@@ -65,50 +115,30 @@ TEST(SdlAudioMix, TheMusicIsWrittenAtOneGainInTheMenuAndInALevel) {
   ember::sdl::SdlAudio audio(w);
   if (!audio.open(err)) GTEST_SKIP() << err;
   w.audio().setBackend(&audio);
-  const float setting = 0.5f;
-  w.prefs().setFloat("BgmVolume", setting);
   w.prefs().setFloat("SfxVolume", 0.0001f);  // the effects out of the way: only music is heard
   Mix_SetPostMix(mixerOut, nullptr);
-
-  double gains[2] = {0, 0};
-  const char* const scenes[] = {"Main", "Level1"};
   ASSERT_TRUE(w.loadSceneNow("Splash", err)) << err;
   w.frame();
-  for (int i = 0; i < 2; ++i) {
-    ASSERT_TRUE(w.loadSceneNow(scenes[i], err)) << err;
-    for (int f = 0; f < 3; ++f) {
-      w.frame();
-      audio.sync();
+  const char* const scenes[] = {"Main", "Level1", "Level29"};  // as a player goes
+  for (float setting : {0.5f, 0.1f}) {
+    SCOPED_TRACE(setting);
+    w.prefs().setFloat("BgmVolume", setting);
+    double gains[3];
+    for (int i = 0; i < 3; ++i) {
+      gains[i] = musicGain(w, audio, scenes[i]);
+      RecordProperty(std::string(scenes[i]) + "Gain" + std::to_string(setting),
+                     std::to_string(gains[i]));
+      std::printf("music at a setting of %.2f: %s writes it at %.4f\n", setting, scenes[i],
+                  gains[i]);
     }
-    const int ch = musicChannel();
-    ASSERT_GE(ch, 0) << scenes[i] << ": no music plays";
-    ASSERT_NE(Mix_RegisterEffect(ch, channelIn, nullptr, nullptr), 0) << Mix_GetError();
-    {
-      std::lock_guard<std::mutex> lock(meter.m);
-      meter.in = meter.out = 0;
-      meter.on = true;
+    // The setting, to the mixer's 1/128 steps (0.1 is 13/128).
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_NEAR(gains[i], gains[0], 0.005) << scenes[i] << " against the menu";
+      EXPECT_NEAR(gains[i], std::lround(setting * MIX_MAX_VOLUME) / 128.0, 0.005) << scenes[i];
     }
-    // A few of the device's buffers (1024 frames each, 23 ms at 44.1 kHz).
-    for (int wait = 0; wait < 200; ++wait) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-      std::lock_guard<std::mutex> lock(meter.m);
-      if (meter.in > 0 && wait >= 20) break;
-    }
-    {
-      std::lock_guard<std::mutex> lock(meter.m);
-      meter.on = false;
-      ASSERT_GT(meter.in, 0) << scenes[i] << ": the mixer wrote nothing";
-      gains[i] = std::sqrt(meter.out / meter.in);
-    }
-    Mix_UnregisterAllEffects(ch);
   }
   Mix_SetPostMix(nullptr, nullptr);
   w.audio().setBackend(nullptr);
-  RecordProperty("menuGain", std::to_string(gains[0]));
-  RecordProperty("levelGain", std::to_string(gains[1]));
-  // The themes' level in the mix (0.6) times the setting, to the mixer's 1/128 steps.
-  EXPECT_NEAR(gains[0], gains[1], 0.01) << "menu " << gains[0] << ", level " << gains[1];
-  EXPECT_NEAR(gains[0], 0.6 * setting, 0.01);
 }
 
 }  // namespace

@@ -50,13 +50,20 @@ WORLDS = {
               "result": "nextstage", "final": "buttonFinalstage", "portal": "portal",
               "portal_sprite": "portal_0", "anim": "boss_stone",
               "boss_sprite": "boss_stone_idle_0", "menu": "SelectLevelEarth",
-              "caption": "Damage to the stone boss"},
+              "caption": "Damage to the stone boss",
+              "audio": ("audioearthboss", {
+                  "attacksound": "attack sound", "bossstonehurt": "BossStoneHurt",
+                  "rocktrow": "rocktrow", "warning": "warning sound"})},
     "fire": {"scene": "Fire%d" % lib.BOSS_STAGE, "folder": "fire", "boss": "BossWizard", "title": "Fire boss",
              "intro": "warningfire",
              "result": "nextstagefire", "final": "buttonFinalfirestage", "portal": "portalfire",
              "portal_sprite": "portal_fire_0", "anim": "boss_wizard",
              "boss_sprite": "boss_wizard_idle_0", "menu": "SelectLevelFire",
-             "caption": "Damage to the wizard"},
+             "caption": "Damage to the wizard",
+             "audio": ("Audiofireboss", {
+                 "attack": "attack sound", "attack1": "bosswizard1", "attack2": "bosswizard2",
+                 "attack3": "bosswizard3", "bosshurt": "bosswizardhurt",
+                 "warning": "warning sound"})},
 }
 
 
@@ -354,6 +361,9 @@ def stage(world):
         {"name": "Sounds", "children":
             [lib.cue(c, clip) for c, clip in CUES + BOSS_CUES[world]] +
             [lib.music("music_boss")]},
+        # Sets the boss's sounds to the stored volumes before the warning plays.
+        {"name": "Audio", "components": [{"type": cfg["audio"][0], "fields": {
+            k: "Sounds/" + v for k, v in cfg["audio"][1].items()}}]},
         # The pause shows its interstitial through this object's ad placement.
         {"name": "AdsManager", "components": [{"type": "AdsManager"}]},
         {"name": "Loadout", "components": [{"type": "GetPlayer", "fields": {
@@ -404,7 +414,7 @@ def stage(world):
     ]
     return {"comment": "%s: the boss stage of the %s world. Written by tools/make_boss_stages.py; "
                        "change it there." % (scene, world),
-            "objects": objects}
+            "objects": lib.route_sounds(objects)}
 
 
 def main():

@@ -660,7 +660,7 @@ def level(lv):
     ]
     return {"comment": "%s. Written by tools/make_levels.py from its row in LEVELS; change "
                        "it there." % (cfg["title"] % n),
-            "templates": templates, "objects": objects}
+            "templates": templates, "objects": lib.route_sounds(objects)}
 
 
 def shared_canvas(name, scenes):

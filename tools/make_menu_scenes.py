@@ -79,7 +79,7 @@ def scene(comment, objects, templates=None):
     s = {"comment": comment + " Written by tools/make_menu_scenes.py; change it there."}
     if templates:
         s["templates"] = templates
-    s["objects"] = objects
+    s["objects"] = lib.route_sounds(objects)
     return s
 
 
@@ -95,9 +95,6 @@ def splash():
     lib.write_json(os.path.join(ANIM, "splash.json"), timer, 2)
     return scene("The splash screen: the title for 2 s, then the main menu.", [
         {"name": "Splash", "animator": "splash", "components": [{"type": "Splashscreen"}]},
-        # The mixers take the stored volumes here, before the main menu's music starts.
-        {"name": "Settings", "components": [{"type": "settingsound", "fields": {
-            "audiomixer": "Music", "soundfxMixer": "SFX"}}]},
         canvas([
             backdrop(),
             image("Rays", [0, 60], (640, 640), "light_rays", color=[1, 0.9, 0.6, 0.45]),
@@ -294,7 +291,7 @@ def shop():
         {"name": "Sounds", "children": [
             cue("cash sound", "cash"), cue("coin sound", "coin"), cue("buttonback", "buttonback"),
             music("music_menu")]},
-        # Sets the mixers from the stored volumes, as every scene's audio component does.
+        # Sets the shop's sources to the stored volumes, as the level lists' does.
         {"name": "Audio", "components": [{"type": "audioportalearth", "fields": {
             "buttonsound": "Sounds/cash sound", "backsound": "Sounds/buttonback",
             "naturetheme": "Sounds/Music"}}]},
@@ -412,7 +409,7 @@ def level_select(prefix, manager, template_field, list_field, record_type, text_
         })
     sounds = [cue("button sound", "button"), cue("buttonback", "buttonback"), music(theme)]
     objects = [{"name": "Sounds", "children": sounds}]
-    # The menu scene's audio component sets the mixers from the stored volumes (both worlds).
+    # The menu scene's audio component sets its sources to the stored volumes (both worlds).
     objects.append({"name": "Audio", "components": [{"type": "audioportalearth", "fields": {
         "buttonsound": "Sounds/button sound", "backsound": "Sounds/buttonback",
         "naturetheme": "Sounds/Music"}}]})
@@ -426,7 +423,7 @@ def level_select(prefix, manager, template_field, list_field, record_type, text_
                           "image": {"sprite": "icon_back"}}]}
     return {
         "templates": {"LevelButton": button},
-        "objects": objects + [
+        "objects": lib.route_sounds(objects) + [
             canvas([
                 {"name": "Backdrop", "rect": {"size": [1280, 720], "anchor": "fill"},
                  "image": {"sprite": backdrop}},

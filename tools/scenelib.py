@@ -131,9 +131,48 @@ def cue(name, clip):
     return {"name": name, "audio": {"clip": clip, "group": "SFX"}}
 
 
-def music(clip, volume=0.6):
+def music(clip):
+    """The scene's theme, at full level: it comes out at the music setting (see `route_sounds`)."""
     return {"name": "Music", "audio": {"clip": clip, "group": "Music", "loop": True,
-                                       "playOnAwake": True, "volume": volume}}
+                                       "playOnAwake": True}}
+
+
+# The audio components that set their sources' volumes to the stored settings, and the fields
+# that name those sources (None: every field). src/menus/VolumeSettings.h, SceneAudio.h.
+SETS_VOLUMES = {
+    "Audiomanager": ("theme", "kunai", "shuriken", "run", "zovivuzave"),
+    "audioearthlevel": None, "audiofirelevel": None, "audioearthboss": None,
+    "Audiofireboss": None, "audioportalearth": None, "audioworld": None,
+}
+
+
+def route_sounds(objects):
+    """A setting is heard once: a source that one of the scene's audio components sets to its
+    stored setting leaves its mixer group (the group's gain follows the same setting), and every
+    other source keeps its group, whose gain the sliders set. Both at full level come out at the
+    setting. Changes `objects` in place and returns them."""
+    by_path, by_name = {}, {}
+
+    def walk(objs, prefix):
+        for o in objs:
+            path = prefix + o["name"]
+            by_path[path] = o
+            by_name.setdefault(o["name"], o)
+            walk(o.get("children", []), path + "/")
+
+    walk(objects, "")
+    named = []
+    for o in by_path.values():
+        for c in o.get("components", []):
+            if c.get("type") in SETS_VOLUMES:
+                fields = SETS_VOLUMES[c["type"]] or c.get("fields", {}).keys()
+                named += [c["fields"][f] for f in fields if c.get("fields", {}).get(f)]
+    for ref in named:
+        target = by_path.get(ref) or by_name.get(ref)
+        if not target or "audio" not in target:
+            raise SystemExit("scenelib: an audio component names %r, which has no audio" % ref)
+        target["audio"].pop("group", None)
+    return objects
 
 
 def anchored(obj, anchor):

@@ -7,8 +7,9 @@
 #include "engine/media/Audio.h"
 #include "engine/scene/TypeRegistry.h"
 #include "engine/scene/World.h"
+#include "engine/store/Prefs.h"
 #include "menus/SoundSources.h"
-#include "menus/VolumeSettings.h"
+#include "progress/StoreKeys.h"
 
 namespace emberstone {
 
@@ -32,10 +33,11 @@ template <class T, size_t N>
 void applyStoredVolumes(T& c, const Slot<T> (&slots)[N], When when) {
   ember::World& w = c.world();
   if (when == When::OnlyWhileRunning && !timeRunning(w)) return;
+  const float music = store::read(w.prefs(), store::kBgmVolume);
+  const float effects = store::read(w.prefs(), store::kSfxVolume);
   for (const Slot<T>& s : slots)
     if (ember::AudioSource* a = audioSourceOf(w, c.*(s.source), c.type().name + "." + s.name))
-      a->group = std::string(s.volume == Volume::Music ? kMusicGroup : kEffectsGroup);
-  emberstone::applyStoredVolumes(w);
+      a->setVolume(s.volume == Volume::Music ? music : effects);
 }
 
 template <class T, size_t N>

@@ -1,11 +1,12 @@
-// One audio component per scene kind sets the sound of that scene from the stored settings
-// once, before its first frame: it puts each of its sources in the mixer group of the setting the
-// source follows ("Music" for the music volume, "SFX" for the effects volume; the tables in
-// SceneAudio.cpp say which) and sets both mixers from the store (VolumeSettings.h). The sources
-// keep their own volumes. The level and boss-stage ones act only when the time scale is exactly 1
-// (a level that starts frozen keeps its scene data's routing and the mixers as they were).
+// One audio component per scene kind applies the stored volumes to that scene's sound sources
+// once, before its first frame: music sources get "BgmVolume", effect sources "SfxVolume". The
+// level and boss-stage ones do so only when the time scale is exactly 1 (a level that starts
+// frozen keeps the volumes of its scene data). A change made later reaches a scene's sources
+// only when the scene loads again. Scene data keeps the sources it sets out of the mixer groups,
+// so that the setting is heard once (VolumeSettings.h).
 //
-// Every field is an object with an audio source; the field order is the order of the tables.
+// Every field is an object with an audio source; the field order is the order of the tables in
+// SceneAudio.cpp, which also say each source's volume.
 #pragma once
 
 #include "engine/scene/Component.h"

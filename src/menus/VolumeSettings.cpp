@@ -1,6 +1,5 @@
 #include "menus/VolumeSettings.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "engine/media/Audio.h"
@@ -28,41 +27,36 @@ ember::GameObject* sliderObject(ember::World& w, const ember::ObjectRef& ref,
   return nullptr;
 }
 
-// The source joins the mixer group of its setting; its own volume stays as scene data gives it.
-void route(ember::World& w, const ember::ObjectRef& ref, std::string_view group,
-           std::string_view who) {
-  if (ember::AudioSource* s = audioSourceOf(w, ref, who)) s->group = std::string(group);
+// Every frame, also when unchanged: the sound record shows the volume each frame was set to.
+void applyVolume(ember::World& w, const ember::ObjectRef& ref, float v, std::string_view who) {
+  if (ember::AudioSource* s = audioSourceOf(w, ref, who)) s->setVolume(v);
 }
 
 }  // namespace
-
-void applyStoredVolumes(ember::World& w) {
-  ember::Audio& a = w.audio();
-  a.bindGroup(std::string(kMusicGroup), std::string(settingsound::kMusicParameter));
-  a.bindGroup(std::string(kEffectsGroup), std::string(settingsound::kEffectsParameter));
-  // A stored value beyond full volume (an edited store) is full volume: a setting never boosts.
-  auto db = [&](const store::Key<float>& k) {
-    return volumeToDecibels(std::min(store::read(w.prefs(), k), 1.0f));
-  };
-  a.setMixerParameter(settingsound::kMusicParameter, db(store::kBgmVolume));
-  a.setMixerParameter(settingsound::kEffectsParameter, db(store::kSfxVolume));
-}
 
 // --- Audiomanager
 
 void Audiomanager::onStart() {
   ember::World& w = world();
-  route(w, theme, kMusicGroup, "Audiomanager.theme");
-  route(w, kunai, kEffectsGroup, "Audiomanager.kunai");
-  route(w, shuriken, kEffectsGroup, "Audiomanager.shuriken");
-  route(w, run, kEffectsGroup, "Audiomanager.run");
-  route(w, zovivuzave, kEffectsGroup, "Audiomanager.zovivuzave");
-  applyStoredVolumes(w);
   // The slider clamps to its range; a change raises value-changed (and so SetBGM / SetFX).
   if (auto* o = sliderObject(w, BGM, "Audiomanager.BGM"))
     w.ui().setSliderValue(*o, store::read(w.prefs(), store::kBgmVolume));
   if (auto* o = sliderObject(w, SFX, "Audiomanager.SFX"))
     w.ui().setSliderValue(*o, store::read(w.prefs(), store::kSfxVolume));
+}
+
+void Audiomanager::onUpdate() {
+  // Read before the sliders are written back: a slider movement reaches these sources one
+  // frame later (the mixers get it at once through SetBGM / SetFX).
+  ember::World& w = world();
+  const float music = store::read(w.prefs(), store::kBgmVolume);
+  const float effects = store::read(w.prefs(), store::kSfxVolume);
+  applyVolume(w, theme, music, "Audiomanager.theme");
+  applyVolume(w, kunai, effects, "Audiomanager.kunai");
+  applyVolume(w, shuriken, effects, "Audiomanager.shuriken");
+  applyVolume(w, run, effects, "Audiomanager.run");
+  applyVolume(w, zovivuzave, effects, "Audiomanager.zovivuzave");
+  VolumePrefs();
 }
 
 void Audiomanager::VolumePrefs() {
@@ -86,10 +80,6 @@ void settingsound::onCreate() {
     world().audio().bindGroup(soundfxMixer, std::string(kEffectsParameter));
   else
     world().log().once("settingsound.soundfxMixer is not set: no mixer group follows \"VolumeFX\"");
-}
-
-void settingsound::onStart() {
-  applyStoredVolumes(world());
 }
 
 void settingsound::SetBGM(float volumeBGM) {

@@ -1,5 +1,6 @@
 #include "engine/media/Audio.h"
 
+#include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
 
@@ -46,11 +47,19 @@ void Audio::record(const AudioSource& s, std::string_view action) {
   if (watcher_) watcher_->cueAction(s, action);
   if (!recording_) return;
   const uint64_t frame = world_.time().frame();
-  const std::string& cue = s.owner_ ? s.owner_->name() : std::string();
-  std::string key = cue;
-  key += '\0';
-  key += action;
-  Repeats& rep = repeats_[key];
+  static const std::string kNoCue;
+  const std::string& cue = s.owner_ ? s.owner_->name() : kNoCue;
+  static constexpr std::string_view kActions[] = {"play", "stop", "pause", "resume", "volume"};
+  const size_t a = static_cast<size_t>(std::find(std::begin(kActions), std::end(kActions), action) -
+                                       std::begin(kActions));
+  auto byCue = repeats_.find(std::string_view(cue));
+  if (byCue == repeats_.end()) byCue = repeats_.emplace(cue, std::array<Repeats, 5>{}).first;
+  if (a >= byCue->second.size()) {  // no action of the record's: kept as it comes
+    dropOldest(records_, kKeptRecords, dropped_);
+    records_.push_back({frame, cue, std::string(action), v});
+    return;
+  }
+  Repeats& rep = byCue->second[a];
   if (rep.frame != frame) rep.frame = frame, rep.times = 0;
   const size_t k = rep.times++;
   if (k < rep.entries.size() && rep.entries[k] >= dropped_) {

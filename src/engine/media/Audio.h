@@ -2,6 +2,7 @@
 // record of every cue action (headless) or a back end that plays them.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -106,7 +107,8 @@ class Audio {
     uint32_t times = 0;  // in that frame so far
     std::vector<uint64_t> entries;
   };
-  std::map<std::string, Repeats, std::less<>> repeats_;
+  // By cue, then by action (play, stop, pause, resume, volume).
+  std::map<std::string, std::array<Repeats, 5>, std::less<>> repeats_;
   AudioBackend* backend_ = nullptr;
   CueWatcher* watcher_ = nullptr;
   bool recording_ = true;

@@ -29,7 +29,10 @@ void PrefsWriterThread::submit(prefsfile::Entries& snapshot) {
 
 void PrefsWriterThread::finish() {
   std::unique_lock lk(mu_);
-  done_.wait(lk, [&] { return status_.settled == status_.submitted; });
+  // The last good copy counts as work handed over: a commit returns with no write of ours open.
+  done_.wait(lk, [&] {
+    return status_.settled == status_.submitted && lastGood_.empty() && !writingLastGood_;
+  });
 }
 
 PrefsWriteStatus PrefsWriterThread::poll() {
@@ -60,9 +63,12 @@ void PrefsWriterThread::loop() {
     if (!lastGood_.empty()) {
       const std::string copy = std::move(lastGood_);
       lastGood_.clear();
+      writingLastGood_ = true;
       lk.unlock();
       writeLastGood(dirFd_, copy);
       lk.lock();
+      writingLastGood_ = false;
+      done_.notify_all();
       continue;
     }
     if (!hasPending_) return;  // stopping, and everything handed over is settled

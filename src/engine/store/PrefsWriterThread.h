@@ -32,7 +32,8 @@ class PrefsWriterThread final : public PrefsWriter {
   std::condition_variable done_;  // writer -> frame thread: a snapshot is settled
   prefsfile::Entries pending_;    // newest snapshot not yet taken
   bool hasPending_ = false;
-  std::string lastGood_;  // a last good copy to keep, written before the next snapshot
+  std::string lastGood_;          // a last good copy to keep, written before the next snapshot
+  bool writingLastGood_ = false;  // the writer is writing that copy now (finish waits for it)
   bool stop_ = false;
   bool crashBeforeRename_ = false;
   PrefsWriteStatus status_;
