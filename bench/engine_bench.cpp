@@ -70,7 +70,7 @@ void BM_TimedSequence(benchmark::State& state) {
   for (auto _ : state) {
     for (int i = 0; i < batch; ++i) c.startSequence("Countdown", c.once());
     w.scheduler().resumeDue();  // not yet due: a wait always spans a frame
-    w.time().clock.frame++;
+    w.mutableTime().clock.frame++;
     w.scheduler().resumeDue();
   }
   state.SetItemsProcessed(state.iterations() * batch);

@@ -72,7 +72,6 @@ struct EngineLevel {
     o.collider = std::make_unique<BoxCollider>();
     o.collider->size = size;
     o.collider->isTrigger = trigger;
-    o.collider->owner_ = &o;
     w.physics().attach(o);
     return o;
   }

@@ -87,7 +87,7 @@ void BM_RecordOneInputAndFrameEnd(benchmark::State& state) {
   bool down = false;
   for (auto _ : state) {
     rec.key(ember::Key::F, down = !down, ember::KeySource::Keyboard);
-    ++w.time().clock.frame;  // a frame without the game in it
+    ++w.mutableTime().clock.frame;  // a frame without the game in it
     rec.frameEnded();
   }
   fs::remove(benchFile());

@@ -149,7 +149,7 @@ TEST(AdsManager, RewardedVideoSpansScenesButHandlersEndWithTheirPlacement) {
   h.frames(1);
   h.load("NoAds");
   h.w.log().clear();
-  ember::RewardedVideoAd& video = ember::ads(h.w).rewardedVideo();
+  ember::RewardedVideoAd& video = h.w.ads().rewardedVideo();
   ASSERT_TRUE(video.isLoaded()) << "the program-wide video keeps its loaded state";
   video.show();  // from a scene with no placement: nobody left to pay or log
   EXPECT_EQ(emberstone::coins(h.w), 0);
@@ -176,7 +176,7 @@ TEST(AdsManager, TheDumpRecordsRequestsWithoutTheApplicationOrTestDevice) {
   AdsWorld h;
   h.load("NewPlacement");
   h.frames(1);
-  const std::string dump = ember::adsDump(h.w).dump();
+  const std::string dump = h.w.adService().dump().dump();
   EXPECT_NE(dump.find("fixture-rewarded-unit"), std::string::npos);
   EXPECT_EQ(dump.find("fixture-app-id"), std::string::npos);
   EXPECT_EQ(dump.find("0123456789abcdef"), std::string::npos);

@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "engine/automation/Automation.h"
+#include "engine/automation/Commands.h"
 #include "engine/content/SceneCatalogue.h"
 #include "engine/input/Focus.h"
 #include "engine/input/Input.h"
@@ -171,8 +172,28 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptError{"hover Canvas/Play#2\n", ":1: no object 'Canvas/Play#2'"},
         ScriptError{"background\nframes 1\n", ":2: the game runs no frames in the background"},
         ScriptError{"echo\nbackground\n\nforeground\nframes 1\nforeground x\n",
-                    ":6: 'foreground' takes 0 argument(s)"}),
+                    ":6: 'foreground' takes 0 argument(s)"},
+        ScriptError{"store\n", ":1: 'store' takes at least 1 argument(s)"}),
     [](const auto& i) { return testing_support::caseName(i.param.script); });
+
+// The README's table of the commands is the one --help-script prints from the command table; a
+// replay runs exactly the commands a recording keeps as their line.
+TEST(ScriptCommands, TheReadmeTableIsTheCommandTable) {
+  std::ifstream in(std::string(EMBER_SOURCE_DIR) + "/README.md");
+  std::stringstream readme;
+  readme << in.rdbuf();
+  const std::string table = ember::scriptCommandTable();
+  EXPECT_NE(readme.str().find(table), std::string::npos)
+      << "README.md's command table differs from the code's; put this in its place:\n"
+      << table;
+  for (const ember::Command& c : ember::scriptCommands()) {
+    const bool asLine =
+        c.recorded == ember::Recorded::AsLine || c.recorded == ember::Recorded::LineByInput;
+    EXPECT_EQ(ember::isRecordedCommand(c.name), asLine) << c.name;
+  }
+  for (const char* never : {"frames", "dump", "echo", "rawkeys", ""})
+    EXPECT_FALSE(ember::isRecordedCommand(never)) << never;
+}
 
 TEST(CommandLine, LongInputIsCutShortInMessages) {
   RunResult r = run("--scene Small", std::string(100000, 'x') + "\n");
@@ -473,8 +494,8 @@ TEST(Automation, NoTimeScaleHangsTheFrameLoop) {
   ember::Engine w({});
   for (float scale : {std::numeric_limits<float>::infinity(), 1e15f,
                       std::numeric_limits<float>::quiet_NaN(), 250.0f}) {
-    w.time().timeScale = scale;  // past the setter
-    w.time().physicsAccumulator = 1e12;
+    w.mutableTime().timeScale = scale;  // past the setter
+    w.mutableTime().physicsAccumulator = 1e12;
     w.frame();
     EXPECT_LE(w.timeScale(), ember::Time::kMaxTimeScale) << scale;
     if (std::isnan(scale))

@@ -57,7 +57,7 @@ const bool kRegistered = [] {
 }();
 
 b2Body* b2Of(const GameObject& o) {
-  return static_cast<b2Body*>(o.body->impl_);
+  return PhysicsImpl::bodyOf(*o.body);
 }
 
 struct PhysicsTest : ::testing::Test {
@@ -90,7 +90,6 @@ struct PhysicsTest : ::testing::Test {
       o.collider = std::make_unique<BoxCollider>();
       o.collider->size = s.size;
       o.collider->isTrigger = s.trigger;
-      o.collider->owner_ = &o;
     }
     w.physics().attach(o);
     return o;
@@ -191,7 +190,9 @@ TEST_F(PhysicsTest, GravityScaleScalesTheFall) {
 TEST_F(PhysicsTest, TriggerBodyMovesAsTheSameSolidBody) {
   auto make2 = [&](bool trigger) -> GameObject& {
     GameObject& o = make(trigger ? "Trigger" : "Solid", {0.3f, 2},
-                         {.body = BodyType::Dynamic, .size = {0.7f, 1.9f}, .trigger = trigger,
+                         {.body = BodyType::Dynamic,
+                          .size = {0.7f, 1.9f},
+                          .trigger = trigger,
                           .gravityScale = 0.8f});
     o.collider->offset = {0.4f, -0.25f};
     o.body->mass = 3;
@@ -278,7 +279,7 @@ TEST_F(PhysicsTest, BodiesFollowCodeAndParentsAndWriteBack) {
   parent.transform.setLocalPosition({10, 5, 0});
   parent.transform.setLocalRotation(90);
   steps(1);
-  const b2Vec2 p = static_cast<b2Fixture*>(child.collider->fixture_.ptr)->GetBody()->GetPosition();
+  const b2Vec2 p = PhysicsImpl::fixtureOf(*child.collider)->GetBody()->GetPosition();
   EXPECT_NEAR(p.x, 10, 1e-5f);
   EXPECT_NEAR(p.y, 6, 1e-5f);
 
@@ -714,7 +715,7 @@ TEST_F(PhysicsTest, PartsAddedOrRemovedAfterEntryArePickedUp) {
   // A body added later turns the static box into a falling one before the next step.
   o.body = std::make_unique<Body>();
   steps(3);
-  EXPECT_NE(o.body->impl_, nullptr);
+  EXPECT_NE(PhysicsImpl::bodyOf(*o.body), nullptr);
   EXPECT_LT(o.transform.position().y, 0);
   o.body.reset();
   o.collider.reset();

@@ -24,7 +24,7 @@ struct Guide : shop_test::ShopHarness {
   explicit Guide(int adLoadFrames = 1) {
     auto client = std::make_unique<ember::FakeAds>(w.time(), adLoadFrames, 0);
     ads = client.get();
-    w.runState<ember::AdsServiceHolder>().replace(std::move(client));
+    w.adService().replace(std::move(client));
     w.scenes().add("Guide", std::string(EMBER_TEST_DIR) + "/fixtures/shop/shop_guide.json");
   }
   void enter(int balance) {

@@ -8,14 +8,10 @@ namespace emberstone {
 
 void AdManagerNew::onStart() {
   if (!adsSettingsError().empty()) world().log().once("ads: " + adsSettingsError());
-  if (publishingApp) ember::ads(world()).initialize(adsSettings().applicationId);
+  if (publishingApp) world().ads().initialize(adsSettings().applicationId);
   RequestRewardBasedVideo();
   RequestInterstitial();
   RequestBanner();
-}
-
-void AdManagerNew::onUpdate() {
-  ember::ads(world()).pump(world().time().frame());
 }
 
 ember::AdRequest AdManagerNew::request() const {
@@ -25,17 +21,17 @@ ember::AdRequest AdManagerNew::request() const {
 }
 
 void AdManagerNew::RequestRewardBasedVideo() {
-  rewardBasedVideo = &ember::ads(world()).rewardedVideo();
+  rewardBasedVideo = &world().ads().rewardedVideo();
   rewardBasedVideo->load(request(), adsSettings().rewardedVideoUnit);
 }
 
 void AdManagerNew::RequestInterstitial() {
-  interstitial = ember::ads(world()).createInterstitial(adsSettings().interstitialUnit);
+  interstitial = world().ads().createInterstitial(adsSettings().interstitialUnit);
   interstitial->load(request());
 }
 
 void AdManagerNew::RequestBanner() {
-  bannerView = ember::ads(world()).createBanner(
+  bannerView = world().ads().createBanner(
       adsSettings().bannerUnit, ember::AdSize::adaptiveFullWidth(), ember::AdPosition::Top);
   bannerView->load(request());
 }

@@ -19,7 +19,6 @@ class AdManagerNew : public ember::Component {
   bool publishingApp = false;
 
   void onStart() override;
-  void onUpdate() override;  // delivers the client's events on this thread
 
   void DisplayBannerAds();
   void LoadIntestellarAds();  // shows the interstitial once loaded

@@ -23,7 +23,7 @@ void reportSettings(ember::World& w) {
 
 void AdsManager::onCreate() {
   reportSettings(world());
-  ember::ads(world()).initialize(app_id);
+  world().ads().initialize(app_id);
   RequestBanner();
   RequestInterstitial();
   RequestRewardVideo();
@@ -31,18 +31,17 @@ void AdsManager::onCreate() {
 
 void AdsManager::RequestBanner() {
   const auto size = ember::AdSize::custom(kAdsManagerBannerWidth, kAdsManagerBannerHeight);
-  bannerAds =
-      ember::ads(world()).createBanner(adsSettings().bannerUnit, size, ember::AdPosition::Bottom);
+  bannerAds = world().ads().createBanner(adsSettings().bannerUnit, size, ember::AdPosition::Bottom);
   bannerAds->load(ember::AdRequestBuilder().build());
 }
 
 void AdsManager::RequestInterstitial() {
-  interstitialAds = ember::ads(world()).createInterstitial(adsSettings().interstitialUnit);
+  interstitialAds = world().ads().createInterstitial(adsSettings().interstitialUnit);
   interstitialAds->load(ember::AdRequestBuilder().build());
 }
 
 void AdsManager::RequestRewardVideo() {
-  rewardvideoAds = &ember::ads(world()).rewardedVideo();
+  rewardvideoAds = &world().ads().rewardedVideo();
   rewardvideoAds->load(ember::AdRequestBuilder().build(), adsSettings().rewardedVideoUnit);
 }
 
@@ -56,10 +55,6 @@ void AdsManager::onStart() {
   subscriptions_.push_back(ev.opening.add(bind(&AdsManager::HandleRewardedAdOpening)));
   subscriptions_.push_back(ev.closed.add(bind(&AdsManager::HandleUserEarnedReward)));
   subscriptions_.push_back(ev.closed.add(bind(&AdsManager::HandleRewardedAdClosed)));
-}
-
-void AdsManager::onUpdate() {
-  ember::ads(world()).pump(world().time().frame());
 }
 
 void AdsManager::DisplayBanner() {

@@ -23,7 +23,6 @@ class AdsManager : public ember::Component {
 
   void onCreate() override;  // initialize, then banner, interstitial, rewarded video requests
   void onStart() override;   // the rewarded video's handlers
-  void onUpdate() override;  // delivers the client's events on this thread
 
   void DisplayBanner();
   void DisplayInterstitial();  // shows it only once loaded

@@ -11,8 +11,7 @@ void RewardVideoOffer::onUpdate() {
   ember::GameObject* b = button.get();
   if (b == &gameObject())
     return world().log().once("RewardVideoOffer: put it above its control, not on it");
-  setActive(world(), button, ember::ads(world()).rewardedVideo().isLoaded(),
-            "RewardVideoOffer.button");
+  setActive(world(), button, world().ads().rewardedVideo().isLoaded(), "RewardVideoOffer.button");
 }
 
 }  // namespace emberstone

@@ -5,6 +5,8 @@
 #include <set>
 #include <string_view>
 
+#include "engine/automation/Commands.h"
+
 namespace emberstone::app {
 
 const char* usage() {
@@ -12,87 +14,93 @@ const char* usage() {
          "                  [--data-dir DIR] [--seed N] [--dump FILE|-] [--list-scenes]\n"
          "                  [--content DIR] [--size WxH] [--screenshot FILE.png]\n"
          "                  [--autoplay [--bot touch|keys]] [--realtime] [--record FILE]\n"
-         "                  [--progress-file FILE] [--help]\n"
+         "                  [--progress-file FILE] [--help] [--help-script]\n"
          "       emberstone --replay FILE [--headless] [--speed N] [--replay-partial]\n"
          "                  [--replay-from FRAME]\n"
          "                  [--dump FILE|-] [--content DIR]\n";
 }
 
-const char* help() {
-  return "Emberstone: a ninja runs, jumps and throws through an earth world and a fire world.\n"
-         "The same binary serves players (a window) and automation (--headless).\n"
-         "\n"
-         "usage: emberstone [OPTION...]\n"
-         "\n"
-         "  --headless         run without a window or audio device, as fast as the machine\n"
-         "                     allows (tests, bots, outside checks)\n"
-         "  --scene NAME       the first scene (default: the splash screen); --list-scenes\n"
-         "                     names them all\n"
-         "  --frames N         run N logic frames of 1/60 s, then exit (0 to 10000000)\n"
-         "  --script FILE      run automation commands from FILE, one a line ('-': standard\n"
-         "                     input); checked whole before the first frame; see below\n"
-         "  --data-dir DIR     where the preferences store (progress, coins, volumes) lives\n"
-         "                     (default: $XDG_DATA_HOME/emberstone or ~/.local/share/emberstone)\n"
-         "  --seed N           seed of the random numbers (default 1): the same inputs and\n"
-         "                     seed replay the same game\n"
-         "  --dump FILE        write the state as JSON at exit ('-': on one line to standard\n"
-         "                     output)\n"
-         "  --list-scenes      print the scene catalogue in build order, 'INDEX NAME' a line,\n"
-         "                     and exit\n"
-         "  --content DIR      play another content folder (scenes, templates, art, sound)\n"
-         "  --size WxH         the window's size in screen points, or the screenshot's in\n"
-         "                     pixels (default 1280x720)\n"
-         "  --screenshot FILE  draw off-screen and save a PNG after the last frame (needs\n"
-         "                     --frames N, or --autoplay for the picture at the level's end)\n"
-         "  --autoplay         the bot plays the --scene level and prints\n"
-         "                     'SCENE RESULT lives=N frames=N', RESULT being finished, gameover\n"
-         "                     or unfinished (still playing after --frames N, by default 14400\n"
-         "                     frames: 4 minutes of play); exit 0 when finished, 3 when not,\n"
-         "                     2 when the scene is not a level\n"
-         "  --bot touch|keys   with --autoplay: how the bot plays, by a phone's on-screen\n"
-         "                     controls with the chosen weapon's fire control (touch, the\n"
-         "                     default) or by the arrow keys and F (keys)\n"
-         "  --realtime         headless: run 60 logic frames a second of real time, as a\n"
-         "                     window does (for outside checks that time the game)\n"
-         "  --record FILE      record the session (the start, then every input from outside\n"
-         "                     the game with its frame) for --replay\n"
-         "  --replay FILE      play a recording back (headless or in a window) and exit with\n"
-         "                     the recorded run's code, after checking it ends in the same\n"
-         "                     state; its seed, scene, store and inputs are the recording's\n"
-         "  --speed N          with --replay in a window: N times as fast (up to 64)\n"
-         "  --replay-partial   with --replay: play a recording cut short up to its last whole\n"
-         "                     frame\n"
-         "  --replay-from FRAME  with --replay in a window: the frames before FRAME run at once,\n"
-         "                     undrawn (a shared run starts where its level loaded)\n"
-         "  --progress-file FILE  the file the options board exports your progress to and\n"
-         "                     imports it from (default: emberstone-progress.json in your\n"
-         "                     documents folder, else in the data directory)\n"
-         "  --help, -h         this text\n"
-         "\n"
-         "Script commands (OBJ: a path like Canvas/LifeText, a name, or PATH#N for the N-th of\n"
-         "several with one path; X Y: the 1280x720 picture's units, (0,0) at its centre, y up):\n"
-         "  frames N                      run N frames\n"
-         "  key down|up left|right|up|f|escape|p\n"
-         "  press OBJ, release OBJ, click OBJ    a pointer on the object\n"
-         "  hover OBJ, leave OBJ          the mouse onto the object and off it\n"
-         "  finger down|move|up ID X Y    one finger of a touch screen (ID 0 to 999)\n"
-         "  background, foreground        the app loses and regains focus (store committed)\n"
-         "  call OBJ OPERATION [ARG]      a component's operation, as a button would\n"
-         "  slider OBJ VALUE              timescale X (0 to 100)\n"
-         "  clock TICKS                   advance-clock MS   (the wall clock: 100 ns ticks)\n"
-         "  store set KEY int|float|text VALUE   store delete-all\n"
-         "  load SCENE                    dump FILE|-        echo TEXT\n"
-         "A script error stops the run with FILE:LINE: what, and exit code 2.\n"
-         "\n"
-         "Exit codes: 0 done, 1 the content or a file could not be used (or a replay ended in\n"
-         "another state), 2 a bad command line or script, 3 the bot did not finish the level.\n"
-         "\n"
-         "Controls: arrow keys or A/D move, Up, W or Space jumps, F throws; Escape in the\n"
-         "main menu quits. F11 or Alt+Enter toggles fullscreen, F3 outlines colliders. The\n"
-         "mouse and every finger work the on-screen controls. Gamepad: d-pad or left stick\n"
-         "moves, south button jumps, west button throws, Start pauses, Back is Escape; the\n"
-         "options board rebinds keys and buttons. SIGTERM or Ctrl+C quits as closing the\n"
-         "window does: the store is saved.\n";
+std::string help() {
+  std::string text =
+      "Emberstone: a ninja runs, jumps and throws through an earth world and a fire world.\n"
+      "The same binary serves players (a window) and automation (--headless).\n"
+      "\n"
+      "usage: emberstone [OPTION...]\n"
+      "\n"
+      "  --headless         run without a window or audio device, as fast as the machine\n"
+      "                     allows (tests, bots, outside checks)\n"
+      "  --scene NAME       the first scene (default: the splash screen); --list-scenes\n"
+      "                     names them all\n"
+      "  --frames N         run N logic frames of 1/60 s, then exit (0 to 10000000)\n"
+      "  --script FILE      run automation commands from FILE, one a line ('-': standard\n"
+      "                     input); checked whole before the first frame; see below\n"
+      "  --data-dir DIR     where the preferences store (progress, coins, volumes) lives\n"
+      "                     (default: $XDG_DATA_HOME/emberstone or ~/.local/share/emberstone)\n"
+      "  --seed N           seed of the random numbers (default 1): the same inputs and\n"
+      "                     seed replay the same game\n"
+      "  --dump FILE        write the state as JSON at exit ('-': on one line to standard\n"
+      "                     output)\n"
+      "  --list-scenes      print the scene catalogue in build order, 'INDEX NAME' a line,\n"
+      "                     and exit\n"
+      "  --content DIR      play another content folder (scenes, templates, art, sound)\n"
+      "  --size WxH         the window's size in screen points, or the screenshot's in\n"
+      "                     pixels (default 1280x720)\n"
+      "  --screenshot FILE  draw off-screen and save a PNG after the last frame (needs\n"
+      "                     --frames N, or --autoplay for the picture at the level's end)\n"
+      "  --autoplay         the bot plays the --scene level and prints\n"
+      "                     'SCENE RESULT lives=N frames=N', RESULT being finished, gameover\n"
+      "                     or unfinished (still playing after --frames N, by default 14400\n"
+      "                     frames: 4 minutes of play); exit 0 when finished, 3 when not,\n"
+      "                     2 when the scene is not a level\n"
+      "  --bot touch|keys   with --autoplay: how the bot plays, by a phone's on-screen\n"
+      "                     controls with the chosen weapon's fire control (touch, the\n"
+      "                     default) or by the arrow keys and F (keys)\n"
+      "  --realtime         headless: run 60 logic frames a second of real time, as a\n"
+      "                     window does (for outside checks that time the game)\n"
+      "  --record FILE      record the session (the start, then every input from outside\n"
+      "                     the game with its frame) for --replay\n"
+      "  --replay FILE      play a recording back (headless or in a window) and exit with\n"
+      "                     the recorded run's code, after checking it ends in the same\n"
+      "                     state; its seed, scene, store and inputs are the recording's\n"
+      "  --speed N          with --replay in a window: N times as fast (up to 64)\n"
+      "  --replay-partial   with --replay: play a recording cut short up to its last whole\n"
+      "                     frame\n"
+      "  --replay-from FRAME  with --replay in a window: the frames before FRAME run at once,\n"
+      "                     undrawn (a shared run starts where its level loaded)\n"
+      "  --progress-file FILE  the file the options board exports your progress to and\n"
+      "                     imports it from (default: emberstone-progress.json in your\n"
+      "                     documents folder, else in the data directory)\n"
+      "  --help, -h         this text\n"
+      "  --help-script      the script commands as a table: what each does and how a\n"
+      "                     recording keeps it (as the README has it)\n"
+      "\n"
+      "Script commands (OBJ: a path like Canvas/LifeText, a name, or PATH#N for the N-th of\n"
+      "several with one path; X Y: the 1280x720 picture's units, (0,0) at its centre, y up;\n"
+      "--help-script prints what each does):\n"
+      "@COMMANDS@"
+      "A script error stops the run with FILE:LINE: what, and exit code 2.\n"
+      "\n"
+      "Exit codes: 0 done, 1 the content or a file could not be used (or a replay ended in\n"
+      "another state), 2 a bad command line or script, 3 the bot did not finish the level.\n"
+      "\n"
+      "Controls: arrow keys or A/D move, Up, W or Space jumps, F throws; Escape in the\n"
+      "main menu quits. F11 or Alt+Enter toggles fullscreen, F3 outlines colliders. The\n"
+      "mouse and every finger work the on-screen controls. Gamepad: d-pad or left stick\n"
+      "moves, south button jumps, west button throws, Start pauses, Back is Escape; the\n"
+      "options board rebinds keys and buttons. SIGTERM or Ctrl+C quits as closing the\n"
+      "window does: the store is saved.\n";
+  std::string forms;
+  for (const ember::Command& c : ember::scriptCommands()) {
+    std::string_view rest = c.args;
+    do {
+      const size_t semi = rest.find("; ");
+      forms += "  " + std::string(c.name);
+      if (!rest.substr(0, semi).empty()) forms += " " + std::string(rest.substr(0, semi));
+      forms += "\n";
+      rest = semi == std::string_view::npos ? std::string_view() : rest.substr(semi + 2);
+    } while (!rest.empty());
+  }
+  return text.replace(text.find("@COMMANDS@"), 10, forms);
 }
 
 bool parseCommandLine(int argc, char** argv, Options& o, std::string& error) {
@@ -127,6 +135,8 @@ bool parseCommandLine(int argc, char** argv, Options& o, std::string& error) {
         return error = "--bot takes touch or keys, not '" + o.bot + "'", false;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
+    } else if (a == "--help-script") {
+      o.helpScript = true;
     } else if (a == "--scene") {
       if (!value(o.scene)) return false;
     } else if (a == "--frames") {

@@ -10,10 +10,11 @@ struct Options {
   bool headless = false;
   bool listScenes = false;
   bool help = false;
-  std::string scene;    // first scene; empty: the first in build order
-  long frames = -1;     // run this many frames, then exit; <0: no limit (autoplay: the bot's)
-  std::string script;   // automation commands; "-" reads standard input
-  std::string dataDir;  // where the store lives; empty: the user's data directory
+  bool helpScript = false;  // --help-script: the script commands as a table
+  std::string scene;        // first scene; empty: the first in build order
+  long frames = -1;         // run this many frames, then exit; <0: no limit (autoplay: the bot's)
+  std::string script;       // automation commands; "-" reads standard input
+  std::string dataDir;      // where the store lives; empty: the user's data directory
   bool dataDirGiven = false;
   uint64_t seed = 1;
   std::string dump;        // state dump written at exit
@@ -34,7 +35,7 @@ struct Options {
 // False with a one-line error for an unknown option or a bad value.
 bool parseCommandLine(int argc, char** argv, Options& out, std::string& error);
 const char* usage();  // the short form, after an error
-const char* help();   // --help: every option, the script commands, exit codes and controls
+std::string help();   // --help: every option, the script commands, exit codes and controls
 inline constexpr long kMaxFrames = 10'000'000;  // --frames: 46 hours of play
 // The user's data directory for the store ($XDG_DATA_HOME/emberstone or ~/.local/share/emberstone).
 std::string defaultDataDir();

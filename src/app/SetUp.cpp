@@ -6,6 +6,7 @@
 #include "ads/AdsSettings.h"
 #include "app/Run.h"
 #include "app/Session.h"
+#include "engine/automation/Commands.h"
 #include "engine/base/Stop.h"
 #include "engine/content/SceneCatalogue.h"
 #include "engine/media/Audio.h"
@@ -54,7 +55,11 @@ int readCommandLine(Run& run, int argc, char** argv) {
     return 2;
   }
   if (run.opt.help) {
-    std::fputs(app::help(), stdout);
+    std::fputs(app::help().c_str(), stdout);
+    return 0;
+  }
+  if (run.opt.helpScript) {
+    std::fputs(ember::scriptCommandTable().c_str(), stdout);
     return 0;
   }
   // A termination signal ends the run as a quit does: exit dump and store commit included.

@@ -47,11 +47,12 @@ Engine::Engine(WorldConfig config) : World(config.seed), config_(std::move(confi
   ui_ = uiService_.get();
   prefs_ = prefsService_.get();
   haptics_ = hapticsService_.get();
+  adsService_ = std::make_unique<Ads>(time_);
+  ads_ = adsService_.get();
   progress_ = progressService_.get();
   watch_ = watchService_.get();
   applyPlayerOptions(*this);
-  addListener(physics_);
-  addListener(input_);
+  addListener(input_);  // after physics, which listens from its start
 }
 
 Engine::~Engine() {
@@ -206,7 +207,7 @@ void Engine::frame() {
 
   runStarts();
   runUpdates();
-  ads(*this).pump(clock.frame);  // the ad client's events reach the game on this thread
+  adsService_->pump(clock.frame);  // the ad client's events reach the game on this thread
   scheduler_.resumeDue();
   animation_->update(time_.deltaTime());
   destroyPending();

@@ -21,9 +21,9 @@
 #include "engine/scene/Time.h"      // Time, WallClock: the frame, the time scale, the wall clock
 
 // --- services (World gives each: world().physics(), .audio(), ...)
-#include "engine/ads/Ads.h"              // ads(world): banners, interstitials, rewarded videos
-#include "engine/base/Keys.h"            // Key: the game's keys
-#include "engine/base/Log.h"             // Log: the debug log
+#include "engine/ads/Ads.h"    // AdsService: world().ads(): banners, interstitials, rewarded videos
+#include "engine/base/Keys.h"  // Key: the game's keys
+#include "engine/base/Log.h"   // Log: the debug log
 #include "engine/base/Random.h"          // Random: seeded whole and real numbers in a range
 #include "engine/input/Haptics.h"        // Haptics: rumble and vibration pulses
 #include "engine/input/Input.h"          // Input: keys held, pressed and released this frame

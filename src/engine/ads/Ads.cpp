@@ -289,30 +289,25 @@ int FakeAds::count(std::string_view kind, std::string_view action) const {
   }));
 }
 
-// --- the world's client
+// --- the run's ad service
 
-AdsService& AdsServiceHolder::get(World& world) {
-  if (!service_) service_ = std::make_unique<FakeAds>(world.time());
-  return *service_;
+AdsService& World::ads() {
+  return ads_->client();
 }
 
-void AdsServiceHolder::replace(std::unique_ptr<AdsService> service) {
-  if (service_) retired_.push_back(std::move(service_));
+void Ads::replace(std::unique_ptr<AdsService> service) {
+  retired_.push_back(std::move(service_));
   service_ = std::move(service);
 }
 
-AdsService& ads(World& world) {
-  return world.runState<AdsServiceHolder>().get(world);
-}
-
-uint64_t adsDropped(World& world) {
-  auto* fake = dynamic_cast<FakeAds*>(world.runState<AdsServiceHolder>().current());
+uint64_t Ads::dropped() const {
+  auto* fake = dynamic_cast<const FakeAds*>(service_.get());
   return fake ? fake->recordsDropped() : 0;
 }
 
-nlohmann::json adsDump(World& world) {
+nlohmann::json Ads::dump() const {
   nlohmann::json out = nlohmann::json::array();
-  auto* fake = dynamic_cast<FakeAds*>(world.runState<AdsServiceHolder>().current());
+  auto* fake = dynamic_cast<const FakeAds*>(service_.get());
   if (!fake) return out;
   for (auto& r : fake->records()) {
     nlohmann::json j = {{"frame", r.frame},

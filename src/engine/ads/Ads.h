@@ -6,8 +6,8 @@
 // delivers them, so every handler runs on the main thread. The headless FakeAds below loads
 // after a scripted number of frames, records every request and never touches a network.
 //
-// Reach the client with ember::ads(world); a back end or a test swaps it with
-// world.runState<AdsServiceHolder>().replace(...).
+// The game reaches the client as world().ads(); the engine holds it in its ad service (Ads below),
+// pumps it once a frame, and lets a back end or a test put another client in its place.
 #pragma once
 
 #include <cstdint>
@@ -136,8 +136,8 @@ class AdsService {
 
   // Any thread: queues work (an SDK callback) for the main thread.
   void post(std::function<void()> work);
-  // Main thread: delivers what was posted and lets the client advance one frame. Runs at most
-  // once per frame number, whoever calls it.
+  // Main thread: delivers what was posted and lets the client advance one frame (the engine's ad
+  // service calls it once a frame). Runs at most once per frame number.
   void pump(uint64_t frame);
 
  protected:
@@ -223,28 +223,28 @@ class FakeAds : public AdsService {
   uint64_t serial_ = 0;
 };
 
-// The world's client, kept for the whole run (the rewarded video outlives scenes). Holds a
-// FakeAds until a back end or a test replaces it.
-class AdsServiceHolder {
+// The ad service of a run: its client, kept for the whole run (the rewarded video outlives
+// scenes), a FakeAds until a back end or a test puts another in its place.
+class Ads {
  public:
-  AdsService& get(World& world);
-  AdsService* current() const { return service_.get(); }  // null until first used
+  explicit Ads(const Time& time) : service_(std::make_unique<FakeAds>(time)) {}
+  AdsService& client() { return *service_; }
   // Takes over `service`. The previous client is kept until the run ends, as ads it made may
   // still be held by the scene's components.
   void replace(std::unique_ptr<AdsService> service);
+  // Once a frame, after the components' updates: the client's events reach the game.
+  void pump(uint64_t frame) { service_->pump(frame); }
+  // The fake client's record as JSON (empty array for another client), for the state dump: one
+  // entry per request, show or event, in order: {"frame", "kind", "action", "adUnitId",
+  // "testDevice"}, with "size" and "position" for a banner's create and "detail" where a show did
+  // nothing. The application id and the test device's id are never in it.
+  nlohmann::json dump() const;
+  // How many of the fake client's oldest records were dropped (0 for another client).
+  uint64_t dropped() const;
 
  private:
   std::unique_ptr<AdsService> service_;
   std::vector<std::unique_ptr<AdsService>> retired_;
 };
-
-AdsService& ads(World& world);
-// The fake client's record as JSON (empty array for another client), for the state dump: one
-// entry per request, show or event, in order: {"frame", "kind", "action", "adUnitId",
-// "testDevice"}, with "size" and "position" for a banner's create and "detail" where a show did
-// nothing. The application id and the test device's id are never in it.
-nlohmann::json adsDump(World& world);
-// How many of the fake client's oldest records were dropped (0 for another client).
-uint64_t adsDropped(World& world);
 
 }  // namespace ember

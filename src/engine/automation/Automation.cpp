@@ -10,70 +10,19 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "engine/automation/StateDump.h"
-#include "engine/base/JsonFile.h"
+#include "engine/automation/Commands.h"
 #include "engine/base/Stop.h"
-#include "engine/content/SceneCatalogue.h"
 #include "engine/input/Focus.h"
-#include "engine/input/Input.h"
-#include "engine/replay/WatchDesk.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/RecordSink.h"
-#include "engine/scene/TypeRegistry.h"
-#include "engine/store/Prefs.h"
-#include "engine/store/ProgressTransfer.h"
-#include "engine/ui/Ui.h"
-#include "engine/ui/UiSystem.h"
 
 namespace ember {
 
 namespace {
 
-constexpr size_t kAny = static_cast<size_t>(-1);
-
-struct CommandShape {
-  const char* name;
-  size_t minWords, maxWords;  // including the command itself
-};
-constexpr CommandShape kCommands[] = {
-    {"frames", 2, 2},     {"key", 3, 3},        {"press", 2, 2},         {"release", 2, 2},
-    {"click", 2, 2},      {"hover", 2, 2},      {"leave", 2, 2},         {"finger", 5, 5},
-    {"background", 1, 1}, {"foreground", 1, 1}, {"call", 3, 4},          {"slider", 3, 3},
-    {"timescale", 2, 2},  {"clock", 2, 2},      {"advance-clock", 2, 2}, {"store", 2, kAny},
-    {"load", 2, 2},       {"dump", 2, 2},       {"echo", 1, kAny},       {"rawkey", 3, kAny},
-    {"watch", 2, kAny},
-};
-
-// The script's mouse: `hover` and `leave` move it. Touch pointers are 1 and up (press, click and
-// a window's real fingers take the lowest free ones); the script's fingers keep clear of them.
-constexpr int kScriptMouse = Input::kMouse;
-constexpr int kFirstScriptFinger = 2000;  // past the key shortcuts' (Input::kShortcutPointer)
-constexpr size_t kMaxRawKeyName = 40;     // bytes; SDL's longest key name is about 20
-
 bool toLong(const std::string& s, long& out) {
   auto r = std::from_chars(s.data(), s.data() + s.size(), out);
   return r.ec == std::errc() && r.ptr == s.data() + s.size();
-}
-bool toI64(const std::string& s, int64_t& out) {
-  auto r = std::from_chars(s.data(), s.data() + s.size(), out);
-  return r.ec == std::errc() && r.ptr == s.data() + s.size();
-}
-bool toU64(const std::string& s, uint64_t& out) {
-  auto r = std::from_chars(s.data(), s.data() + s.size(), out);
-  return r.ec == std::errc() && r.ptr == s.data() + s.size();
-}
-// A finite number (no "inf", "nan", nor one beyond float's range).
-bool toFloat(const std::string& s, float& out) {
-  try {
-    size_t used = 0;
-    out = std::stof(s, &used);
-    return used == s.size() && std::isfinite(out);
-  } catch (...) {
-    return false;
-  }
-}
-uint64_t key(ObjectId id) {
-  return (static_cast<uint64_t>(id.index) << 32) | id.generation;
 }
 
 // The text of `line` after its first `words` words and the blanks that follow them.
@@ -87,131 +36,10 @@ std::string restAfter(const std::string& line, int words) {
   return pos == std::string::npos ? std::string() : line.substr(pos);
 }
 
-std::string argumentCount(const CommandShape& c) {
-  if (c.minWords == c.maxWords) return std::to_string(c.minWords - 1);
-  return std::to_string(c.minWords - 1) + " to " + std::to_string(c.maxWords - 1);
-}
-
-// `store offer JSON` and `store exported JSON`: what the app made of the options board's import
-// or export (ProgressTransfer.h), one JSON object: {"from", "problem", "store"} (the store
-// document a good file held, read again by the store's reader) or {"to", "problem"}. Checked
-// whole; the answer filled in when asked for.
-bool progressAnswer(const std::string& kind, const std::string& text,
-                    ProgressTransfer::Offer* offer, ProgressTransfer::Exported* exported,
-                    std::string& why) {
-  nlohmann::json j;
-  std::string bad;
-  if (!parseJsonText(text, "store " + kind, j, bad)) j = nlohmann::json();  // bounded depth
-  const auto textOf = [&](const char* key, std::string& out) {
-    if (!j.contains(key)) return true;
-    if (!j[key].is_string()) return false;
-    out = j[key].get<std::string>();
-    return true;
-  };
-  std::string name, problem;
-  if (!j.is_object() || !textOf(kind == "offer" ? "from" : "to", name) ||
-      !textOf("problem", problem))
-    return why = "store " + kind + " takes one JSON object ({\"" +
-                 (kind == "offer" ? "from" : "to") + "\": ..., \"problem\": ...})",
-           false;
-  if (kind == "exported") {
-    if (exported) *exported = {name, problem};
-    return true;
-  }
-  prefsfile::Entries entries;
-  if (problem.empty()) {
-    std::string reason;
-    std::string store;
-    try {
-      if (j.contains("store")) store = j["store"].dump();
-    } catch (const std::exception&) {  // parsed JSON dumps; this is the boundary should it not
-    }
-    if (store.empty() || !prefsfile::parse(store, entries, reason))
-      return why = "store offer without a problem holds no good store (" + reason + ")", false;
-  }
-  if (offer) *offer = {name, problem, std::move(entries)};
-  return true;
-}
-
-// Checks one line's arguments; false with the reason (without the line's position).
-bool checkArguments(const ScriptLine& l, bool& away, std::string& why) {
-  const auto& w = l.words;
-  const std::string& cmd = w[0];
-  long v = 0;
-  float f = 0;
-  uint64_t u = 0;
-  Key k;
-  if (cmd == "frames") {
-    if (!toLong(w[1], v) || v < 0 || v > kMaxScriptFrames)
-      return why = "frames takes a whole number of frames from 0 to " +
-                   std::to_string(kMaxScriptFrames),
-             false;
-    if (away && v > 0)
-      return why = "the game runs no frames in the background: 'foreground' first", false;
-  } else if (cmd == "key") {
-    if (w[1] != "down" && w[1] != "up") return why = "key takes 'down' or 'up'", false;
-    if (!parseKey(w[2], k))
-      return why = "unknown key " + quoteInput(w[2]) + " (left, right, up, f, escape, p)", false;
-  } else if (cmd == "finger") {
-    if (w[1] != "down" && w[1] != "move" && w[1] != "up")
-      return why = "finger takes 'down', 'move' or 'up'", false;
-    if (!toLong(w[2], v) || v < 0 || v > kMaxFingerId)
-      return why = "a finger ID is a whole number from 0 to " + std::to_string(kMaxFingerId), false;
-    for (int i = 3; i < 5; ++i)
-      if (!toFloat(w[i], f) || std::fabs(f) > kMaxScreenCoordinate)
-        return why =
-                   "finger X Y are screen units (the 1280x720 picture, (0,0) at its centre), "
-                   "not " +
-                   quoteInput(w[i]),
-               false;
-  } else if (cmd == "background") {
-    away = true;
-  } else if (cmd == "foreground") {
-    away = false;
-  } else if (cmd == "timescale") {
-    if (!toFloat(w[1], f) || f < 0 || f > Time::kMaxTimeScale)
-      return why = "timescale takes a number from 0 to " +
-                   std::to_string(static_cast<int>(Time::kMaxTimeScale)),
-             false;
-  } else if (cmd == "slider") {
-    if (!toFloat(w[2], f)) return why = "slider takes a number", false;
-  } else if (cmd == "clock") {
-    if (!toU64(w[1], u)) return why = "clock takes a tick count (100 ns since year 1)", false;
-  } else if (cmd == "advance-clock") {
-    int64_t ms = 0;  // beyond a 32-bit long
-    if (!toI64(w[1], ms) || ms < -kMaxClockStepMs || ms > kMaxClockStepMs)
-      return why = "advance-clock takes milliseconds (at most 100 years either way)", false;
-  } else if (cmd == "watch") {
-    if (w[1] != "started" && w[1] != "ended" && w[1] != "failed" && w[1] != "shared")
-      return why = "watch takes 'started', 'ended', 'failed' or 'shared' and a text", false;
-  } else if (cmd == "rawkey") {
-    KeyDevice d;
-    if (!parseKeyDevice(w[1], d)) return why = "rawkey takes 'keyboard' or 'gamepad'", false;
-    if (l.tail.size() > kMaxRawKeyName)
-      return why = "a device key's name is at most " + std::to_string(kMaxRawKeyName) + " bytes",
-             false;
-  } else if (cmd == "store") {
-    if (w[1] == "delete-all") {
-      if (w.size() != 2) return why = "store delete-all takes no argument", false;
-    } else if (w[1] == "set") {
-      if (w.size() < 4) return why = "store set KEY int|float|text VALUE", false;
-      const std::string& type = w[3];
-      if (type == "int") {
-        if (w.size() != 5 || !toLong(w[4], v) || v < INT32_MIN || v > INT32_MAX)
-          return why = "store set KEY int takes a 32-bit whole number", false;
-      } else if (type == "float") {
-        if (w.size() != 5 || !toFloat(w[4], f))
-          return why = "store set KEY float takes a finite 32-bit number", false;
-      } else if (type != "text") {
-        return why = "store value type must be int, float or text", false;
-      }
-    } else if (w[1] == "offer" || w[1] == "exported") {
-      if (!progressAnswer(w[1], l.tail, nullptr, nullptr, why)) return false;
-    } else {
-      return why = "store takes 'set', 'delete-all', 'offer' or 'exported'", false;
-    }
-  }
-  return true;
+std::string argumentCount(const Command& c) {
+  if (c.maxArgs == kAnyArgs) return "at least " + std::to_string(c.minArgs);
+  if (c.minArgs == c.maxArgs) return std::to_string(c.minArgs);
+  return std::to_string(c.minArgs) + " to " + std::to_string(c.maxArgs);
 }
 
 std::string lineText(const ScriptLine& l) {
@@ -228,26 +56,11 @@ std::string lineText(const ScriptLine& l) {
   return s;
 }
 
-// Recorded by the input layer itself (a window's keys reach it without the automation), so the
-// automation does not record them again.
-bool recordedByInput(std::string_view cmd) {
-  return cmd == "rawkey";
-}
-
-// Commands that change the game other than through the input layer (which records keys, pointers
-// and presses itself): a recording keeps them as their line, and a replay runs them again and no
-// other command. `hover` and `leave` are input, but of the automation's own kind (the mouse held
-// on an object, wherever it goes). None of them names a file.
-constexpr std::string_view kRecordedCommands[] = {"call",          "slider", "timescale", "clock",
-                                                  "advance-clock", "store",  "load",      "hover",
-                                                  "leave",         "rawkey", "watch"};
-
 }  // namespace
 
 bool isRecordedCommand(std::string_view name) {
-  for (std::string_view c : kRecordedCommands)
-    if (name == c) return true;
-  return false;
+  const Command* c = findCommand(name);
+  return c && (c->recorded == Recorded::AsLine || c->recorded == Recorded::LineByInput);
 }
 
 namespace {
@@ -327,13 +140,12 @@ bool Script::parse(std::istream& in, const std::string& name, Script& out, std::
     for (std::string w; ws >> w;) l.words.push_back(w);
     if (l.words.empty() || l.words[0][0] == '#') continue;
     const std::string at = name + ":" + std::to_string(n) + ": ";
-    const CommandShape* shape = nullptr;
-    for (auto& c : kCommands)
-      if (l.words[0] == c.name) shape = &c;
-    if (!shape) return error = at + "unknown command " + quoteInput(l.words[0]), false;
+    const Command* command = findCommand(l.words[0]);
+    if (!command) return error = at + "unknown command " + quoteInput(l.words[0]), false;
     const std::string& cmd = l.words[0];
-    if (l.words.size() < shape->minWords || l.words.size() > shape->maxWords)
-      return error = at + "'" + cmd + "' takes " + argumentCount(*shape) + " argument(s)", false;
+    const size_t args = l.words.size() - 1;
+    if (args < command->minArgs || args > command->maxArgs)
+      return error = at + "'" + cmd + "' takes " + argumentCount(*command) + " argument(s)", false;
     // Texts keep their blanks: `store set KEY text VALUE`, `echo TEXT`.
     if (cmd == "store" && l.words.size() >= 4 && l.words[1] == "set" && l.words[3] == "text")
       l.tail = restAfter(text, 4);
@@ -344,7 +156,7 @@ bool Script::parse(std::istream& in, const std::string& name, Script& out, std::
     else if (cmd == "echo")
       l.tail = restAfter(text, 1);
     std::string why;
-    if (!checkArguments(l, away, why)) return error = at + why, false;
+    if (!command->check(l, away, why)) return error = at + why, false;
     out.lines_.push_back(std::move(l));
   }
   if (in.bad()) return error = name + ": cannot be read", false;
@@ -410,163 +222,10 @@ GameObject* Automation::object(const std::string& ref) const {
 bool Automation::execute(const ScriptLine& l, std::string& error) {
   const std::string at =
       (script_ ? script_->name() : std::string("script")) + ":" + std::to_string(l.line) + ": ";
-  const auto& w = l.words;
-  const std::string& cmd = w[0];
-  auto need = [&](const std::string& ref) -> GameObject* {
-    GameObject* o = object(ref);
-    if (!o) error = at + "no object " + quoteInput(ref) + " in scene '" + world_.sceneName() + "'";
-    return o;
-  };
-  long v = 0;
-  float f = 0;
-  uint64_t u = 0;
-  Input& input = world_.input();
-  if (cmd == "frames") {
-    toLong(w[1], v);
-    pendingFrames_ = v;
-  } else if (cmd == "key") {
-    Key k;
-    parseKey(w[2], k);
-    input.keyEvent(k, w[1] == "down");
-  } else if (cmd == "press") {
-    GameObject* o = need(w[1]);
-    if (!o) return false;
-    input.pressOn(*o);
-    pressed_[key(o->id())] = 1;
-  } else if (cmd == "release") {
-    GameObject* o = need(w[1]);
-    if (!o) return false;
-    auto it = pressed_.find(key(o->id()));
-    if (it == pressed_.end() || !input.releaseOn(*o))
-      return error = at + quoteInput(w[1]) + " was not pressed", false;
-    pressed_.erase(it);
-  } else if (cmd == "click") {
-    GameObject* o = need(w[1]);
-    if (!o) return false;
-    input.clickOn(*o);  // down in the next frame, up in the one after
-  } else if (cmd == "hover") {
-    GameObject* o = need(w[1]);
-    if (!o) return false;
-    input.pointerOverOn(kScriptMouse, *o);
-    hovered_ = o->id();
-  } else if (cmd == "leave") {
-    GameObject* o = need(w[1]);
-    if (!o) return false;
-    if (!hovered_ || hovered_ != o->id())
-      return error = at + quoteInput(w[1]) + " is not hovered ('hover' it first)", false;
-    input.pointerLeave(kScriptMouse);
-    hovered_ = {};
-  } else if (cmd == "finger") {
-    toLong(w[2], v);
-    float x = 0, y = 0;
-    toFloat(w[3], x);
-    toFloat(w[4], y);
-    const int pointer = kFirstScriptFinger + static_cast<int>(v);
-    const bool down = fingers_.count(v) > 0;
-    if (w[1] == "down") {
-      if (down) return error = at + "finger " + w[2] + " is already down", false;
-      fingers_.insert(v);
-      input.pointerDown(pointer, {x, y});
-    } else {
-      if (!down) return error = at + "finger " + w[2] + " is not down", false;
-      if (w[1] == "move") {
-        input.pointerMove(pointer, {x, y});
-      } else {
-        fingers_.erase(v);
-        input.pointerUp(pointer, {x, y});
-      }
-    }
-  } else if (cmd == "background") {
-    enterBackground(world_);
-  } else if (cmd == "foreground") {
-    enterForeground(world_);
-  } else if (cmd == "call") {
-    GameObject* o = need(w[1]);
-    if (!o) return false;
-    const OpInfo* op = nullptr;
-    for (auto& c : o->components())
-      if ((op = c->type().op(w[2]))) break;
-    if (!op)
-      return error =
-                 at + "'" + o->path() + "' has no component with an operation " + quoteInput(w[2]),
-             false;
-    Value arg;
-    if (w.size() == 4) {
-      bool ok = false;
-      arg = parseArgument(op->arg, w[3], ok);
-      if (op->arg == ArgKind::Float) ok = ok && toFloat(w[3], f);  // finite only
-      if (!ok || op->arg == ArgKind::None)
-        return error = at + quoteInput(w[2]) + " does not take the argument " + quoteInput(w[3]),
-               false;
-    } else if (op->arg != ArgKind::None) {
-      return error = at + quoteInput(w[2]) + " needs an argument", false;
-    }
-    TypeRegistry::callOnObject(*o, w[2], arg);
-  } else if (cmd == "slider") {
-    GameObject* o = need(w[1]);
-    if (!o) return false;
-    if (!o->slider) return error = at + "'" + o->path() + "' has no slider", false;
-    toFloat(w[2], f);
-    world_.ui().setSliderValue(*o, f);
-  } else if (cmd == "timescale") {
-    toFloat(w[1], f);
-    world_.setTimeScale(f);
-  } else if (cmd == "clock") {
-    toU64(w[1], u);
-    world_.wallClock().set(u);
-  } else if (cmd == "advance-clock") {
-    int64_t ms = 0;
-    toI64(w[1], ms);
-    world_.wallClock().advanceMs(ms);
-  } else if (cmd == "store") {
-    if (w[1] == "delete-all") {
-      world_.prefs().deleteAll();
-    } else if (w[1] == "offer" || w[1] == "exported") {
-      ProgressTransfer::Offer offer;
-      ProgressTransfer::Exported exported;
-      std::string why;
-      if (!progressAnswer(w[1], l.tail, &offer, &exported, why)) return error = at + why, false;
-      if (w[1] == "offer")
-        world_.progress().offered(std::move(offer));
-      else
-        world_.progress().exportedTo(std::move(exported));
-    } else if (w[3] == "int") {
-      toLong(w[4], v);
-      world_.prefs().setInt(w[2], static_cast<int32_t>(v));
-    } else if (w[3] == "float") {
-      toFloat(w[4], f);
-      world_.prefs().setFloat(w[2], f);
-    } else {
-      world_.prefs().setString(w[2], l.tail);
-    }
-  } else if (cmd == "load") {
-    if (world_.scenes().indexOf(w[1]) < 0)
-      return error = at + "no scene " + quoteInput(w[1]) + " in the scene catalogue", false;
-    std::string err;
-    if (!world_.loadSceneNow(w[1], err)) return error = at + err, false;
-    pressed_.clear();
-    hovered_ = {};
-  } else if (cmd == "dump") {
-    std::string err;
-    if (w[1] == "-")
-      print(stateDumpText(world_, -1));
-    else if (!writeStateDump(world_, w[1], err))
-      return error = at + err, false;
-  } else if (cmd == "echo") {
-    print(l.tail);
-  } else if (cmd == "rawkey") {
-    KeyDevice d;
-    parseKeyDevice(w[1], d);
-    input.captured(d, l.tail);
-  } else if (cmd == "watch" && w[1] == "shared") {
-    world_.watch().sharedAs(l.tail);
-  } else if (cmd == "watch") {
-    world_.watch().answer(w[1] == "started" ? WatchDesk::State::Playing
-                          : w[1] == "ended" ? WatchDesk::State::Ended
-                                            : WatchDesk::State::Failed,
-                          l.tail);
-  }
-  if (RecordSink* r = world_.recorder(); r && isRecordedCommand(cmd) && !recordedByInput(cmd))
+  const Command* command = findCommand(l.words[0]);
+  if (!command) return error = at + "unknown command " + quoteInput(l.words[0]), false;
+  if (!command->run(*this, l, at, error)) return false;
+  if (RecordSink* r = world_.recorder(); r && command->recorded == Recorded::AsLine)
     r->command(lineText(l));
   return true;
 }

@@ -1,11 +1,6 @@
 // The automation script: one command a line, run between logic frames. The same binary and the
-// same commands serve tests, bots and outside checks, headless or in a window.
-//
-//   frames N | key down|up left|right|up|f|escape|p | press OBJ | release OBJ | click OBJ
-//   hover OBJ | leave OBJ | finger down|move|up ID X Y | background | foreground
-//   call OBJ OPERATION [ARG] | slider OBJ VALUE | timescale X | clock TICKS | advance-clock MS
-//   store set KEY int|float|text VALUE | store delete-all | load SCENE | dump FILE|- | echo TEXT
-//   rawkey keyboard|gamepad NAME (a device key taken for a binding, as a window hands it over)
+// same commands serve tests, bots and outside checks, headless or in a window. The commands, their
+// arguments and what each does are one table (Commands.h; the README's table is printed from it).
 //
 // OBJ is a path (names joined by '/') or a name; with several, the first active one in scene
 // order; OBJ#N is the N-th (from 1, active or not) of the objects with that path or name.
@@ -22,6 +17,7 @@
 #include <istream>
 #include <map>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +28,7 @@ namespace ember {
 
 class Engine;
 class GameObject;
+struct Command;
 
 // Limits of the script's numbers: beyond them a run would hang or its numbers stop meaning
 // anything.
@@ -75,8 +72,11 @@ class Automation {
   // Where `echo` and `dump -` write their lines (standard output, flushed, by default).
   std::function<void(std::string_view line)> print;
 
+  Engine& world() const { return world_; }
+  GameObject* object(const std::string& ref) const;  // findForAutomation
+
  private:
-  GameObject* object(const std::string& ref) const;
+  friend std::span<const Command> scriptCommands();  // the commands' runs keep their state here
   Engine& world_;
   const Script* script_;
   long frameLimit_;
@@ -91,8 +91,8 @@ class Automation {
 // "REF#N" is the N-th match in scene order. Null when there is none.
 GameObject* findForAutomation(Engine& world, const std::string& ref);
 
-// Whether a recording keeps the command `name` as its line: the only commands a replay runs (the
-// list is in Automation.cpp, kRecordedCommands). None of them names a file.
+// Whether a recording keeps the command `name` as its line: the only commands a replay runs
+// (Commands.h, Recorded). None of them names a file.
 bool isRecordedCommand(std::string_view name);
 
 // Input text for a message: quoted, and cut short when long (a script may hold anything), with

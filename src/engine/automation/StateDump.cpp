@@ -91,8 +91,8 @@ Json dumpWithoutSounds(Engine& w) {
   if (w.log().dropped()) j["logDropped"] = w.log().dropped();
   j["sounds"] = Json::array();
   if (w.audio().recordsDropped()) j["soundsDropped"] = w.audio().recordsDropped();
-  j["ads"] = adsDump(w);
-  if (const uint64_t dropped = adsDropped(w)) j["adsDropped"] = dropped;
+  j["ads"] = w.adService().dump();
+  if (const uint64_t dropped = w.adService().dropped()) j["adsDropped"] = dropped;
   Json loads = Json::array();
   for (auto& l : w.loads()) loads.push_back({{"frame", l.frame}, {"scene", l.scene}});
   j["loads"] = loads;

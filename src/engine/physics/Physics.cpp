@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/physics/PhysicsImpl.h"
+#include "engine/scene/Engine.h"
 
 namespace ember {
 
@@ -33,7 +34,7 @@ b2BodyType toB2(BodyType t) {
 }
 
 b2Body* liveBody(const Body& b) {
-  return static_cast<b2Body*>(b.impl_);
+  return PhysicsImpl::bodyOf(b);
 }
 
 // Disabling a collider masks it out of every pair; the category itself is our 32-bit layer bit,
@@ -154,13 +155,13 @@ void BoxCollider::setEnabled(bool on) {
 
 // --- entering and leaving
 
-Physics::Impl::Impl(World& world) : w(world) {
+PhysicsImpl::PhysicsImpl(World& world) : w(world) {
   this->world.SetAllowSleeping(false);  // SetTransform does not wake a sleeping body
   this->world.SetContactListener(&contacts);
   this->world.SetContactFilter(&contacts);
 }
 
-void Physics::Impl::enter(GameObject& o) {
+void PhysicsImpl::enter(GameObject& o) {
   Body* part = o.body.get();
   BoxCollider* col = o.collider.get();
   auto owned = std::make_unique<PhysicsEntry>();
@@ -201,7 +202,7 @@ void Physics::Impl::enter(GameObject& o) {
       makeFixture(e);
   }
   applyMass(e);
-  if (part) part->impl_ = e.body;
+  if (part) part->body_.ptr = e.body;
   e.bodyPos = e.body->GetPosition();
   e.bodyAngle = e.body->GetAngle();
   e.index = dense.size();
@@ -210,12 +211,12 @@ void Physics::Impl::enter(GameObject& o) {
   entries.emplace(&o, std::move(owned));
 }
 
-void Physics::Impl::leave(PhysicsEntry& e) {
+void PhysicsImpl::leave(PhysicsEntry& e) {
   GameObject& o = *e.obj;
-  if (Body* b = o.body.get(); b && b->impl_ == e.body) {
+  if (Body* b = o.body.get(); b && b->body_.ptr == e.body) {
     // The velocity it had comes back when the object enters again.
     if (e.type != BodyType::Static && e.body->IsEnabled()) b->velocity_ = b->velocity();
-    b->impl_ = nullptr;
+    b->body_.ptr = nullptr;
   }
   if (BoxCollider* c = o.collider.get(); c && c->fixture_.ptr == e.fixture)
     c->fixture_.ptr = nullptr;
@@ -230,16 +231,16 @@ void Physics::Impl::leave(PhysicsEntry& e) {
   entries.erase(&o);
 }
 
-bool Physics::Impl::partsMatch(const PhysicsEntry& e) const {
+bool PhysicsImpl::partsMatch(const PhysicsEntry& e) const {
   const Body* b = e.obj->body.get();
   const BoxCollider* c = e.obj->collider.get();
   if (b != e.part || c != e.collider) return false;
-  if (b && b->impl_ != e.body) return false;
+  if (b && b->body_.ptr != e.body) return false;
   if (c && c->fixture_.ptr != e.fixture) return false;
   return true;
 }
 
-void Physics::Impl::makeFixture(PhysicsEntry& e) {
+void PhysicsImpl::makeFixture(PhysicsEntry& e) {
   b2PolygonShape shape;
   buildBox(e, shape);
   b2FixtureDef fd;
@@ -249,7 +250,7 @@ void Physics::Impl::makeFixture(PhysicsEntry& e) {
   e.collider->fixture_.ptr = e.fixture;
 }
 
-void Physics::Impl::buildBox(PhysicsEntry& e, b2PolygonShape& shape) {
+void PhysicsImpl::buildBox(PhysicsEntry& e, b2PolygonShape& shape) {
   const Box box = boxOf(*e.obj, *e.collider);
   if (box.degenerate)
     w.log().once("physics: the collider of '" + e.obj->path() +
@@ -259,7 +260,7 @@ void Physics::Impl::buildBox(PhysicsEntry& e, b2PolygonShape& shape) {
   shape.SetAsBox(box.half.x, box.half.y, {box.center.x, box.center.y}, 0);
 }
 
-void Physics::Impl::syncSettings(PhysicsEntry& e) {
+void PhysicsImpl::syncSettings(PhysicsEntry& e) {
   if (const Body* b = e.part) {
     if (b->type != e.type) {
       e.type = b->type;
@@ -315,19 +316,35 @@ void Physics::Impl::syncSettings(PhysicsEntry& e) {
 
 // --- the service
 
-Physics::Physics(World& world) : impl_(std::make_unique<Impl>(world)), world_(world) {}
-Physics::~Physics() = default;
+Physics::Physics(World& world) : impl_(std::make_unique<PhysicsImpl>(world)), world_(world) {
+  engine(world).addListener(impl_.get());
+}
+Physics::~Physics() {
+  engine(world_).removeListener(impl_.get());
+}
+
+PhysicsImpl::~PhysicsImpl() = default;
+
+void PhysicsImpl::read(Body& b, float gravityScale, bool simulated, Vec2 velocity) {
+  b.gravityScale_ = gravityScale;
+  b.simulated_ = simulated;
+  b.velocity_ = velocity;
+}
 
 void Physics::attach(GameObject& obj) {
-  PhysicsEntry* e = impl_->find(obj);
+  impl_->attach(obj);
+}
+
+void PhysicsImpl::attach(GameObject& obj) {
+  PhysicsEntry* e = find(obj);
   const bool wanted =
       obj.activeInHierarchy() && !obj.isTemplate() && (obj.body || obj.collider) && !obj.onScreen();
-  if (e && wanted && impl_->partsMatch(*e)) {
-    impl_->syncSettings(*e);
+  if (e && wanted && partsMatch(*e)) {
+    syncSettings(*e);
     return;
   }
-  if (e) impl_->leave(*e);
-  if (wanted) impl_->enter(obj);
+  if (e) leave(*e);
+  if (wanted) enter(obj);
 }
 
 bool Physics::inWorld(const GameObject& obj) const {
@@ -337,16 +354,12 @@ size_t Physics::bodyCount() const {
   return impl_->dense.size();
 }
 
-void Physics::objectActivated(GameObject& obj) {
-  attach(obj);
+void PhysicsImpl::objectDeactivated(GameObject& obj) {
+  if (PhysicsEntry* e = find(obj)) leave(*e);
 }
 
-void Physics::objectDeactivated(GameObject& obj) {
-  if (PhysicsEntry* e = impl_->find(obj)) impl_->leave(*e);
-}
-
-void Physics::objectDestroyed(GameObject& obj) {
-  if (PhysicsEntry* e = impl_->find(obj)) impl_->leave(*e);
+void PhysicsImpl::objectDestroyed(GameObject& obj) {
+  if (PhysicsEntry* e = find(obj)) leave(*e);
 }
 
 void Physics::syncBeforeStep(float dt) {

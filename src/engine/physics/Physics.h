@@ -38,12 +38,13 @@
 #include "engine/base/Math.h"
 #include "engine/scene/Parts.h"
 #include "engine/scene/World.h"
-#include "engine/scene/WorldListener.h"
 
 namespace ember {
 
 enum class BodyType { Dynamic, Kinematic, Static };
 enum class ForceMode { Continuous, Impulse };
+
+struct PhysicsImpl;
 
 // A link from a part to its Box2D object. Copying a part (a template copy) never copies it.
 struct PhysicsLink {
@@ -74,10 +75,13 @@ class Body {
   // Only dynamic bodies respond; the velocity changes at once.
   void addForce(Vec2 f, ForceMode mode = ForceMode::Continuous);
 
+ private:
+  friend class Physics;
+  friend struct PhysicsImpl;
   float gravityScale_ = 1;
   Vec2 velocity_{};
   bool simulated_ = true;
-  void* impl_ = nullptr;  // the b2Body while the object is in the physics world
+  PhysicsLink body_;  // the b2Body while the object is in the physics world
 };
 
 // A box in the object's local units, scaled by the object's world scale (size by its absolute
@@ -92,8 +96,9 @@ struct BoxCollider {
   // casts pass through it.
   void setEnabled(bool on);
 
+ private:
+  friend struct PhysicsImpl;
   bool enabled_ = true;
-  GameObject* owner_ = nullptr;
   PhysicsLink fixture_;  // the b2Fixture while the object is in the physics world
 };
 
@@ -110,10 +115,11 @@ struct RayHit {
   explicit operator bool() const { return object != nullptr; }
 };
 
-class Physics : public WorldListener {
+class Physics {
  public:
+  // Follows the objects entering and leaving the scene (a listener of the engine's) from here on.
   explicit Physics(World& world);
-  ~Physics() override;
+  ~Physics();
   // One fixed step of `dt` seconds, then delivery of the contacts that began or ended in it.
   void step(float dt);
   // The nearest solid, enabled collider on the layers in `mask` (bit 1 << layer) hit by a ray
@@ -136,18 +142,12 @@ class Physics : public WorldListener {
     return layer >= 0 && layer < 32 ? 1u << static_cast<unsigned>(layer) : 0u;
   }
 
-  void objectActivated(GameObject&) override;
-  void objectDeactivated(GameObject&) override;
-  void objectDestroyed(GameObject&) override;
-
  private:
-  struct Impl;
-  friend struct PhysicsContacts;
   void syncBeforeStep(float dt);
   void writeBackAfterStep();
   void deliverContacts();
 
-  std::unique_ptr<Impl> impl_;
+  std::unique_ptr<PhysicsImpl> impl_;
   World& world_;
   uint64_t steps_ = 0;
 };

@@ -13,6 +13,7 @@
 
 #include "engine/physics/Physics.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/WorldListener.h"
 
 namespace ember {
 
@@ -55,7 +56,7 @@ struct PhysicsEntry {
   Body* part = nullptr;             // obj.body as it was when built (null: a static body of ours)
   BoxCollider* collider = nullptr;  // obj.collider as it was when built
   uint32_t serial = 0;              // tells a re-entered object from its earlier stay
-  size_t index = 0;                 // in Impl::dense
+  size_t index = 0;                 // in PhysicsImpl::dense
   // World placement as physics last wrote or read it: a difference means code moved the object.
   Vec2 pos{};
   float rot = 0;     // degrees
@@ -171,8 +172,10 @@ class TriggerOverlaps {
   std::vector<Start> order_;  // boxes_ by where they start along x
 };
 
-struct Physics::Impl {
-  explicit Impl(World& w);
+// The service's inside, and the engine's listener for objects entering and leaving the scene.
+struct PhysicsImpl : WorldListener {
+  explicit PhysicsImpl(World& w);
+  ~PhysicsImpl() override;
   World& w;
   PhysicsContacts contacts;  // outlives the Box2D world that calls it
   TriggerOverlaps triggers;
@@ -186,6 +189,11 @@ struct Physics::Impl {
     auto it = entries.find(&o);
     return it == entries.end() ? nullptr : it->second.get();
   }
+  // Physics::attach: puts an object in, brings its entry up to date, or takes it out.
+  void attach(GameObject& o);
+  void objectActivated(GameObject& o) override { attach(o); }
+  void objectDeactivated(GameObject& o) override;
+  void objectDestroyed(GameObject& o) override;
   void enter(GameObject& o);
   void leave(PhysicsEntry& e);
   // False when the object's parts no longer match its entry (added, replaced or removed).
@@ -194,6 +202,14 @@ struct Physics::Impl {
   void syncSettings(PhysicsEntry& e);
   void makeFixture(PhysicsEntry& e);  // a solid collider's fixture
   void buildBox(PhysicsEntry& e, b2PolygonShape& shape);
+
+  // The parts' Box2D links, kept private in Body and BoxCollider.
+  static b2Body* bodyOf(const Body& b) { return static_cast<b2Body*>(b.body_.ptr); }
+  static b2Fixture* fixtureOf(const BoxCollider& c) {
+    return static_cast<b2Fixture*>(c.fixture_.ptr);
+  }
+  // Scene data's settings, before the body is in the physics world.
+  static void read(Body& b, float gravityScale, bool simulated, Vec2 velocity);
 };
 
 inline PhysicsEntry* entryOf(const b2Body* b) {

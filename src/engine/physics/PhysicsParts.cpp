@@ -3,6 +3,7 @@
 
 #include "engine/content/PartReader.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsImpl.h"
 
 namespace ember {
 
@@ -11,12 +12,16 @@ namespace {
 bool readBody(PartReader& r, GameObject& o) {
   auto b = std::make_unique<Body>();
   std::string type = "dynamic";
+  float gravityScale = b->gravityScale();
+  bool simulated = b->simulated();
+  Vec2 velocity = b->velocity();
   if (!r.known({"type", "mass", "gravityScale", "simulated", "fixedRotation", "velocity"}) ||
       !r.text("type", type) || !r.number("mass", b->mass, limits::kMass) ||
-      !r.number("gravityScale", b->gravityScale_, limits::kGravityScale) ||
-      !r.flag("simulated", b->simulated_) || !r.flag("fixedRotation", b->fixedRotation) ||
-      !r.vec2("velocity", b->velocity_, limits::kVelocity))
+      !r.number("gravityScale", gravityScale, limits::kGravityScale) ||
+      !r.flag("simulated", simulated) || !r.flag("fixedRotation", b->fixedRotation) ||
+      !r.vec2("velocity", velocity, limits::kVelocity))
     return false;
+  PhysicsImpl::read(*b, gravityScale, simulated, velocity);
   if (type == "dynamic")
     b->type = BodyType::Dynamic;
   else if (type == "kinematic")
@@ -29,11 +34,6 @@ bool readBody(PartReader& r, GameObject& o) {
   return true;
 }
 
-void copyBody(const GameObject& src, GameObject& dst) {
-  dst.body = std::make_unique<Body>(*src.body);
-  dst.body->impl_ = nullptr;
-}
-
 void dumpBody(const GameObject& o, nlohmann::json& out) {
   const Vec2 v = o.body->velocity();
   out["velocity"] = nlohmann::json::array({v.x, v.y});
@@ -41,27 +41,29 @@ void dumpBody(const GameObject& o, nlohmann::json& out) {
 
 bool readCollider(PartReader& r, GameObject& o) {
   auto c = std::make_unique<BoxCollider>();
-  c->owner_ = &o;
+  bool enabled = c->enabled();
   if (!r.known({"size", "offset", "trigger", "enabled"}) ||
       !r.vec2("size", c->size, limits::kSize) ||
       !r.vec2("offset", c->offset, limits::kCoordinate) || !r.flag("trigger", c->isTrigger) ||
-      !r.flag("enabled", c->enabled_))
+      !r.flag("enabled", enabled))
     return false;
+  c->setEnabled(enabled);  // no fixture yet: only the setting
   o.collider = std::move(c);
   return true;
 }
 
-void copyCollider(const GameObject& src, GameObject& dst) {
-  dst.collider = std::make_unique<BoxCollider>(*src.collider);
-  dst.collider->owner_ = &dst;
-}
-
 }  // namespace
 
-constinit const PartOps kBodyPart{"body",   readBody, nullptr, partPresent<&GameObject::body>,
-                                  copyBody, nullptr,  dumpBody};
-constinit const PartOps kColliderPart{
-    "collider",   readCollider, nullptr, partPresent<&GameObject::collider>,
-    copyCollider, nullptr,      nullptr};
+// A copy's links to Box2D start empty (PhysicsLink): a plain copy of the part.
+constinit const PartOps kBodyPart{
+    "body",  readBody, nullptr, partPresent<&GameObject::body>, partCopy<&GameObject::body>,
+    nullptr, dumpBody};
+constinit const PartOps kColliderPart{"collider",
+                                      readCollider,
+                                      nullptr,
+                                      partPresent<&GameObject::collider>,
+                                      partCopy<&GameObject::collider>,
+                                      nullptr,
+                                      nullptr};
 
 }  // namespace ember

@@ -20,6 +20,7 @@
 
 namespace ember {
 
+class Ads;
 class AnimationSystem;
 class Notices;
 class PrefsWriter;
@@ -46,6 +47,9 @@ class Engine final : public World {
   // animation controllers and the scene catalogue. False with an error that names the file.
   bool loadContent(std::string& error);
 
+  // The time to write to, for the plumbing and the tests (the game reads World::time()).
+  Time& mutableTime() { return time_; }
+
   // --- the object table, for the loader, the automation and the tests
   ObjectTable& objects() { return objects_; }
   const ObjectTable& objects() const { return objects_; }
@@ -59,6 +63,7 @@ class Engine final : public World {
   Notices& notices() { return *notices_; }  // problems for the player (stderr, screen)
   Assets& assets() { return *assets_; }
   SceneCatalogue& scenes() { return *scenes_; }
+  Ads& adService() { return *adsService_; }  // a back end or a test puts its own client in
   void addListener(WorldListener* l) { listeners_.push_back(l); }
   void removeListener(WorldListener* l);
   // The session's recorder (null when the run is not recorded): the input layer and the
@@ -130,6 +135,7 @@ class Engine final : public World {
   std::unique_ptr<Notices> notices_;
   std::unique_ptr<Prefs> prefsService_;
   std::unique_ptr<Haptics> hapticsService_;
+  std::unique_ptr<Ads> adsService_;
   std::unique_ptr<ProgressTransfer> progressService_;
   std::unique_ptr<WatchDesk> watchService_;
   std::unique_ptr<Assets> assets_;

@@ -31,6 +31,8 @@ class Input;
 class Ui;
 class Prefs;
 class Haptics;
+class Ads;
+class AdsService;
 class ProgressTransfer;
 class WatchDesk;
 
@@ -40,8 +42,7 @@ class World {
   World& operator=(const World&) = delete;
 
   // --- time
-  Time& time() { return time_; }
-  const Time& time() const { return time_; }
+  const Time& time() const { return time_; }  // the engine alone moves it
   float timeScale() const { return time_.timeScale; }
   // Kept within 0..Time::kMaxTimeScale; not a number counts as 0.
   void setTimeScale(float s) {
@@ -77,6 +78,7 @@ class World {
   Ui& ui() { return *ui_; }
   Prefs& prefs() { return *prefs_; }
   Haptics& haptics() { return *haptics_; }
+  AdsService& ads();  // banners, interstitials, rewarded videos (the run's client, Ads.h)
   ProgressTransfer& progress() { return *progress_; }  // the progress file's export, import
   WatchDesk& watch() { return *watch_; }               // the attempt watched again
 
@@ -115,6 +117,7 @@ class World {
   Ui* ui_ = nullptr;
   Prefs* prefs_ = nullptr;
   Haptics* haptics_ = nullptr;
+  Ads* ads_ = nullptr;
   ProgressTransfer* progress_ = nullptr;
   WatchDesk* watch_ = nullptr;
   std::string sceneName_;
