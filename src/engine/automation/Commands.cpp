@@ -243,8 +243,8 @@ bool checkForeground(const ScriptLine&, bool& away, std::string&) {
 
 bool checkWatch(const ScriptLine& l, bool&, std::string& why) {
   const std::string& s = l.words[1];
-  if (s != "started" && s != "ended" && s != "failed")
-    return why = "watch takes 'started', 'ended' or 'failed' and a text", false;
+  if (s != "started" && s != "ended" && s != "failed" && s != "shared")
+    return why = "watch takes 'started', 'ended', 'failed' or 'shared' and a text", false;
   return true;
 }
 
@@ -296,9 +296,9 @@ const Command kCommands[] = {
     {"echo", "TEXT",
      "writes TEXT as a line to standard output (so an outside check can tell where a run is)", 0,
      kAnyArgs, Recorded::No, noCheck, &CommandRuns::echo},
-    {"watch", "started|ended|failed TEXT",
+    {"watch", "started|ended|failed|shared TEXT",
      "what the app made of a Watch of the attempt just played (WatchDesk.h): it plays, it "
-     "ended, or it failed with TEXT",
+     "ended, it failed with TEXT, or what came of its Share",
      1, kAnyArgs, Recorded::AsLine, checkWatch, &CommandRuns::watch},
     {"rawkey", "keyboard|gamepad NAME",
      "a device key taken for a binding, as a window hands it over (NAME at most 40 bytes)", 2,
@@ -526,6 +526,10 @@ bool CommandRuns::echo(Automation& a, const ScriptLine& l, const std::string&, s
 
 bool CommandRuns::watch(Automation& a, const ScriptLine& l, const std::string&, std::string&) {
   const std::string& s = l.words[1];
+  if (s == "shared") {
+    a.world().watch().sharedAs(l.tail);
+    return true;
+  }
   a.world().watch().answer(s == "started" ? WatchDesk::State::Playing
                            : s == "ended" ? WatchDesk::State::Ended
                                           : WatchDesk::State::Failed,
