@@ -162,7 +162,7 @@ TEST(StarRecords, ANewBestIsCommittedToTheStoreFileAtOnce) {
   fs::create_directories(dir);
   {
     ember::Engine w({"", dir.string(), 1});
-    if (w.prefs().path().empty()) GTEST_SKIP() << "the store has no file here";
+    ASSERT_FALSE(w.prefs().path().empty()) << "the store has no file in its data directory";
     w.scenes().add("Level5", progress_test::fixture("star_record.json"));
     std::string err;
     ASSERT_TRUE(w.loadSceneNow("Level5", err)) << err;
@@ -170,7 +170,8 @@ TEST(StarRecords, ANewBestIsCommittedToTheStoreFileAtOnce) {
     const uint64_t before = w.prefs().filesWritten();
     w.objects().findPath("Player")->get<Damage>()->lifeScoreCount = 2;
     w.frame();
-    w.objects().findPath("Player")->get<L5>()->onTriggerEnter(*w.objects().findPath("Portalnextstage"));
+    w.objects().findPath("Player")->get<L5>()->onTriggerEnter(
+        *w.objects().findPath("Portalnextstage"));
     // No scene load, no exit: only the record's own save can put it on disk.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (w.prefs().filesWritten() == before && std::chrono::steady_clock::now() < deadline)
