@@ -15,35 +15,18 @@
 #include "engine/scene/GameObject.h"
 #include "engine/store/Prefs.h"
 #include "engine/ui/Ui.h"
+#include "support/WorldHarness.h"
 
 namespace {
 
 constexpr const char* kNoScene = "-";
 
-struct Game {
-  ember::Engine w{{EMBER_CONTENT_DIR, "", 1}};
-
+struct Game : testing_support::WorldHarness {
   // kNoScene starts with nothing loaded, as a script's first `load` wants.
-  explicit Game(const std::string& scene = "") {
-    std::string err;
-    EXPECT_TRUE(w.loadContent(err)) << err;
+  explicit Game(const std::string& scene = "") : WorldHarness(game) {
     if (scene == kNoScene) return;
-    EXPECT_TRUE(w.loadSceneNow(scene.empty() ? w.scenes().startScene() : scene, err)) << err;
-  }
-
-  // Runs script lines to their end (or until the game quits).
-  void run(const std::string& text) {
-    std::istringstream in(text);
-    ember::Script script;
     std::string err;
-    ASSERT_TRUE(ember::Script::parse(in, "script", script, err)) << err;
-    ember::Automation a(w, &script, -1);
-    for (;;) {
-      const ember::Automation::Step s = a.beforeFrame(err);
-      ASSERT_NE(s, ember::Automation::Step::Error) << err;
-      if (s == ember::Automation::Step::Stop) return;
-      w.frame();
-    }
+    EXPECT_TRUE(w.loadSceneNow(scene.empty() ? w.scenes().startScene() : scene, err)) << err;
   }
 
   std::vector<std::string> loads() const {
