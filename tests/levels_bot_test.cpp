@@ -17,6 +17,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/scene/Engine.h"
 #include "engine/store/Prefs.h"
+#include "support/WorldHarness.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define EMBER_BOT_SAMPLE 1
@@ -164,9 +165,9 @@ TEST(BotReacts, ToAHazardInViewAfterAPersonsReactionTime) {
        {Mode{emberstone::app::BotInput::Keys, 40}, Mode{emberstone::app::BotInput::Touch, 46}}) {
     for (uint64_t seed = 1; seed <= 5; ++seed) {
       SCOPED_TRACE(m.input == emberstone::app::BotInput::Keys ? "keys" : "touch");
-      ember::Engine w({EMBER_CONTENT_DIR, "", seed});
+      testing_support::WorldHarness game(testing_support::WorldHarness::game, seed);
+      ember::Engine& w = game.w;
       std::string err;
-      ASSERT_TRUE(w.loadContent(err)) << err;
       ASSERT_TRUE(w.loadSceneNow("Fire6", err)) << err;
       Bot bot(w, Bot::kMaxFrames, m.input);
       for (int f = 0; f < 20; ++f) {
@@ -204,9 +205,9 @@ TEST(BotTouch, PlaysByTheOnScreenControlsAndTheChosenWeapon) {
   for (const char* scene : {"Level16", "Level29"}) {
     SCOPED_TRACE(scene);
     const bool boss = std::string(scene) == "Level29";  // the boss's stones are stepped from
-    ember::Engine w({EMBER_CONTENT_DIR, "", 2});
+    testing_support::WorldHarness game(testing_support::WorldHarness::game, 2);
+    ember::Engine& w = game.w;
     std::string err;
-    ASSERT_TRUE(w.loadContent(err)) << err;
     ASSERT_TRUE(w.loadSceneNow(scene, err)) << err;
     Bot bot(w);
     std::set<std::string> pressed;
