@@ -103,6 +103,32 @@ std::string help() {
   return text.replace(text.find("@COMMANDS@"), 10, forms);
 }
 
+namespace {
+
+// The options given together make one run: false with the one that does not belong.
+bool optionsGoTogether(const Options& o, const std::set<std::string_view>& given,
+                       std::string& error) {
+  if (!o.replay.empty()) {
+    // A replay's seed, first scene, store and inputs are the recording's.
+    for (const char* other : {"--scene", "--seed", "--script", "--autoplay", "--frames", "--record",
+                              "--data-dir", "--screenshot", "--list-scenes"})
+      if (given.count(other))
+        return error = std::string("--replay takes the run from the recording: leave out ") + other,
+               false;
+  } else if (given.count("--speed") || o.replayPartial || given.count("--replay-from")) {
+    return error = std::string(given.count("--speed")         ? "--speed"
+                               : given.count("--replay-from") ? "--replay-from"
+                                                              : "--replay-partial") +
+                   " goes with --replay FILE",
+           false;
+  }
+  if (!o.screenshot.empty() && o.frames < 0 && !o.autoplay)
+    return error = "--screenshot needs --frames N (the frame to draw) or --autoplay", false;
+  return true;
+}
+
+}  // namespace
+
 bool parseCommandLine(int argc, char** argv, Options& o, std::string& error) {
   std::set<std::string_view> given;
   for (int i = 1; i < argc; ++i) {
@@ -191,23 +217,7 @@ bool parseCommandLine(int argc, char** argv, Options& o, std::string& error) {
       return error = "unknown option '" + std::string(a) + "'", false;
     }
   }
-  if (!o.replay.empty()) {
-    // A replay's seed, first scene, store and inputs are the recording's.
-    for (const char* other : {"--scene", "--seed", "--script", "--autoplay", "--frames", "--record",
-                              "--data-dir", "--screenshot", "--list-scenes"})
-      if (given.count(other))
-        return error = std::string("--replay takes the run from the recording: leave out ") + other,
-               false;
-  } else if (given.count("--speed") || o.replayPartial || given.count("--replay-from")) {
-    return error = std::string(given.count("--speed")         ? "--speed"
-                               : given.count("--replay-from") ? "--replay-from"
-                                                              : "--replay-partial") +
-                   " goes with --replay FILE",
-           false;
-  }
-  if (!o.screenshot.empty() && o.frames < 0 && !o.autoplay)
-    return error = "--screenshot needs --frames N (the frame to draw) or --autoplay", false;
-  return true;
+  return optionsGoTogether(o, given, error);
 }
 
 std::string defaultDataDir() {
