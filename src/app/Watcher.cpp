@@ -32,7 +32,7 @@ constexpr const char* kShared = "/tmp/emberstone-share.rec";
 // phone's share sheet where there is one, else to the clipboard.
 EM_JS(void, pageShare, (int from), {
   const bytes = FS.readFile("/tmp/emberstone-share.rec");
-  if (typeof CompressionStream == = "undefined") {
+  if (!window.CompressionStream) {
     console.error("emberstone: this browser cannot make a share link (no CompressionStream)");
     return;
   }
