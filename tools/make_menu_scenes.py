@@ -385,7 +385,7 @@ def level_select(prefix, manager, template_field, list_field, record_type, text_
             "type": "LevelButtonNew",
             "fields": {"LevelText": "./Label", "star1": "./Star1", "star2": "./Star2",
                        "star3": "./Star3", "STAR2": None, "STAR3": None,
-                       "Portrait": "./Portrait"},
+                       "Portrait": "./Portrait", "Beaten": "./Beaten"},
         }],
         "children": [
             {"name": "Portrait", "active": False, "position": [0, 6], "rect": {"size": [88, 88]},
@@ -397,6 +397,13 @@ def level_select(prefix, manager, template_field, list_field, record_type, text_
              "image": {"sprite": "star_on"}},
             {"name": "Star3", "active": False, "position": [35, -40], "rect": {"size": [30, 30]},
              "image": {"sprite": "star_on"}},
+            # A beaten boss wears a crown and says so where a level shows its stars (a boss
+            # stage keeps no stars).
+            {"name": "Beaten", "active": False, "children": [
+                image("Crown", [0, 60], (56, 42), "crown"),
+                image("Plate", [0, -40], (100, 30), "hud_plate", children=[
+                    label("Text", [0, 0], "Beaten", 22, (100, 30), GOLD)]),
+            ]},
         ],
     }
     records = []
