@@ -199,7 +199,7 @@ def select_world():
                  image("FireLocked", [260, 10], (320, 320), "world_fire",
                        color=[0.35, 0.33, 0.4, 1], children=[
                            image("Lock", [0, 0], (110, 110), "icon_lock"),
-                           label("Hint", [0, -80], "Finish Earth %d" % lib.LEVEL_COUNT, 26,
+                           label("Hint", [0, -80], "Visit Earth first", 26,
                                  (300, 40), CREAM)]),
                  label("FireText", [260, -195], "Fire", 48, (300, 60), CREAM),
                  label("Comingsoon", [0, -280], "More worlds coming soon", 30, (700, 44), GOLD,
