@@ -390,7 +390,8 @@ def level_select(prefix, manager, template_field, list_field, record_type, text_
                        "Portrait": "./Portrait", "Beaten": "./Beaten"},
         }],
         "children": [
-            {"name": "Portrait", "active": False, "position": [0, 6], "rect": {"size": [88, 88]},
+            # Above the lock a locked button draws along its bottom edge (children go over it).
+            {"name": "Portrait", "active": False, "position": [0, 12], "rect": {"size": [76, 76]},
              "image": {"sprite": boss}},
             {"name": "Label", "rect": {"size": [110, 60]}, "label": {"text": "", "fontSize": 40}},
             {"name": "Star1", "active": False, "position": [-35, -40], "rect": {"size": [30, 30]},
