@@ -78,6 +78,7 @@ target_link_options(emberstone PRIVATE
   "SHELL:--exclude-file ${EMBER_FONT}"
   "SHELL:--preload-file ${EMBER_WEB_FONT}@/content/fonts/DejaVuSans-Bold.ttf"
   "SHELL:--pre-js ${EMBER_WEB_DIR}/pre.js"
+  "SHELL:--pre-js ${EMBER_WEB_DIR}/share.js"
   -sALLOW_MEMORY_GROWTH=1
   -sINITIAL_MEMORY=33554432
   -sEXIT_RUNTIME=0
@@ -89,4 +90,5 @@ target_link_options(emberstone PRIVATE
   "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','callMain']"
   -sEXPORTED_FUNCTIONS=['_main','_ember_web_hidden','_ember_web_timer','_ember_web_automated','_ember_web_safe_area','_ember_web_hold','_ember_web_back','_ember_web_context']
   -lidbfs.js)
-set_property(TARGET emberstone APPEND PROPERTY LINK_DEPENDS ${EMBER_WEB_DIR}/pre.js ${EMBER_WEB_FONT})
+set_property(TARGET emberstone APPEND PROPERTY LINK_DEPENDS ${EMBER_WEB_DIR}/pre.js
+  ${EMBER_WEB_DIR}/share.js ${EMBER_WEB_FONT})

@@ -19,6 +19,7 @@
 #include "engine/store/Prefs.h"
 #include "engine/ui/UiSystem.h"
 #include "player/Damage.h"
+#include "support/WorldHarness.h"
 
 namespace {
 
@@ -170,26 +171,11 @@ TEST(BossStageScenes, KunaiThrownWithTheFKeyDefeatTheBossThenCoinsAndExitEndTheS
 
 // Pause, resume, retry and home work in the boss stages as in the ordinary levels, and the
 // second ninja plays them with her own control set.
-struct BossGame {
-  ember::Engine w;
-  explicit BossGame(const char* scene, int player = 0) : w({EMBER_CONTENT_DIR, "", 1}) {
-    std::string err;
-    EXPECT_TRUE(w.loadContent(err)) << err;
+struct BossGame : testing_support::WorldHarness {
+  explicit BossGame(const char* scene, int player = 0) : WorldHarness(game) {
     w.prefs().setInt("currentPlayer", player);
-    EXPECT_TRUE(w.loadSceneNow(scene, err)) << err;
-  }
-  void run(const std::string& text) {
-    std::istringstream in(text);
-    ember::Script script;
     std::string err;
-    ASSERT_TRUE(ember::Script::parse(in, "script", script, err)) << err;
-    ember::Automation a(w, &script, -1);
-    for (;;) {
-      const ember::Automation::Step st = a.beforeFrame(err);
-      ASSERT_NE(st, ember::Automation::Step::Error) << err;
-      if (st == ember::Automation::Step::Stop) return;
-      w.frame();
-    }
+    EXPECT_TRUE(w.loadSceneNow(scene, err)) << err;
   }
 };
 

@@ -12,6 +12,7 @@
 #include "engine/media/Sprite.h"
 #include "engine/scene/Engine.h"
 #include "hazards/Hazards.h"
+#include "support/WorldHarness.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ using emberstone::Hazard;
 
 const std::string kDir = std::string(EMBER_TEST_DIR) + "/fixtures/hazards";
 
-class Hazards : public ::testing::Test {
+class Hazards : public ::testing::Test, public testing_support::WorldHarness {
  protected:
   void SetUp() override {
     std::string err;
@@ -45,10 +46,6 @@ class Hazards : public ::testing::Test {
       if (r.cue == cue && r.action == "play") n += static_cast<int>(r.repeat);
     return n;
   }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) w.frame();
-  }
-  ember::Engine w{{"", "", 1}};
 };
 
 struct Member {

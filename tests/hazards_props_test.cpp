@@ -11,12 +11,13 @@
 #include "engine/scene/Engine.h"
 #include "hazards/CleanupTriggers.h"
 #include "hazards/LevelProps.h"
+#include "support/WorldHarness.h"
 
 namespace {
 
 const std::string kDir = std::string(EMBER_TEST_DIR) + "/fixtures/hazards";
 
-void load(ember::Engine& w, const std::string& file) {
+void loadFixture(ember::Engine& w, const std::string& file) {
   std::string err;
   ASSERT_TRUE(w.animation().loadControllers(kDir + "/anim", err)) << err;
   w.scenes().add("Fixture", kDir + "/" + file);
@@ -24,16 +25,15 @@ void load(ember::Engine& w, const std::string& file) {
   w.frame();
 }
 
-class Cleanup : public ::testing::Test {
+class Cleanup : public ::testing::Test, public testing_support::WorldHarness {
  protected:
-  void SetUp() override { load(w, "hazards.json"); }
+  void SetUp() override { loadFixture(w, "hazards.json"); }
   // A stand-in hazard: a root with one child under the given name.
   ember::GameObject& hazardWithChild(const std::string& child) {
     ember::GameObject& root = w.createObject("Hazard");
     w.createObject(child, &root);
     return root;
   }
-  ember::Engine w{{"", "", 1}};
 };
 
 TEST_F(Cleanup, DestroyMatchesTheEightChildNamesExactly) {
@@ -98,13 +98,9 @@ TEST_F(Cleanup, AFlyingBlockMeetsTheCleanupTriggerThroughPhysics) {
   EXPECT_EQ(w.get(id), nullptr) << "the block never reached the clean-up trigger";
 }
 
-class Props : public ::testing::Test {
+class Props : public ::testing::Test, public testing_support::WorldHarness {
  protected:
-  void SetUp() override { load(w, "props.json"); }
-  void seconds(double s) {
-    for (int i = 0, n = static_cast<int>(s * 60 + 0.5); i < n; ++i) w.frame();
-  }
-  ember::Engine w{{"", "", 1}};
+  void SetUp() override { loadFixture(w, "props.json"); }
 };
 
 TEST_F(Props, BackdropOffsetFollowsTheGameClockAndStandsStillInAPause) {

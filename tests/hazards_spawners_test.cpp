@@ -10,12 +10,16 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/TypeRegistry.h"
 #include "hazards/Spawners.h"
+#include "support/WorldHarness.h"
 
 namespace {
 
 const std::string kDir = std::string(EMBER_TEST_DIR) + "/fixtures/hazards";
 
-class Spawners : public ::testing::Test {
+class Spawners : public ::testing::Test, public testing_support::WorldHarness {
+ public:
+  Spawners() : WorldHarness({"", "", 42}) {}
+
  protected:
   void SetUp() override {
     std::string err;
@@ -42,7 +46,6 @@ class Spawners : public ::testing::Test {
     ASSERT_NE(s, nullptr) << spawner;
     ASSERT_EQ(ember::TypeRegistry::callOnObject(*s, op), 1) << spawner << "." << op;
   }
-  ember::Engine w{{"", "", 42}};
 };
 
 TEST_F(Spawners, PlacingSpawnersCopyWhereTheyStandWithTheirRotationAndCue) {

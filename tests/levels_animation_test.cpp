@@ -11,6 +11,7 @@
 #include "engine/scene/Engine.h"
 #include "engine/store/Prefs.h"
 #include "player/Damage.h"
+#include "support/WorldHarness.h"
 
 namespace {
 
@@ -35,9 +36,9 @@ class NinjaAnimates : public ::testing::TestWithParam<Source> {};
 
 TEST_P(NinjaAnimates, RunsStandsJumpsFallsLandsAndFlinches) {
   const Source& s = GetParam();
-  ember::Engine w({EMBER_CONTENT_DIR, "", 1});
+  testing_support::WorldHarness game(testing_support::WorldHarness::game, 1);
+  ember::Engine& w = game.w;
   std::string err;
-  ASSERT_TRUE(w.loadContent(err)) << err;
   w.prefs().setInt("currentPlayer", s.player);
   ASSERT_TRUE(w.loadSceneNow(s.scene, err)) << err;
   const bool boss = std::string(s.scene).find("29") != std::string::npos;

@@ -1,9 +1,9 @@
 // Every level of both worlds and both boss stages played through by the bot, in process, with
-// fixed seeds: each must be finished with at least one life left, and an ordinary level must
-// store its record and unlock the next level. Sanitizer builds (ten times slower) play a sample:
-// one level from each third of each world and the boss stages, with one seed. The bot plays
-// like a person: it answers what it sees only after a reaction time, and a seed replays the
-// same game.
+// fixed seeds: each must be finished with at least one life left and unlock the number after it;
+// an ordinary level must store its record, a boss stage none (its level list then crowns its
+// tile). Sanitizer builds (ten times slower) play a sample: one level from each third of each
+// world and the boss stages, with one seed. The bot plays like a person: it answers what it sees
+// only after a reaction time, and a seed replays the same game.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,6 +17,8 @@
 #include "engine/physics/Physics.h"
 #include "engine/scene/Engine.h"
 #include "engine/store/Prefs.h"
+#include "engine/ui/Ui.h"
+#include "support/WorldHarness.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define EMBER_BOT_SAMPLE 1
@@ -33,8 +35,10 @@ using emberstone::app::BotResult;
 
 struct Played {
   BotResult result;
-  int record = -1;    // PREFIX + N + "_lifeScoreCount" after the run
-  int unlocked = -1;  // PREFIX + (N + 1) after the run
+  int record = -1;       // PREFIX + N + "_lifeScoreCount" after the run (-1: absent)
+  int unlocked = -1;     // PREFIX + (N + 1) after the run
+  int results = 0;       // "_lifeScoreCount" keys in the store after the run
+  bool crowned = false;  // the world's level list then shows the stage's tile as beaten
   std::vector<std::string> log;
   std::string error;
 };
@@ -61,7 +65,15 @@ Played play(const Case& c, int player = 0) {
   const int n = std::stoi(c.scene.substr(digits));
   out.record = w.prefs().getInt(c.scene + "_lifeScoreCount", -1);
   out.unlocked = w.prefs().getInt(prefix + std::to_string(n + 1), 0);
+  for (const auto& e : w.prefs().entries())
+    out.results += e.first.find("_lifeScoreCount") != std::string::npos;
   out.log = w.log().lines();
+  if (n == 29 &&
+      w.loadSceneNow(prefix == "Level" ? "SelectLevelEarth" : "SelectLevelFire", out.error)) {
+    w.frame();
+    for (ember::GameObject* b : w.findAllWithTag("LevelButton"))
+      if (b->child("Label")->label->text == "29") out.crowned = b->child("Beaten")->activeSelf();
+  }
   return out;
 }
 
@@ -90,12 +102,15 @@ TEST_P(BotPlays, FinishesWithALifeLeft) {
   EXPECT_EQ(p.result.scene, c.scene);
   EXPECT_TRUE(p.result.finished) << p.result.frames << " frames, " << p.result.lives << " lives";
   EXPECT_GE(p.result.lives, 1);
-  // The exit stored the lives as the level's (or boss stage's) record, and an ordinary level's
-  // result screen unlocked the next.
-  EXPECT_EQ(p.record, p.result.lives);
+  // The result screen unlocked the number after the stage. An ordinary level's exit stored the
+  // lives as its record; a boss stage keeps none, and its win shows on the level list.
+  EXPECT_EQ(p.unlocked, 1);
   const bool boss = c.scene.size() > 2 && c.scene.substr(c.scene.size() - 2) == "29";
-  if (!boss) {
-    EXPECT_EQ(p.unlocked, 1);
+  if (boss) {
+    EXPECT_EQ(p.results, 0) << "a boss stage writes no result";
+    EXPECT_TRUE(p.crowned) << "the beaten boss's tile";
+  } else {
+    EXPECT_EQ(p.record, p.result.lives);
   }
 }
 
@@ -164,9 +179,9 @@ TEST(BotReacts, ToAHazardInViewAfterAPersonsReactionTime) {
        {Mode{emberstone::app::BotInput::Keys, 40}, Mode{emberstone::app::BotInput::Touch, 46}}) {
     for (uint64_t seed = 1; seed <= 5; ++seed) {
       SCOPED_TRACE(m.input == emberstone::app::BotInput::Keys ? "keys" : "touch");
-      ember::Engine w({EMBER_CONTENT_DIR, "", seed});
+      testing_support::WorldHarness game(testing_support::WorldHarness::game, seed);
+      ember::Engine& w = game.w;
       std::string err;
-      ASSERT_TRUE(w.loadContent(err)) << err;
       ASSERT_TRUE(w.loadSceneNow("Fire6", err)) << err;
       Bot bot(w, Bot::kMaxFrames, m.input);
       for (int f = 0; f < 20; ++f) {
@@ -204,9 +219,9 @@ TEST(BotTouch, PlaysByTheOnScreenControlsAndTheChosenWeapon) {
   for (const char* scene : {"Level16", "Level29"}) {
     SCOPED_TRACE(scene);
     const bool boss = std::string(scene) == "Level29";  // the boss's stones are stepped from
-    ember::Engine w({EMBER_CONTENT_DIR, "", 2});
+    testing_support::WorldHarness game(testing_support::WorldHarness::game, 2);
+    ember::Engine& w = game.w;
     std::string err;
-    ASSERT_TRUE(w.loadContent(err)) << err;
     ASSERT_TRUE(w.loadSceneNow(scene, err)) << err;
     Bot bot(w);
     std::set<std::string> pressed;

@@ -16,6 +16,7 @@
 #include "engine/input/Input.h"
 #include "engine/scene/Engine.h"
 #include "player/Damage.h"
+#include "support/WorldHarness.h"
 
 namespace {
 
@@ -30,9 +31,9 @@ class LevelPlays : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(LevelPlays, WithoutMisses) {
   const std::string scene = GetParam();
-  ember::Engine w({EMBER_CONTENT_DIR, "", 7});
+  testing_support::WorldHarness game(testing_support::WorldHarness::game, 7);
+  ember::Engine& w = game.w;
   std::string err;
-  ASSERT_TRUE(w.loadContent(err)) << err;
   ASSERT_TRUE(w.loadSceneNow(scene, err)) << scene << ": " << err;
   for (int f = 0; f < 900; ++f) w.frame();  // start screen and 11 s of play
   // The only log lines are the loadout's and the ad placement's: every object a component
@@ -142,9 +143,9 @@ TEST(FireLevelScenes, UseTheFireHazards) {
 }
 
 TEST(EarthLevelScenes, GameOverThenRetryReloadsTheLevel) {
-  ember::Engine w({EMBER_CONTENT_DIR, "", 1});
+  testing_support::WorldHarness game(testing_support::WorldHarness::game, 1);
+  ember::Engine& w = game.w;
   std::string err;
-  ASSERT_TRUE(w.loadContent(err)) << err;
   ASSERT_TRUE(w.loadSceneNow("Level28", err)) << err;
   ember::GameObject* ninja = w.find("Player");
   ASSERT_NE(ninja, nullptr);

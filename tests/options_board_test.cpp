@@ -16,30 +16,16 @@
 #include "engine/ui/UiSystem.h"
 #include "player/Damage.h"
 #include "support/GameRun.h"
+#include "support/WorldHarness.h"
 
 namespace {
 
 using testing_support::runGame;
 
-struct Game {
-  ember::Engine w{{EMBER_CONTENT_DIR, "", 1}};
-  explicit Game(const std::string& scene) {
+struct Game : testing_support::WorldHarness {
+  explicit Game(const std::string& scene) : WorldHarness(game) {
     std::string err;
-    EXPECT_TRUE(w.loadContent(err)) << err;
     EXPECT_TRUE(w.loadSceneNow(scene, err)) << err;
-  }
-  void run(const std::string& text) {
-    std::istringstream in(text);
-    ember::Script script;
-    std::string err;
-    ASSERT_TRUE(ember::Script::parse(in, "script", script, err)) << err;
-    ember::Automation a(w, &script, -1);
-    for (;;) {
-      const ember::Automation::Step s = a.beforeFrame(err);
-      ASSERT_NE(s, ember::Automation::Step::Error) << err;
-      if (s == ember::Automation::Step::Stop) return;
-      w.frame();
-    }
   }
   ember::GameObject& at(const std::string& path) {
     ember::GameObject* o = w.objects().findPath(path);

@@ -18,6 +18,7 @@
 #include "player/Damage.h"
 #include "player/player.h"
 #include "player/playerfinalstage.h"
+#include "support/WorldHarness.h"
 
 namespace {
 
@@ -26,10 +27,8 @@ using ember::Key;
 constexpr float kStep = 6 * 0.02f;  // kecepatan 6 x physics step: one move, world units
 constexpr float kScaleX = 2;        // the fixture ninja's start scale
 
-class NinjaScene : public ::testing::Test {
+class NinjaScene : public ::testing::Test, public testing_support::WorldHarness {
  protected:
-  ember::Engine w{{"", "", 1}};
-
   void load(const char* file) {
     std::string err;
     const std::string dir = std::string(EMBER_TEST_DIR) + "/fixtures/player/";
@@ -37,9 +36,6 @@ class NinjaScene : public ::testing::Test {
     w.scenes().add("Fixture", dir + file);
     ASSERT_TRUE(w.loadSceneNow("Fixture", err)) << err;
     frames(10);  // the ninja settles on the ground
-  }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) w.frame();
   }
   ember::GameObject& ninja() { return *w.find("Player"); }
   ember::GameObject& button(const char* name) { return *w.find(std::string("Canvas/") + name); }

@@ -14,24 +14,20 @@
 #include "engine/ui/Ui.h"
 #include "player/Damage.h"
 #include "player/player.h"
+#include "support/WorldHarness.h"
 
 namespace {
 
 constexpr int kPerSecond = 60;  // logic frames per second
 
-class Lives : public ::testing::Test {
+class Lives : public ::testing::Test, public testing_support::WorldHarness {
  protected:
-  ember::Engine w{{"", "", 1}};
-
   void SetUp() override {
     std::string err;
     const std::string dir = std::string(EMBER_TEST_DIR) + "/fixtures/player/";
     ASSERT_TRUE(w.animation().loadControllers(dir + "anim", err)) << err;
     w.scenes().add("Fixture", dir + "level.json");
     ASSERT_TRUE(w.loadSceneNow("Fixture", err)) << err;  // Damage is created here
-  }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) w.frame();
   }
   void seconds(double s) { frames(static_cast<int>(s * kPerSecond + 0.5)); }
   ember::GameObject& ninja() { return *w.objects().findPath("Player"); }

@@ -7,11 +7,12 @@
 #include "core/LevelCount.h"
 #include "engine/content/SceneCatalogue.h"
 #include "engine/scene/Engine.h"
+#include "support/WorldHarness.h"
 
 TEST(SceneCatalogue, BuildOrderPutsEveryLevelsSuccessorRightAfterIt) {
-  ember::Engine w({EMBER_CONTENT_DIR, "", 1});
+  testing_support::WorldHarness game(testing_support::WorldHarness::game, 1);
+  ember::Engine& w = game.w;
   std::string err;
-  ASSERT_TRUE(w.loadContent(err)) << err;
   std::vector<std::string> expected = {"Splash",           "Main",           "SelectWorld", "Shop",
                                        "SelectLevelEarth", "SelectLevelFire"};
   // The generators' level count is the game's: each world's ordinary levels, then its boss.
@@ -36,9 +37,9 @@ TEST(SceneCatalogue, BuildOrderPutsEveryLevelsSuccessorRightAfterIt) {
 }
 
 TEST(SceneCatalogue, EverySceneInTheCatalogueLoads) {
-  ember::Engine w({EMBER_CONTENT_DIR, "", 1});
+  testing_support::WorldHarness game(testing_support::WorldHarness::game, 1);
+  ember::Engine& w = game.w;
   std::string err;
-  ASSERT_TRUE(w.loadContent(err)) << err;
   for (auto& e : w.scenes().entries()) {
     EXPECT_TRUE(w.loadSceneNow(e.name, err)) << e.name << ": " << err;
     w.frame();

@@ -10,6 +10,7 @@
 #include "engine/ui/UiSystem.h"
 #include "fixtures/progress/Harness.h"
 #include "progress/LevelSelect.h"
+#include "support/WorldHarness.h"
 
 using progress_test::Harness;
 using namespace emberstone;
@@ -148,9 +149,9 @@ TEST(LevelSelect, DeleteAllWipesTheStore) {
 
 TEST(LevelSelect, TheRealScreensLayTheirButtonsOutInRowsInsideTheContainer) {
   for (const char* scene : {"SelectLevelEarth", "SelectLevelFire"}) {
-    ember::Engine w({EMBER_CONTENT_DIR, "", 1});
+    testing_support::WorldHarness game(testing_support::WorldHarness::game, 1);
+    ember::Engine& w = game.w;
     std::string err;
-    ASSERT_TRUE(w.loadContent(err)) << err;
     ASSERT_TRUE(w.loadSceneNow(scene, err)) << err;
     w.frame();
     ember::GameObject* spacer = w.objects().findPath("Canvas/Spacer");

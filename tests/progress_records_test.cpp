@@ -39,10 +39,9 @@ struct RecordLevel : Harness {
 
 }  // namespace
 
-TEST(StarRecords, EveryLevelAndBossStageRegistersWithItsOwnFieldAndNoOther) {
+TEST(StarRecords, AllFiftySixRegisterWithTheirOwnFieldAndNoOther) {
   auto& reg = ember::TypeRegistry::global();
-  // The ordinary levels and the boss stage of each world; nothing past it.
-  for (int n = 1; n <= emberstone::kBossStage; ++n)
+  for (int n = 1; n <= emberstone::kLevelCount; ++n)
     for (const char* family : {"StarL", "Fire"}) {
       const std::string name = family + std::to_string(n);
       const ember::TypeInfo* t = reg.find(name);
@@ -53,8 +52,9 @@ TEST(StarRecords, EveryLevelAndBossStageRegistersWithItsOwnFieldAndNoOther) {
       EXPECT_NE(t->op("calculate"), nullptr) << name;
       EXPECT_NE(t->op("DeleteAll"), nullptr) << name;
     }
-  EXPECT_EQ(reg.find("StarL" + std::to_string(emberstone::kBossStage + 1)), nullptr);
-  EXPECT_EQ(reg.find("Fire" + std::to_string(emberstone::kBossStage + 1)), nullptr);
+  // The boss stages keep no record.
+  EXPECT_EQ(reg.find("StarL" + std::to_string(emberstone::kBossStage)), nullptr);
+  EXPECT_EQ(reg.find("Fire" + std::to_string(emberstone::kBossStage)), nullptr);
 }
 
 TEST(StarRecords, ABestIsKeptAndNeverLowered) {
@@ -162,7 +162,7 @@ TEST(StarRecords, ANewBestIsCommittedToTheStoreFileAtOnce) {
   fs::create_directories(dir);
   {
     ember::Engine w({"", dir.string(), 1});
-    if (w.prefs().path().empty()) GTEST_SKIP() << "the store has no file here";
+    ASSERT_FALSE(w.prefs().path().empty()) << "the store has no file in its data directory";
     w.scenes().add("Level5", progress_test::fixture("star_record.json"));
     std::string err;
     ASSERT_TRUE(w.loadSceneNow("Level5", err)) << err;
@@ -170,7 +170,8 @@ TEST(StarRecords, ANewBestIsCommittedToTheStoreFileAtOnce) {
     const uint64_t before = w.prefs().filesWritten();
     w.objects().findPath("Player")->get<Damage>()->lifeScoreCount = 2;
     w.frame();
-    w.objects().findPath("Player")->get<L5>()->onTriggerEnter(*w.objects().findPath("Portalnextstage"));
+    w.objects().findPath("Player")->get<L5>()->onTriggerEnter(
+        *w.objects().findPath("Portalnextstage"));
     // No scene load, no exit: only the record's own save can put it on disk.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (w.prefs().filesWritten() == before && std::chrono::steady_clock::now() < deadline)

@@ -52,10 +52,9 @@ TEST_F(WindowReplay, AKeptWindowSessionReplaysHeadlessToTheSameState) {
   ASSERT_FALSE(window.empty()) << "no window appeared: " << slurp(dir_.path / "game.log");
   xdo({"mousemove", "--window", window, "640", "40"});
   xdo({"windowfocus", window});
-  ASSERT_TRUE(waitFor([&] { return fs::exists(start) && fs::file_size(start) > 0; }));
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));  // written whole
-  const json at = read(start);
-  ASSERT_FALSE(at.is_discarded());
+  json at;  // read once written whole: it parses
+  ASSERT_TRUE(waitFor([&] { return !(at = read(start)).is_discarded(); }))
+      << "no start dump: " << slurp(dir_.path / "game.log");
 
   xdo({"keydown", "Right"});
   std::this_thread::sleep_for(std::chrono::milliseconds(500));

@@ -21,6 +21,7 @@
 #include "engine/scene/Engine.h"
 #include "engine/sdl/SdlAudio.h"
 #include "engine/store/Prefs.h"
+#include "support/WorldHarness.h"
 
 namespace {
 
@@ -109,9 +110,9 @@ double musicGain(ember::Engine& w, ember::sdl::SdlAudio& audio, const char* scen
 
 TEST(SdlAudioMix, TheMusicIsWrittenAtOneGainInTheMenuAndInALevel) {
   setenv("SDL_AUDIODRIVER", "dummy", 1);
-  ember::Engine w({EMBER_CONTENT_DIR, "", 1});
+  testing_support::WorldHarness game(testing_support::WorldHarness::game, 1);
+  ember::Engine& w = game.w;
   std::string err;
-  ASSERT_TRUE(w.loadContent(err)) << err;
   ember::sdl::SdlAudio audio(w);
   if (!audio.open(err)) GTEST_SKIP() << err;
   w.audio().setBackend(&audio);

@@ -196,8 +196,9 @@ TEST_F(WindowedGame, UprightTheLevelHoldsStillAndTurnedBackItWaitsPaused) {
 
   // A phone held upright: no logic frames, so no new tick dumps while it stays so.
   xdo({"windowsize", window, "540", "960"});
-  std::this_thread::sleep_for(std::chrono::milliseconds(400));  // the resize arrives
-  const int held = ticks();
+  ASSERT_TRUE(waitFor([&] { return windowSize(window) == std::pair<float, float>(540, 960); }))
+      << "the window was not turned upright";
+  const int held = ticks();  // the game may have seen the resize a frame later: one tick more
   std::this_thread::sleep_for(std::chrono::milliseconds(1000));  // 60 frames' worth
   EXPECT_LE(ticks(), held + 1) << "the game ran on upright";
 

@@ -35,11 +35,8 @@ constexpr double kLatestKill = 4.0;    // seconds after the start
 constexpr int kStatesPerRun = 120;     // 3 frames each: 6 s, longer than any run lives
 constexpr int kLanes = 5;
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr int kDefaultKills = 20;  // a sample under the sanitizers
-#else
-constexpr int kDefaultKills = 100;
-#endif
+// A sample in the suite (about 5 s); CI's soak (tools/store_kill_soak.sh) kills 1000 times.
+constexpr int kDefaultKills = 15;
 
 std::string slurp(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);

@@ -195,14 +195,14 @@ TEST_F(StoreProcess, FrameThreadNeverWaitsForTheDisk) {
   std::string script;
   for (int i = 0; i < 8; ++i)
     script += "store set CoinsAmount int " + std::to_string(i) + "\nload " +
-              (i % 2 ? "Small" : "Other") + "\nframes 2\n";
+              (i % 2 ? "Small" : "Other") + "\nframes 6\n";
   script += "echo end-of-script\n";
-  // The loads come back to back, so the writer is flushing while later ones happen. On a busy
-  // machine it may start only when all of them are done (they coalesce into one write that no
-  // load can wait on); such a run shows nothing, and the run is tried again.
-  for (int attempt = 1;; ++attempt) {
+  // The loads come 0.1 s of real time apart (--realtime), so the writer is flushing while later
+  // ones happen, and has flushed before the script ends: a run in which it never did is a
+  // writer that does not write.
+  {
     const fs::path trace = root_ / "trace.txt";
-    auto args = game(script, "loads");
+    auto args = game(script, "loads", {"--realtime"});
     args.insert(args.begin(), {strace, "-f", "-qq", "-tt", "-T", "-o", trace.string(), "-e",
                                "trace=execve,write,futex,fsync,fdatasync,syncfs,sync_file_range"});
     ChildProcess p;
@@ -235,11 +235,7 @@ TEST_F(StoreProcess, FrameThreadNeverWaitsForTheDisk) {
     ASSERT_GT(scriptEnd, 0) << "no end of script in the trace";
     const auto during = std::count_if(flushesDone.begin(), flushesDone.end(),
                                       [&](double f) { return f < scriptEnd; });
-    if (during == 0) {
-      if (attempt < 5) continue;
-      GTEST_SKIP() << "the writer never flushed before the script's end in " << attempt
-                   << " runs: nothing to observe";
-    }
+    ASSERT_GT(during, 0) << "the writer never flushed before the script's end";
     for (const auto& c : calls) {
       if (c.tid != mainThread || c.name != "futex" ||
           c.text.find("FUTEX_WAIT") == std::string::npos || c.start >= scriptEnd)
@@ -248,7 +244,6 @@ TEST_F(StoreProcess, FrameThreadNeverWaitsForTheDisk) {
         EXPECT_FALSE(c.start < f && f < c.end)
             << "the frame thread waited while the writer flushed: " << c.text;
     }
-    return;
   }
 }
 

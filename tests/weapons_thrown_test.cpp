@@ -178,7 +178,7 @@ TEST(ThrownContact, AKunaiFliesIntoAStoneAndBothReact) {
   w.frame();
   w.frame();
   w.frame();
-  if (k.transform.position().x == 0.0f) GTEST_SKIP() << "physics does not move bodies yet";
+  ASSERT_NE(k.transform.position().x, 0.0f) << "the kunai does not fly";
   auto* stone = w.find("Stone")->get<emberstone::stone>();
   for (int i = 0; i < 60 && stone->health == 5; ++i) w.frame();
   EXPECT_EQ(stone->health, 4);  // one "shoot" hit

@@ -1,5 +1,6 @@
 """"Watch" in the levels: the button on the result and game-over screens and the watch bar over
-the watched run (src/menus/WatchBar.h): back to the screen, pause, 2x, and how the watch goes.
+the watched run (src/menus/WatchBar.h): back to the screen, pause, 2x, share, and how the watch
+goes.
 The bar is tagged "WatchOverlay": while a run is watched, the window draws it alone over that
 run. Used by tools/scenelib.py (the screens) and the level generators (the bar on the canvas).
 """
@@ -41,10 +42,18 @@ def watch_bar():
             "image": {"sprite": "panel_dark", "color": [1, 1, 1, 0.85]},
             "components": [{"type": "WatchBar", "fields": {
                 "label": BAR + "/Label", "pauseIcon": BAR + "/Pause/PauseIcon",
-                "playIcon": BAR + "/Pause/PlayIcon", "speedText": BAR + "/Speed/Text"}}],
+                "playIcon": BAR + "/Pause/PlayIcon", "speedText": BAR + "/Speed/Text",
+                "sharedBand": BAR + "/SharedBand", "sharedText": BAR + "/SharedBand/Text"}}],
             "children": [
                 button("Back", -440, "Back", icon="icon_back", shortcut="back"),
                 pause,
                 button("Speed", -220, "ToggleSpeed", text="2x", shortcut="right"),
-                label("Label", [150, 0], "Loading your run...", 30, (620, 60), CREAM, align=-1),
+                {"name": "Share", "position": [-90, 0], "rect": {"size": [130, 70]},
+                 "image": {"sprite": "button_blue"},
+                 "button": {"onClick": [{"target": BAR, "component": "WatchBar",
+                                         "operation": "Share"}]},
+                 "children": [label("Text", [0, 0], "Share", 28, (120, 44), CREAM)]},
+                label("Label", [235, 0], "Loading your run...", 28, (470, 60), CREAM, align=-1),
+                image("SharedBand", [0, 80], (1000, 40), "panel_dark", active=False,
+                      children=[label("Text", [0, 0], "", 22, (980, 34), CREAM)]),
             ]}

@@ -192,6 +192,10 @@ var Module = (function () {
   function tap(e) {
     if (!title.classList.contains('ready')) return;
     e.preventDefault();
+    if (ended && module.emberNext) {  // a shared run played: its level next (share.js)
+      location.href = module.emberNext;
+      return;
+    }
     if (ended || waitingWorker) {
       if (waitingWorker) {
         navigator.serviceWorker.addEventListener('controllerchange', function () { location.reload(); });

@@ -16,6 +16,7 @@ const char* usage() {
          "                  [--autoplay [--bot touch|keys]] [--realtime] [--record FILE]\n"
          "                  [--progress-file FILE] [--help] [--help-script]\n"
          "       emberstone --replay FILE [--headless] [--speed N] [--replay-partial]\n"
+         "                  [--replay-from FRAME]\n"
          "                  [--dump FILE|-] [--content DIR]\n";
 }
 
@@ -64,6 +65,8 @@ std::string help() {
       "  --speed N          with --replay in a window: N times as fast (up to 64)\n"
       "  --replay-partial   with --replay: play a recording cut short up to its last whole\n"
       "                     frame\n"
+      "  --replay-from FRAME  with --replay in a window: the frames before FRAME run at once,\n"
+      "                     undrawn (a shared run starts where its level loaded)\n"
       "  --progress-file FILE  the file the options board exports your progress to and\n"
       "                     imports it from (default: emberstone-progress.json in your\n"
       "                     documents folder, else in the data directory)\n"
@@ -99,6 +102,32 @@ std::string help() {
   }
   return text.replace(text.find("@COMMANDS@"), 10, forms);
 }
+
+namespace {
+
+// The options given together make one run: false with the one that does not belong.
+bool optionsGoTogether(const Options& o, const std::set<std::string_view>& given,
+                       std::string& error) {
+  if (!o.replay.empty()) {
+    // A replay's seed, first scene, store and inputs are the recording's.
+    for (const char* other : {"--scene", "--seed", "--script", "--autoplay", "--frames", "--record",
+                              "--data-dir", "--screenshot", "--list-scenes"})
+      if (given.count(other))
+        return error = std::string("--replay takes the run from the recording: leave out ") + other,
+               false;
+  } else if (given.count("--speed") || o.replayPartial || given.count("--replay-from")) {
+    return error = std::string(given.count("--speed")         ? "--speed"
+                               : given.count("--replay-from") ? "--replay-from"
+                                                              : "--replay-partial") +
+                   " goes with --replay FILE",
+           false;
+  }
+  if (!o.screenshot.empty() && o.frames < 0 && !o.autoplay)
+    return error = "--screenshot needs --frames N (the frame to draw) or --autoplay", false;
+  return true;
+}
+
+}  // namespace
 
 bool parseCommandLine(int argc, char** argv, Options& o, std::string& error) {
   std::set<std::string_view> given;
@@ -171,6 +200,10 @@ bool parseCommandLine(int argc, char** argv, Options& o, std::string& error) {
       if (!value(o.replay)) return false;
     } else if (a == "--progress-file") {
       if (!value(o.progressFile)) return false;
+    } else if (a == "--replay-from") {
+      if (!number(o.replayFrom)) return false;
+      if (o.replayFrom < 0 || o.replayFrom > kMaxFrames)
+        return error = "--replay-from takes a frame from 0 to " + std::to_string(kMaxFrames), false;
     } else if (a == "--replay-partial") {
       o.replayPartial = true;
     } else if (a == "--speed") {
@@ -184,21 +217,7 @@ bool parseCommandLine(int argc, char** argv, Options& o, std::string& error) {
       return error = "unknown option '" + std::string(a) + "'", false;
     }
   }
-  if (!o.replay.empty()) {
-    // A replay's seed, first scene, store and inputs are the recording's.
-    for (const char* other : {"--scene", "--seed", "--script", "--autoplay", "--frames", "--record",
-                              "--data-dir", "--screenshot", "--list-scenes"})
-      if (given.count(other))
-        return error = std::string("--replay takes the run from the recording: leave out ") + other,
-               false;
-  } else if (given.count("--speed") || o.replayPartial) {
-    return error = std::string(given.count("--speed") ? "--speed" : "--replay-partial") +
-                   " goes with --replay FILE",
-           false;
-  }
-  if (!o.screenshot.empty() && o.frames < 0 && !o.autoplay)
-    return error = "--screenshot needs --frames N (the frame to draw) or --autoplay", false;
-  return true;
+  return optionsGoTogether(o, given, error);
 }
 
 std::string defaultDataDir() {

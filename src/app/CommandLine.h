@@ -29,6 +29,7 @@ struct Options {
   bool replayPartial = false;  // a recording cut short plays up to its last whole frame
   double speed = 1;            // a replay in a window: logic frames this many times as fast
   std::string progressFile;    // the options board's export and import (empty: the default)
+  long replayFrom = 0;         // a replay in a window: frames before this one run undrawn
 };
 
 // False with a one-line error for an unknown option or a bad value.

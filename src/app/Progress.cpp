@@ -33,13 +33,13 @@ constexpr const char* kUploadName = "/tmp/emberstone-upload/name";
 constexpr const char* kUploadDone = "/tmp/emberstone-upload/done";
 
 EM_JS(void, pageDownload, (), {
-  const data = FS.readFile('/tmp/emberstone-export.json');
-  const a = document.createElement('a');
+  const data = FS.readFile("/tmp/emberstone-export.json");
+  const a = document.createElement("a");
   a.href = URL.createObjectURL(new Blob([data], {
     type:
-      'application/json'
+      "application/json"
   }));
-  a.download = 'emberstone-progress.json';
+  a.download = "emberstone-progress.json";
   document.body.appendChild(a);
   a.click();
   setTimeout(
@@ -51,20 +51,20 @@ EM_JS(void, pageDownload, (), {
 });
 
 EM_JS(void, pageUpload, (), {
-  const input = document.createElement('input');
-  input.type = 'file';
-  input.accept = '.json,application/json';
-  input.style.display = 'none';
+  const input = document.createElement("input");
+  input.type = "file";
+  input.accept = ".json,application/json";
+  input.style.display = "none";
   input.addEventListener(
-      'change', function() {
+      "change", function() {
         const f = input.files && input.files[0];
         input.remove();
         if (!f) return;
         f.slice(0, 1048577).arrayBuffer().then(function(b) {
-          FS.mkdirTree('/tmp/emberstone-upload');
-          FS.writeFile('/tmp/emberstone-upload/progress.json', new Uint8Array(b));
-          FS.writeFile('/tmp/emberstone-upload/name', f.name);
-          FS.writeFile('/tmp/emberstone-upload/done', '1');
+          FS.mkdirTree("/tmp/emberstone-upload");
+          FS.writeFile("/tmp/emberstone-upload/progress.json", new Uint8Array(b));
+          FS.writeFile("/tmp/emberstone-upload/name", f.name);
+          FS.writeFile("/tmp/emberstone-upload/done", "1");
         });
       });
   document.body.appendChild(input);

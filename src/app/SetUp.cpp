@@ -10,6 +10,7 @@
 #include "engine/base/Stop.h"
 #include "engine/content/SceneCatalogue.h"
 #include "engine/media/Audio.h"
+#include "engine/replay/SessionArchive.h"
 #include "engine/store/Prefs.h"
 #include "engine/ui/UiSystem.h"
 
@@ -18,12 +19,14 @@ namespace emberstone::app {
 namespace {
 
 // A player's window sessions are kept as recordings natively; the page keeps none (its files
-// live in the browser's storage, beside the store).
+// live in the browser's storage, beside the store), but records its session in memory, which
+// Watch and Share read.
 #ifdef __EMSCRIPTEN__
 constexpr bool kKeepsSessions = false;
 #else
 constexpr bool kKeepsSessions = true;
 #endif
+constexpr const char* kPageSession = "/tmp/emberstone-session.rec";
 
 int fail(int code, const std::string& error) {
   std::fprintf(stderr, "emberstone: %s\n", error.c_str());
@@ -179,9 +182,13 @@ int loadFirstScene(Run& run) {
     world.audio().setRecording(run.replay.header.flags & ember::kRecordedSounds);
     run.replayer = std::make_unique<ember::Replayer>(world, run.replay);
     run.replayer->restoreStart();
-  } else if (!opt.record.empty() || (run.wantWindow && kKeepsSessions)) {
+  } else if (!opt.record.empty() || run.wantWindow) {
     std::string why;
-    run.recorder = app::startRecording(world, opt.record, first, run.adsFromContent, why);
+    // Natively a player's window keeps its session (an empty name); the page records in memory.
+    const std::string file = opt.record.empty() && !kKeepsSessions ? kPageSession : opt.record;
+    run.recorder = app::startRecording(world, file, first, run.adsFromContent, why);
+    if (run.recorder && file != opt.record)
+      run.recorder->setSizeLimit(ember::SessionArchive::kMaxBytes);
     if (!run.recorder && !opt.record.empty()) return fail(1, why);
     if (!run.recorder)
       std::fprintf(stderr, "emberstone: this session is not kept: %s\n", why.c_str());

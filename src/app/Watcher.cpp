@@ -8,8 +8,12 @@
 #include "engine/automation/Watch.h"
 #include "engine/replay/WatchDesk.h"
 #include "engine/scene/Engine.h"
+#include "engine/store/ProgressFile.h"
 #ifdef EMBER_HAVE_SDL
 #include "engine/sdl/SdlApp.h"
+#endif
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
 #endif
 
 namespace emberstone::app {
@@ -20,6 +24,37 @@ namespace {
 constexpr int kWaitFrames = 180;
 // Of a picture's time, what catching up may take (the window goes on drawing meanwhile).
 constexpr auto kCatchUpSlice = std::chrono::milliseconds(10);
+
+#ifdef __EMSCRIPTEN__
+constexpr const char* kShared = "/tmp/emberstone-share.rec";
+// The page's side of Share: the recording at kShared deflated (zlib format), base64url-encoded
+// into the page's address as #replay=DATA&from=FRAME (Module.emberShareLink), handed to the
+// phone's share sheet where there is one, else to the clipboard.
+EM_JS(void, pageShare, (int from), {
+  const bytes = FS.readFile("/tmp/emberstone-share.rec");
+  if (!window.CompressionStream) {
+    console.error("emberstone: this browser cannot make a share link (no CompressionStream)");
+    return;
+  }
+  const deflated = new Blob([bytes]).stream().pipeThrough(new CompressionStream("deflate"));
+  new Response(deflated).arrayBuffer().then(function(buffer) {
+    const b = new Uint8Array(buffer);
+    let text = "";
+    for (let i = 0; i < b.length; i += 0x8000)
+      text += String.fromCharCode.apply(null, b.subarray(i, i + 0x8000));
+    let data = btoa(text).split("+").join("-").split("/").join("_");
+    while (data.endsWith("=")) data = data.slice(0, -1);
+    const url =
+        location.origin + location.pathname + "#replay=" + data + (from > 0 ? "&from=" + from : "");
+    Module.emberShareLink = url;
+    if (navigator.share) {
+      navigator.share({title : "Emberstone", url : url}).catch(function(){});
+    } else if (navigator.clipboard) {
+      navigator.clipboard.writeText(url).catch(function(){});
+    }
+  });
+});
+#endif
 }  // namespace
 
 Watcher::Watcher(Run& run) : run_(run) {}
@@ -46,6 +81,7 @@ void Watcher::beforeFrame(ember::Automation& automation) {
     begin();  // the file was still behind
   }
   if (desk.state() == ember::WatchDesk::State::Off) watch_.reset();
+  if (desk.takeShare()) share();
   if (watch_ && !drawn_) move(desk.paused() ? 0 : desk.speed(), false);
   while (!answers_.empty()) {
     ember::ScriptLine l;
@@ -102,6 +138,25 @@ void Watcher::move(int frames, bool sliced) {
     ended_ = true;
     answer(std::string("watch ended ") + (watch_->sameAs(liveDigest_) ? "same" : "differs"));
   }
+}
+
+void Watcher::share() {
+  if (!watch_) return answer("watch shared There is no run to share");
+  const std::string bytes = watch_->recordingToEnd(liveDigest_);
+  std::string problem;
+#ifdef __EMSCRIPTEN__
+  if (!ember::progressfile::write(kShared, bytes, problem))
+    return answer("watch shared Not shared: " + problem);
+  pageShare(static_cast<int>(watch_->from()));
+  answer("watch shared A link to this run is ready to send");
+#else
+  std::string dir = ember::progressfile::defaultPath(run_.world->config().dataDir);
+  dir = dir.substr(0, dir.rfind('/'));
+  const std::string file = dir + "/emberstone-run-" + run_.world->sceneName() + ".rec";
+  if (!ember::progressfile::write(file, bytes, problem))
+    return answer("watch shared Not saved: " + problem);
+  answer("watch shared Saved to " + file);
+#endif
 }
 
 ember::Engine* Watcher::shown() {

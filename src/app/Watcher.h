@@ -4,7 +4,10 @@
 // (pause, 2x) under the game's watch bar in a window, or one frame (times the speed) a logic frame
 // without one. How it goes reaches the game as the recorded `watch` commands: "started", then
 // "ended same" (the watched run ends in the state the attempt ended in) or "ended differs", or
-// "failed REASON".
+// "failed REASON". Share makes the attempt a recording of its own, ending at the attempt's end
+// with the live state's digest: in a browser a link (the page's address with
+// #replay=DATA&from=FRAME, DATA the recording deflated and base64url-encoded, FRAME where the
+// attempt's level loaded), natively a file beside the progress file; said by "shared TEXT".
 #pragma once
 
 #include <cstdint>
@@ -41,6 +44,7 @@ class Watcher {
 
  private:
   void begin();
+  void share();
   // Catches up (in a slice of a picture's time when `sliced`), then plays up to `frames`.
   void move(int frames, bool sliced);
   void answer(std::string line) { answers_.push_back(std::move(line)); }

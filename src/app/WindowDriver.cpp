@@ -17,6 +17,11 @@ class WindowDriver final : public Driver {
         feed_(run.replayer ? replayFeed(run) : scriptFeed(automation_, code_, run)) {}
 
   bool open() {
+    // A shared run starts where its attempt's level loaded: what comes before runs at once.
+    if (run_.replayer)
+      while (run_.world->time().frame() < static_cast<uint64_t>(run_.opt.replayFrom) &&
+             feed_(*run_.world))
+        run_.world->frame();
     startFeedback(run_);
     ember::sdl::Options wo;
     wo.layers = feedbackLayers(run_);

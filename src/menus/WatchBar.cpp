@@ -47,6 +47,13 @@ void WatchBar::onUpdate() {
   setActive(world(), pauseIcon, !desk.paused(), "WatchBar.pauseIcon");
   setActive(world(), playIcon, desk.paused(), "WatchBar.playIcon");
   setText(speedText, desk.speed() > 1 ? "1x" : "2x");
+  setText(sharedText, desk.shared());
+  if (ember::GameObject* b = sharedBand.get(); b && b->activeSelf() == desk.shared().empty())
+    b->setActive(!desk.shared().empty());
+}
+
+void WatchBar::Share() {
+  world().watch().askShare();
 }
 
 void WatchBar::TogglePause() {
@@ -82,8 +89,11 @@ EMBER_COMPONENT(WatchBar, t) {
       .field("pauseIcon", &WatchBar::pauseIcon)
       .field("playIcon", &WatchBar::playIcon)
       .field("speedText", &WatchBar::speedText)
+      .field("sharedBand", &WatchBar::sharedBand)
+      .field("sharedText", &WatchBar::sharedText)
       .op("TogglePause", &WatchBar::TogglePause)
       .op("ToggleSpeed", &WatchBar::ToggleSpeed)
+      .op("Share", &WatchBar::Share)
       .op("Back", &WatchBar::Back);
 }
 

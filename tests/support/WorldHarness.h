@@ -1,14 +1,17 @@
-// A headless world for component tests that load fixture scenes: loading, running frames and
-// seconds, looking objects and components up by path (failing the test when they are missing),
+// The tests' one headless world: on fixture scenes (no content folder) or on the game's own
+// content (WorldHarness::game()), loading scenes, running frames, seconds and automation
+// scripts, looking objects and components up by path (failing the test when they are missing),
 // and counting sound-cue actions.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
+#include "engine/automation/Automation.h"
 #include "engine/content/SceneCatalogue.h"
 #include "engine/media/Audio.h"
 #include "engine/scene/Engine.h"
@@ -18,11 +21,36 @@
 namespace testing_support {
 
 struct WorldHarness {
-  ember::Engine w{{"", "", 1}};
+  ember::Engine w;
 
-  WorldHarness() = default;
+  // No content folder and a store in memory by default: the test adds its own scenes.
+  explicit WorldHarness(ember::WorldConfig config = {"", "", 1}) : w(std::move(config)) {}
   WorldHarness(const WorldHarness&) = delete;
   WorldHarness& operator=(const WorldHarness&) = delete;
+
+  // The game's own content with its catalogues read, a store in memory, `seed`.
+  struct Game {};
+  explicit WorldHarness(Game, uint64_t seed = 1) : w({EMBER_CONTENT_DIR, "", seed}) {
+    std::string err;
+    EXPECT_TRUE(w.loadContent(err)) << err;
+  }
+  static constexpr Game game{};
+
+  // Runs an automation script's lines (text, one command a line) to their end or the game's
+  // quit, a logic frame whenever the script lets one run; a bad line fails the test.
+  void run(const std::string& text) {
+    std::istringstream in(text);
+    ember::Script script;
+    std::string err;
+    ASSERT_TRUE(ember::Script::parse(in, "script", script, err)) << err;
+    ember::Automation a(w, &script, -1);
+    for (;;) {
+      const ember::Automation::Step s = a.beforeFrame(err);
+      ASSERT_NE(s, ember::Automation::Step::Error) << err;
+      if (s == ember::Automation::Step::Stop) return;
+      w.frame();
+    }
+  }
 
   void load(std::string_view scene) {
     std::string err;

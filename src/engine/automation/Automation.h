@@ -29,6 +29,7 @@ namespace ember {
 class Engine;
 class GameObject;
 struct Command;
+struct CommandRuns;
 
 // Limits of the script's numbers: beyond them a run would hang or its numbers stop meaning
 // anything.
@@ -76,7 +77,7 @@ class Automation {
   GameObject* object(const std::string& ref) const;  // findForAutomation
 
  private:
-  friend std::span<const Command> scriptCommands();  // the commands' runs keep their state here
+  friend struct CommandRuns;  // the commands (Commands.cpp) keep their state here
   Engine& world_;
   const Script* script_;
   long frameLimit_;

@@ -47,7 +47,7 @@ bool toFloat(const std::string& s, float& out) {
     return false;
   }
 }
-uint64_t key(ObjectId id) {
+uint64_t slotKey(ObjectId id) {
   return (static_cast<uint64_t>(id.index) << 32) | id.generation;
 }
 
@@ -203,271 +203,345 @@ GameObject* need(Automation& a, const std::string& ref, const std::string& at, s
 
 }  // namespace
 
+// What each command does when it runs: a friend of the automation, whose state (what `press`
+// holds, the fingers down, the hovered object, the frames to run) the commands keep.
+struct CommandRuns {
+  static bool frames(Automation& a, const ScriptLine& l, const std::string&, std::string&);
+  static bool key(Automation& a, const ScriptLine& l, const std::string&, std::string&);
+  static bool press(Automation& a, const ScriptLine& l, const std::string& at, std::string& error);
+  static bool release(Automation& a, const ScriptLine& l, const std::string& at,
+                      std::string& error);
+  static bool click(Automation& a, const ScriptLine& l, const std::string& at, std::string& error);
+  static bool hover(Automation& a, const ScriptLine& l, const std::string& at, std::string& error);
+  static bool leave(Automation& a, const ScriptLine& l, const std::string& at, std::string& error);
+  static bool finger(Automation& a, const ScriptLine& l, const std::string& at, std::string& error);
+  static bool background(Automation& a, const ScriptLine&, const std::string&, std::string&);
+  static bool foreground(Automation& a, const ScriptLine&, const std::string&, std::string&);
+  static bool call(Automation& a, const ScriptLine& l, const std::string& at, std::string& error);
+  static bool slider(Automation& a, const ScriptLine& l, const std::string& at, std::string& error);
+  static bool timescale(Automation& a, const ScriptLine& l, const std::string&, std::string&);
+  static bool clock(Automation& a, const ScriptLine& l, const std::string&, std::string&);
+  static bool advanceClock(Automation& a, const ScriptLine& l, const std::string&, std::string&);
+  static bool store(Automation& a, const ScriptLine& l, const std::string& at, std::string& error);
+  static bool load(Automation& a, const ScriptLine& l, const std::string& at, std::string& error);
+  static bool dump(Automation& a, const ScriptLine& l, const std::string& at, std::string& error);
+  static bool echo(Automation& a, const ScriptLine& l, const std::string&, std::string&);
+  static bool watch(Automation& a, const ScriptLine& l, const std::string&, std::string&);
+  static bool rawkey(Automation& a, const ScriptLine& l, const std::string&, std::string&);
+};
+
+namespace {
+
+bool checkBackground(const ScriptLine&, bool& away, std::string&) {
+  return away = true;
+}
+
+bool checkForeground(const ScriptLine&, bool& away, std::string&) {
+  away = false;
+  return true;
+}
+
+bool checkWatch(const ScriptLine& l, bool&, std::string& why) {
+  const std::string& s = l.words[1];
+  if (s != "started" && s != "ended" && s != "failed" && s != "shared")
+    return why = "watch takes 'started', 'ended', 'failed' or 'shared' and a text", false;
+  return true;
+}
+
+const Command kCommands[] = {
+    {"frames", "N", "runs N frames (0 to 10000000)", 1, 1, Recorded::No, checkFrames,
+     &CommandRuns::frames},
+    {"key", "down|up left|right|up|f|escape|p|back", "a keyboard key", 2, 2, Recorded::AsInput,
+     checkKey, &CommandRuns::key},
+    {"press", "OBJ", "a pointer held on the object's collider or control until `release`", 1, 1,
+     Recorded::AsInput, noCheck, &CommandRuns::press},
+    {"release", "OBJ", "lets go of the object `press` holds", 1, 1, Recorded::AsInput, noCheck,
+     &CommandRuns::release},
+    {"click", "OBJ", "presses in the next frame and releases in the one after", 1, 1,
+     Recorded::AsInput, noCheck, &CommandRuns::click},
+    {"hover", "OBJ", "the mouse onto the object (it stays over it, wherever it moves)", 1, 1,
+     Recorded::AsLine, noCheck, &CommandRuns::hover},
+    {"leave", "OBJ", "the mouse off the object `hover` put it on", 1, 1, Recorded::AsLine, noCheck,
+     &CommandRuns::leave},
+    {"finger", "down|move|up ID X Y",
+     "one finger of a touch screen (ID 0 to 999; several at once); X Y in screen space", 4, 4,
+     Recorded::AsInput, checkFinger, &CommandRuns::finger},
+    {"background", "",
+     "the app loses focus (keys let go, store committed); no frames run until `foreground`, so "
+     "`frames` there is an error, and a script that ends in the background ends the run",
+     0, 0, Recorded::AsInput, checkBackground, &CommandRuns::background},
+    {"foreground", "", "the app regains focus", 0, 0, Recorded::AsInput, checkForeground,
+     &CommandRuns::foreground},
+    {"call", "OBJ OPERATION [ARG]",
+     "a component's operation by name, as a clip event or a button would", 2, 3, Recorded::AsLine,
+     noCheck, &CommandRuns::call},
+    {"slider", "OBJ VALUE", "sets a slider (clamped to its range)", 2, 2, Recorded::AsLine,
+     checkSlider, &CommandRuns::slider},
+    {"timescale", "X", "the time scale, 0 to 100", 1, 1, Recorded::AsLine, checkTimeScale,
+     &CommandRuns::timescale},
+    {"clock", "TICKS", "sets the wall clock (100 ns ticks since year 1)", 1, 1, Recorded::AsLine,
+     checkClock, &CommandRuns::clock},
+    {"advance-clock", "MS", "moves the wall clock by MS milliseconds, back when negative", 1, 1,
+     Recorded::AsLine, checkAdvanceClock, &CommandRuns::advanceClock},
+    {"store", "set KEY int|float|text VALUE; delete-all; offer JSON; exported JSON",
+     "writes the preferences store (a text keeps its blanks); `offer` and `exported` are what "
+     "the app made of the options board's import or export of the progress file, one JSON "
+     "object each",
+     1, kAnyArgs, Recorded::AsLine, checkStore, &CommandRuns::store},
+    {"load", "SCENE", "loads a scene of the catalogue at once", 1, 1, Recorded::AsLine, noCheck,
+     &CommandRuns::load},
+    {"dump", "FILE|-",
+     "writes the state dump now; `dump -` writes it on one line to standard output", 1, 1,
+     Recorded::No, noCheck, &CommandRuns::dump},
+    {"echo", "TEXT",
+     "writes TEXT as a line to standard output (so an outside check can tell where a run is)", 0,
+     kAnyArgs, Recorded::No, noCheck, &CommandRuns::echo},
+    {"watch", "started|ended|failed|shared TEXT",
+     "what the app made of a Watch of the attempt just played (WatchDesk.h): it plays, it "
+     "ended, it failed with TEXT, or what came of its Share",
+     1, kAnyArgs, Recorded::AsLine, checkWatch, &CommandRuns::watch},
+    {"rawkey", "keyboard|gamepad NAME",
+     "a device key taken for a binding, as a window hands it over (NAME at most 40 bytes)", 2,
+     kAnyArgs, Recorded::LineByInput, checkRawKey, &CommandRuns::rawkey},
+};
+
+}  // namespace
+
 std::span<const Command> scriptCommands() {
-  using L = const ScriptLine&;
-  using S = const std::string&;
-  using E = std::string&;
-  static const Command table[] = {
-      {"frames", "N", "runs N frames (0 to 10000000)", 1, 1, Recorded::No, checkFrames,
-       [](Automation& a, L l, S, E) {
-         toWhole(l.words[1], a.pendingFrames_);
-         return true;
-       }},
-      {"key", "down|up left|right|up|f|escape|p|back", "a keyboard key", 2, 2, Recorded::AsInput,
-       checkKey,
-       [](Automation& a, L l, S, E) {
-         Key k;
-         parseKey(l.words[2], k);
-         a.world().input().keyEvent(k, l.words[1] == "down");
-         return true;
-       }},
-      {"press", "OBJ", "a pointer held on the object's collider or control until `release`", 1, 1,
-       Recorded::AsInput, noCheck,
-       [](Automation& a, L l, S at, E error) {
-         GameObject* o = need(a, l.words[1], at, error);
-         if (!o) return false;
-         a.world().input().pressOn(*o);
-         a.pressed_[key(o->id())] = 1;
-         return true;
-       }},
-      {"release", "OBJ", "lets go of the object `press` holds", 1, 1, Recorded::AsInput, noCheck,
-       [](Automation& a, L l, S at, E error) {
-         GameObject* o = need(a, l.words[1], at, error);
-         if (!o) return false;
-         auto it = a.pressed_.find(key(o->id()));
-         if (it == a.pressed_.end() || !a.world().input().releaseOn(*o))
-           return error = at + quoteInput(l.words[1]) + " was not pressed", false;
-         a.pressed_.erase(it);
-         return true;
-       }},
-      {"click", "OBJ", "presses in the next frame and releases in the one after", 1, 1,
-       Recorded::AsInput, noCheck,
-       [](Automation& a, L l, S at, E error) {
-         GameObject* o = need(a, l.words[1], at, error);
-         if (!o) return false;
-         a.world().input().clickOn(*o);
-         return true;
-       }},
-      {"hover", "OBJ", "the mouse onto the object (it stays over it, wherever it moves)", 1, 1,
-       Recorded::AsLine, noCheck,
-       [](Automation& a, L l, S at, E error) {
-         GameObject* o = need(a, l.words[1], at, error);
-         if (!o) return false;
-         a.world().input().pointerOverOn(kScriptMouse, *o);
-         a.hovered_ = o->id();
-         return true;
-       }},
-      {"leave", "OBJ", "the mouse off the object `hover` put it on", 1, 1, Recorded::AsLine,
-       noCheck,
-       [](Automation& a, L l, S at, E error) {
-         GameObject* o = need(a, l.words[1], at, error);
-         if (!o) return false;
-         if (!a.hovered_ || a.hovered_ != o->id())
-           return error = at + quoteInput(l.words[1]) + " is not hovered ('hover' it first)", false;
-         a.world().input().pointerLeave(kScriptMouse);
-         a.hovered_ = {};
-         return true;
-       }},
-      {"finger", "down|move|up ID X Y",
-       "one finger of a touch screen (ID 0 to 999; several at once); X Y in screen space", 4, 4,
-       Recorded::AsInput, checkFinger,
-       [](Automation& a, L l, S at, E error) {
-         const auto& w = l.words;
-         long id = 0;
-         float x = 0, y = 0;
-         toWhole(w[2], id);
-         toFloat(w[3], x);
-         toFloat(w[4], y);
-         Input& input = a.world().input();
-         const int pointer = kFirstScriptFinger + static_cast<int>(id);
-         const bool down = a.fingers_.count(id) > 0;
-         if (w[1] == "down") {
-           if (down) return error = at + "finger " + w[2] + " is already down", false;
-           a.fingers_.insert(id);
-           input.pointerDown(pointer, {x, y});
-         } else if (!down) {
-           return error = at + "finger " + w[2] + " is not down", false;
-         } else if (w[1] == "move") {
-           input.pointerMove(pointer, {x, y});
-         } else {
-           a.fingers_.erase(id);
-           input.pointerUp(pointer, {x, y});
-         }
-         return true;
-       }},
-      {"background", "",
-       "the app loses focus (keys let go, store committed); no frames run until `foreground`, so "
-       "`frames` there is an error, and a script that ends in the background ends the run",
-       0, 0, Recorded::AsInput, [](L, bool& away, E) { return away = true; },
-       [](Automation& a, L, S, E) {
-         enterBackground(a.world());
-         return true;
-       }},
-      {"foreground", "", "the app regains focus", 0, 0, Recorded::AsInput,
-       [](L, bool& away, E) {
-         away = false;
-         return true;
-       },
-       [](Automation& a, L, S, E) {
-         enterForeground(a.world());
-         return true;
-       }},
-      {"call", "OBJ OPERATION [ARG]",
-       "a component's operation by name, as a clip event or a button would", 2, 3, Recorded::AsLine,
-       noCheck,
-       [](Automation& a, L l, S at, E error) {
-         const auto& w = l.words;
-         GameObject* o = need(a, w[1], at, error);
-         if (!o) return false;
-         const OpInfo* op = nullptr;
-         for (auto& c : o->components())
-           if ((op = c->type().op(w[2]))) break;
-         if (!op)
-           return error = at + "'" + o->path() + "' has no component with an operation " +
-                          quoteInput(w[2]),
-                  false;
-         Value arg;
-         if (w.size() == 4) {
-           bool ok = false;
-           float f = 0;
-           arg = parseArgument(op->arg, w[3], ok);
-           if (op->arg == ArgKind::Float) ok = ok && toFloat(w[3], f);  // finite only
-           if (!ok || op->arg == ArgKind::None)
-             return error =
-                        at + quoteInput(w[2]) + " does not take the argument " + quoteInput(w[3]),
-                    false;
-         } else if (op->arg != ArgKind::None) {
-           return error = at + quoteInput(w[2]) + " needs an argument", false;
-         }
-         TypeRegistry::callOnObject(*o, w[2], arg);
-         return true;
-       }},
-      {"slider", "OBJ VALUE", "sets a slider (clamped to its range)", 2, 2, Recorded::AsLine,
-       checkSlider,
-       [](Automation& a, L l, S at, E error) {
-         GameObject* o = need(a, l.words[1], at, error);
-         if (!o) return false;
-         if (!o->slider) return error = at + "'" + o->path() + "' has no slider", false;
-         float f = 0;
-         toFloat(l.words[2], f);
-         a.world().ui().setSliderValue(*o, f);
-         return true;
-       }},
-      {"timescale", "X", "the time scale, 0 to 100", 1, 1, Recorded::AsLine, checkTimeScale,
-       [](Automation& a, L l, S, E) {
-         float f = 0;
-         toFloat(l.words[1], f);
-         a.world().setTimeScale(f);
-         return true;
-       }},
-      {"clock", "TICKS", "sets the wall clock (100 ns ticks since year 1)", 1, 1, Recorded::AsLine,
-       checkClock,
-       [](Automation& a, L l, S, E) {
-         uint64_t u = 0;
-         toWhole(l.words[1], u);
-         a.world().wallClock().set(u);
-         return true;
-       }},
-      {"advance-clock", "MS", "moves the wall clock by MS milliseconds, back when negative", 1, 1,
-       Recorded::AsLine, checkAdvanceClock,
-       [](Automation& a, L l, S, E) {
-         int64_t ms = 0;
-         toWhole(l.words[1], ms);
-         a.world().wallClock().advanceMs(ms);
-         return true;
-       }},
-      {"store", "set KEY int|float|text VALUE; delete-all; offer JSON; exported JSON",
-       "writes the preferences store (a text keeps its blanks); `offer` and `exported` are what "
-       "the app made of the options board's import or export of the progress file, one JSON "
-       "object each",
-       1, kAnyArgs, Recorded::AsLine, checkStore,
-       [](Automation& a, L l, S at, E error) {
-         const auto& w = l.words;
-         Prefs& prefs = a.world().prefs();
-         long v = 0;
-         float f = 0;
-         if (w[1] == "delete-all") {
-           prefs.deleteAll();
-         } else if (w[1] == "offer" || w[1] == "exported") {
-           ProgressTransfer::Offer offer;
-           ProgressTransfer::Exported exported;
-           std::string why;
-           if (!progressAnswer(w[1], l.tail, &offer, &exported, why))
-             return error = at + why, false;
-           if (w[1] == "offer")
-             a.world().progress().offered(std::move(offer));
-           else
-             a.world().progress().exportedTo(std::move(exported));
-         } else if (w[3] == "int") {
-           toWhole(w[4], v);
-           prefs.setInt(w[2], static_cast<int32_t>(v));
-         } else if (w[3] == "float") {
-           toFloat(w[4], f);
-           prefs.setFloat(w[2], f);
-         } else {
-           prefs.setString(w[2], l.tail);
-         }
-         return true;
-       }},
-      {"load", "SCENE", "loads a scene of the catalogue at once", 1, 1, Recorded::AsLine, noCheck,
-       [](Automation& a, L l, S at, E error) {
-         Engine& world = a.world();
-         if (world.scenes().indexOf(l.words[1]) < 0)
-           return error = at + "no scene " + quoteInput(l.words[1]) + " in the scene catalogue",
-                  false;
-         std::string err;
-         if (!world.loadSceneNow(l.words[1], err)) return error = at + err, false;
-         a.pressed_.clear();
-         a.hovered_ = {};
-         return true;
-       }},
-      {"dump", "FILE|-",
-       "writes the state dump now; `dump -` writes it on one line to standard output", 1, 1,
-       Recorded::No, noCheck,
-       [](Automation& a, L l, S at, E error) {
-         std::string err;
-         if (l.words[1] == "-")
-           a.print(stateDumpText(a.world(), -1));
-         else if (!writeStateDump(a.world(), l.words[1], err))
-           return error = at + err, false;
-         return true;
-       }},
-      {"echo", "TEXT",
-       "writes TEXT as a line to standard output (so an outside check can tell where a run is)", 0,
-       kAnyArgs, Recorded::No, noCheck,
-       [](Automation& a, L l, S, E) {
-         a.print(l.tail);
-         return true;
-       }},
-      {"watch", "started|ended|failed TEXT",
-       "what the app made of a Watch of the attempt just played (WatchDesk.h): it plays, it "
-       "ended, or it failed with TEXT",
-       1, kAnyArgs, Recorded::AsLine,
-       [](L l, bool&, E why) {
-         const std::string& s = l.words[1];
-         if (s != "started" && s != "ended" && s != "failed")
-           return why = "watch takes 'started', 'ended' or 'failed' and a text", false;
-         return true;
-       },
-       [](Automation& a, L l, S, E) {
-         const std::string& s = l.words[1];
-         a.world().watch().answer(s == "started" ? WatchDesk::State::Playing
-                                  : s == "ended" ? WatchDesk::State::Ended
-                                                 : WatchDesk::State::Failed,
-                                  l.tail);
-         return true;
-       }},
-      {"rawkey", "keyboard|gamepad NAME",
-       "a device key taken for a binding, as a window hands it over (NAME at most 40 bytes)", 2,
-       kAnyArgs, Recorded::LineByInput, checkRawKey,
-       [](Automation& a, L l, S, E) {
-         KeyDevice d;
-         parseKeyDevice(l.words[1], d);
-         a.world().input().captured(d, l.tail);
-         return true;
-       }},
-  };
-  return table;
+  return kCommands;
+}
+
+bool CommandRuns::frames(Automation& a, const ScriptLine& l, const std::string&, std::string&) {
+  toWhole(l.words[1], a.pendingFrames_);
+  return true;
+}
+
+bool CommandRuns::key(Automation& a, const ScriptLine& l, const std::string&, std::string&) {
+  Key k;
+  parseKey(l.words[2], k);
+  a.world().input().keyEvent(k, l.words[1] == "down");
+  return true;
+}
+
+bool CommandRuns::press(Automation& a, const ScriptLine& l, const std::string& at,
+                        std::string& error) {
+  GameObject* o = need(a, l.words[1], at, error);
+  if (!o) return false;
+  a.world().input().pressOn(*o);
+  a.pressed_[slotKey(o->id())] = 1;
+  return true;
+}
+
+bool CommandRuns::release(Automation& a, const ScriptLine& l, const std::string& at,
+                          std::string& error) {
+  GameObject* o = need(a, l.words[1], at, error);
+  if (!o) return false;
+  auto it = a.pressed_.find(slotKey(o->id()));
+  if (it == a.pressed_.end() || !a.world().input().releaseOn(*o))
+    return error = at + quoteInput(l.words[1]) + " was not pressed", false;
+  a.pressed_.erase(it);
+  return true;
+}
+
+bool CommandRuns::click(Automation& a, const ScriptLine& l, const std::string& at,
+                        std::string& error) {
+  GameObject* o = need(a, l.words[1], at, error);
+  if (!o) return false;
+  a.world().input().clickOn(*o);
+  return true;
+}
+
+bool CommandRuns::hover(Automation& a, const ScriptLine& l, const std::string& at,
+                        std::string& error) {
+  GameObject* o = need(a, l.words[1], at, error);
+  if (!o) return false;
+  a.world().input().pointerOverOn(kScriptMouse, *o);
+  a.hovered_ = o->id();
+  return true;
+}
+
+bool CommandRuns::leave(Automation& a, const ScriptLine& l, const std::string& at,
+                        std::string& error) {
+  GameObject* o = need(a, l.words[1], at, error);
+  if (!o) return false;
+  if (!a.hovered_ || a.hovered_ != o->id())
+    return error = at + quoteInput(l.words[1]) + " is not hovered ('hover' it first)", false;
+  a.world().input().pointerLeave(kScriptMouse);
+  a.hovered_ = {};
+  return true;
+}
+
+bool CommandRuns::finger(Automation& a, const ScriptLine& l, const std::string& at,
+                         std::string& error) {
+  const auto& w = l.words;
+  long id = 0;
+  float x = 0, y = 0;
+  toWhole(w[2], id);
+  toFloat(w[3], x);
+  toFloat(w[4], y);
+  Input& input = a.world().input();
+  const int pointer = kFirstScriptFinger + static_cast<int>(id);
+  const bool down = a.fingers_.count(id) > 0;
+  if (w[1] == "down") {
+    if (down) return error = at + "finger " + w[2] + " is already down", false;
+    a.fingers_.insert(id);
+    input.pointerDown(pointer, {x, y});
+  } else if (!down) {
+    return error = at + "finger " + w[2] + " is not down", false;
+  } else if (w[1] == "move") {
+    input.pointerMove(pointer, {x, y});
+  } else {
+    a.fingers_.erase(id);
+    input.pointerUp(pointer, {x, y});
+  }
+  return true;
+}
+
+bool CommandRuns::background(Automation& a, const ScriptLine&, const std::string&, std::string&) {
+  enterBackground(a.world());
+  return true;
+}
+
+bool CommandRuns::foreground(Automation& a, const ScriptLine&, const std::string&, std::string&) {
+  enterForeground(a.world());
+  return true;
+}
+
+bool CommandRuns::call(Automation& a, const ScriptLine& l, const std::string& at,
+                       std::string& error) {
+  const auto& w = l.words;
+  GameObject* o = need(a, w[1], at, error);
+  if (!o) return false;
+  const OpInfo* op = nullptr;
+  for (auto& c : o->components())
+    if ((op = c->type().op(w[2]))) break;
+  if (!op)
+    return error =
+               at + "'" + o->path() + "' has no component with an operation " + quoteInput(w[2]),
+           false;
+  Value arg;
+  if (w.size() == 4) {
+    bool ok = false;
+    float f = 0;
+    arg = parseArgument(op->arg, w[3], ok);
+    if (op->arg == ArgKind::Float) ok = ok && toFloat(w[3], f);  // finite only
+    if (!ok || op->arg == ArgKind::None)
+      return error = at + quoteInput(w[2]) + " does not take the argument " + quoteInput(w[3]),
+             false;
+  } else if (op->arg != ArgKind::None) {
+    return error = at + quoteInput(w[2]) + " needs an argument", false;
+  }
+  TypeRegistry::callOnObject(*o, w[2], arg);
+  return true;
+}
+
+bool CommandRuns::slider(Automation& a, const ScriptLine& l, const std::string& at,
+                         std::string& error) {
+  GameObject* o = need(a, l.words[1], at, error);
+  if (!o) return false;
+  if (!o->slider) return error = at + "'" + o->path() + "' has no slider", false;
+  float f = 0;
+  toFloat(l.words[2], f);
+  a.world().ui().setSliderValue(*o, f);
+  return true;
+}
+
+bool CommandRuns::timescale(Automation& a, const ScriptLine& l, const std::string&, std::string&) {
+  float f = 0;
+  toFloat(l.words[1], f);
+  a.world().setTimeScale(f);
+  return true;
+}
+
+bool CommandRuns::clock(Automation& a, const ScriptLine& l, const std::string&, std::string&) {
+  uint64_t u = 0;
+  toWhole(l.words[1], u);
+  a.world().wallClock().set(u);
+  return true;
+}
+
+bool CommandRuns::advanceClock(Automation& a, const ScriptLine& l, const std::string&,
+                               std::string&) {
+  int64_t ms = 0;
+  toWhole(l.words[1], ms);
+  a.world().wallClock().advanceMs(ms);
+  return true;
+}
+
+bool CommandRuns::store(Automation& a, const ScriptLine& l, const std::string& at,
+                        std::string& error) {
+  const auto& w = l.words;
+  Prefs& prefs = a.world().prefs();
+  long v = 0;
+  float f = 0;
+  if (w[1] == "delete-all") {
+    prefs.deleteAll();
+  } else if (w[1] == "offer" || w[1] == "exported") {
+    ProgressTransfer::Offer offer;
+    ProgressTransfer::Exported exported;
+    std::string why;
+    if (!progressAnswer(w[1], l.tail, &offer, &exported, why)) return error = at + why, false;
+    if (w[1] == "offer")
+      a.world().progress().offered(std::move(offer));
+    else
+      a.world().progress().exportedTo(std::move(exported));
+  } else if (w[3] == "int") {
+    toWhole(w[4], v);
+    prefs.setInt(w[2], static_cast<int32_t>(v));
+  } else if (w[3] == "float") {
+    toFloat(w[4], f);
+    prefs.setFloat(w[2], f);
+  } else {
+    prefs.setString(w[2], l.tail);
+  }
+  return true;
+}
+
+bool CommandRuns::load(Automation& a, const ScriptLine& l, const std::string& at,
+                       std::string& error) {
+  Engine& world = a.world();
+  if (world.scenes().indexOf(l.words[1]) < 0)
+    return error = at + "no scene " + quoteInput(l.words[1]) + " in the scene catalogue", false;
+  std::string err;
+  if (!world.loadSceneNow(l.words[1], err)) return error = at + err, false;
+  a.pressed_.clear();
+  a.hovered_ = {};
+  return true;
+}
+
+bool CommandRuns::dump(Automation& a, const ScriptLine& l, const std::string& at,
+                       std::string& error) {
+  std::string err;
+  if (l.words[1] == "-")
+    a.print(stateDumpText(a.world(), -1));
+  else if (!writeStateDump(a.world(), l.words[1], err))
+    return error = at + err, false;
+  return true;
+}
+
+bool CommandRuns::echo(Automation& a, const ScriptLine& l, const std::string&, std::string&) {
+  a.print(l.tail);
+  return true;
+}
+
+bool CommandRuns::watch(Automation& a, const ScriptLine& l, const std::string&, std::string&) {
+  const std::string& s = l.words[1];
+  if (s == "shared") {
+    a.world().watch().sharedAs(l.tail);
+    return true;
+  }
+  a.world().watch().answer(s == "started" ? WatchDesk::State::Playing
+                           : s == "ended" ? WatchDesk::State::Ended
+                                          : WatchDesk::State::Failed,
+                           l.tail);
+  return true;
+}
+
+bool CommandRuns::rawkey(Automation& a, const ScriptLine& l, const std::string&, std::string&) {
+  KeyDevice d;
+  parseKeyDevice(l.words[1], d);
+  a.world().input().captured(d, l.tail);
+  return true;
 }
 
 const Command* findCommand(std::string_view name) {

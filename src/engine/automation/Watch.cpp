@@ -67,6 +67,29 @@ bool Watch::sameAs(uint64_t liveDigest) {
          stateDigest(*world_) == liveDigest;
 }
 
+std::string Watch::recordingToEnd(uint64_t liveDigest) const {
+  RecordWriter out;
+  out.beginFile(rec_.header);
+  RecordCursor in(rec_);
+  RecordedEvent e;
+  uint64_t marked = 0;
+  const auto markTo = [&](uint64_t frame) {  // whole up to each half second, as the recorder
+    for (; marked + kRecordingMarkEvery <= frame; marked += kRecordingMarkEvery)
+      out.mark(marked + kRecordingMarkEvery);
+  };
+  // An input of frame f applies before frame f + 1: those of `to` and later are past the end.
+  while (in.next(e) && e.frame < to_) {
+    markTo(e.frame);
+    out.event(e);
+  }
+  markTo(to_);
+  RecordingEnd end;
+  end.frames = to_;
+  end.digest = liveDigest;
+  out.end(end);
+  return out.bytes();
+}
+
 const std::string& Watch::divergence() const {
   return replayer_->divergence();
 }

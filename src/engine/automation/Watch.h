@@ -50,6 +50,9 @@ class Watch {
   // the recording all the way.
   bool sameAs(uint64_t liveDigest);
   const std::string& divergence() const;
+  // The session up to `to` as a recording of its own (as --record writes one), ending there with
+  // the live run's digest and exit code 0: --replay plays it to the attempt's end and checks it.
+  std::string recordingToEnd(uint64_t liveDigest) const;
 
  private:
   std::string contentDir_;

@@ -266,69 +266,52 @@ class SceneBuilder : public FieldContext {
     return true;
   }
 
-  GameObject* buildTree(const Json& in, const Place& at, std::string& error) {
-    auto bad = [&](std::string_view field, std::string_view what) -> GameObject* {
-      const std::string* n = nullptr;
-      if (in.is_object())
-        if (auto it = in.find("name"); it != in.end() && it->is_string())
-          n = it->get_ptr<const std::string*>();
-      fail(error, *at.file, pathIn(at, n ? std::string_view(*n) : "?"), field, what);
+  // The error for object data `in` (named by its "name" when it has one) at `at`; false.
+  bool badObject(const Json& in, const Place& at, std::string_view field, std::string_view what,
+                 std::string& error) const {
+    const std::string* n = nullptr;
+    if (in.is_object())
+      if (auto it = in.find("name"); it != in.end() && it->is_string())
+        n = it->get_ptr<const std::string*>();
+    return fail(error, *at.file, pathIn(at, n ? std::string_view(*n) : "?"), field, what);
+  }
+
+  // The object's data: `in` itself, or for an object based on a template, the template's data
+  // with `in`'s keys over it. The template is built on its own first, so that its errors name
+  // its own file. Null with `error` set.
+  const Json* objectData(const Json& in, const Place& at, std::string& error) {
+    auto t = in.find("template");
+    if (t == in.end()) return &in;
+    auto bad = [&](std::string_view what) {
+      badObject(in, at, "template", what, error);
       return nullptr;
     };
-    if (!in.is_object()) return bad("", "an object must be a JSON object");
-    if (at.depth >= limits::kMaxObjectDepth)
-      return bad("children", "objects nest deeper than " + std::to_string(limits::kMaxObjectDepth) +
-                                 " levels (templates' children included)");
-    if (++made_ > limits::kMaxObjects)
-      return bad(at.parent ? "children" : "",
-                 "the scene makes more than " + std::to_string(limits::kMaxObjects) +
-                     " objects (template copies included); split it or use fewer copies");
-
-    // An object based on a template: the template is built on its own first (so that its
-    // errors name its own file), then its data is copied with this object's keys over it.
-    const Json* data = &in;
-    if (auto t = in.find("template"); t != in.end()) {
-      if (!t->is_string()) return bad("template", "expected a template name");
-      const std::string& name = t->get_ref<const std::string&>();
-      if (std::find(open_.begin(), open_.end(), name) != open_.end()) {
-        std::string chain;
-        for (auto n : open_) (chain += limits::shortText(n)) += " > ";
-        return bad("template", "template '" + limits::shortText(name) + "' contains itself (" +
-                                   chain + limits::shortText(name) + ")");
-      }
-      if (!templateData(name).json)
-        return bad("template", "no template named '" + limits::shortText(name) +
-                                   "' (scene \"templates\" or content/templates/)");
-      if (open_.size() >= static_cast<size_t>(limits::kMaxObjectDepth))
-        return bad("template", "templates inside templates nest deeper than " +
-                                   std::to_string(limits::kMaxObjectDepth) + " levels");
-      if (!templateObject(name, error, at.depth)) return nullptr;
-      merged_.emplace_back();
-      if (!expand(in, at, merged_.back(), error)) return nullptr;
-      data = &merged_.back();
+    if (!t->is_string()) return bad("expected a template name");
+    const std::string& name = t->get_ref<const std::string&>();
+    if (std::find(open_.begin(), open_.end(), name) != open_.end()) {
+      std::string chain;
+      for (auto n : open_) (chain += limits::shortText(n)) += " > ";
+      return bad("template '" + limits::shortText(name) + "' contains itself (" + chain +
+                 limits::shortText(name) + ")");
     }
-    const Json& j = *data;
+    if (!templateData(name).json)
+      return bad("no template named '" + limits::shortText(name) +
+                 "' (scene \"templates\" or content/templates/)");
+    if (open_.size() >= static_cast<size_t>(limits::kMaxObjectDepth))
+      return bad("templates inside templates nest deeper than " +
+                 std::to_string(limits::kMaxObjectDepth) + " levels");
+    if (!templateObject(name, error, at.depth)) return nullptr;
+    merged_.emplace_back();
+    if (!expand(in, at, merged_.back(), error)) return nullptr;
+    return &merged_.back();
+  }
 
-    auto nameIt = j.find("name");
-    if (nameIt == j.end() || !nameIt->is_string() || nameIt->get_ref<const std::string&>().empty())
-      return bad("name", "every object needs a non-empty name");
-    const std::string& jsonName = nameIt->get_ref<const std::string&>();
-    if (jsonName.find('/') != std::string::npos)
-      return bad("name", "an object name cannot contain '/'");
-
-    // A template is found by the name it is filed under.
-    GameObject& o = w_.objects().build(
-        at.parent || at.templateName.empty() ? jsonName : std::string(at.templateName), at.parent,
-        at.inTemplate);
-    if (!at.parent) at.roots->push_back(&o);  // owned from here on: freed with the rest on error
-    GameObject* base = !at.base || data != &in ? &o : at.base;
-    auto fail1 = [&](std::string_view field, std::string_view what) -> GameObject* {
-      fail(error, *at.file, pathOf(o, at.inTemplate), field, what);
-      return nullptr;
+  // The object's own keys and parts; its components and children are left for later.
+  bool readObjectKeys(GameObject& o, const Json& j, const Place& at, const Json*& components,
+                      const Json*& children, std::string& error) {
+    auto fail1 = [&](std::string_view field, std::string_view what) {
+      return fail(error, *at.file, pathOf(o, at.inTemplate), field, what);
     };
-
-    const Json* components = nullptr;
-    const Json* children = nullptr;
     for (auto kv = j.begin(); kv != j.end(); ++kv) {
       const std::string& k = kv.key();
       const Json& v = *kv;
@@ -380,11 +363,15 @@ class SceneBuilder : public FieldContext {
                      "rotation, scale, template, parts, components, children)");
       if (v.is_null()) continue;  // an override that removes a template's part
       PartReader r(w_, *this, v, k, *at.file, o, at.inTemplate, error);
-      if (!part->read(r, o)) return nullptr;
+      if (!part->read(r, o)) return false;
     }
+    return true;
+  }
 
-    // What the world transform can become along this path.
-    Place below = at;
+  // Where the object's children stand: what the world transform can become along this path.
+  bool placeBelow(GameObject& o, const Place& at, GameObject* base, Place& below,
+                  std::string& error) const {
+    below = at;
     below.parent = &o;
     below.base = base;
     below.templateName = {};
@@ -392,55 +379,104 @@ class SceneBuilder : public FieldContext {
     below.scale = at.scale * maxAbs(o.transform.localScale());
     below.reach = at.reach + at.scale * maxAbs(o.transform.localPosition());
     if (below.scale > limits::kMaxWorldScale)
-      return fail1("scale", "with the scales of its parents this object is scaled more than " +
-                                std::to_string(static_cast<int>(limits::kMaxWorldScale)) +
-                                " times; scale the parents less");
+      return fail(error, *at.file, pathOf(o, at.inTemplate), "scale",
+                  "with the scales of its parents this object is scaled more than " +
+                      std::to_string(static_cast<int>(limits::kMaxWorldScale)) +
+                      " times; scale the parents less");
     if (below.reach > limits::kMaxWorldReach)
-      return fail1("position",
-                   "with the positions and scales of its parents this object can "
-                   "lie more than " +
-                       std::to_string(static_cast<int>(limits::kMaxWorldReach)) +
-                       " units from its root; bring it closer");
+      return fail(error, *at.file, pathOf(o, at.inTemplate), "position",
+                  "with the positions and scales of its parents this object can "
+                  "lie more than " +
+                      std::to_string(static_cast<int>(limits::kMaxWorldReach)) +
+                      " units from its root; bring it closer");
+    return true;
+  }
 
-    if (components) {
-      if (!components->is_array()) return fail1("components", "expected a list of components");
-      for (size_t i = 0; i < components->size(); ++i) {
-        const Json& c = (*components)[i];
-        auto at_ = [&](std::string_view sub) {
-          std::string f = "components[" + std::to_string(i) + "]";
-          if (!sub.empty()) (f += '.') += sub;
-          return f;
-        };
-        auto type = c.is_object() ? c.find("type") : c.end();
-        if (!c.is_object() || type == c.end() || !type->is_string())
-          return fail1(at_(""), "expected {\"type\": NAME, \"fields\": {...}}");
-        auto comp = TypeRegistry::global().create(type->get_ref<const std::string&>());
-        if (!comp)
-          return fail1(at_("type"), "unknown component type '" +
-                                        limits::shortText(type->get_ref<const std::string&>()) +
-                                        "'");
-        const Json* enabled = nullptr;
-        for (auto kv = c.begin(); kv != c.end(); ++kv) {
-          const std::string& k = kv.key();
-          if (k == "type" || k == "comment") continue;
-          if (k == "enabled") {
-            if (!kv->is_boolean()) return fail1(at_("enabled"), "expected true or false");
-            enabled = &*kv;
-          } else if (k == "fields") {
-            if (!kv->is_object()) return fail1(at_("fields"), "expected an object of field values");
-          } else {
-            return fail1(at_(k), "unknown key (a component has: type, enabled, fields)");
-          }
+  // The object's components, by type, without their fields (set once every object is built).
+  bool addComponents(GameObject& o, const Json& components, const Place& at, std::string& error) {
+    auto fail1 = [&](std::string_view field, std::string_view what) {
+      return fail(error, *at.file, pathOf(o, at.inTemplate), field, what);
+    };
+    if (!components.is_array()) return fail1("components", "expected a list of components");
+    for (size_t i = 0; i < components.size(); ++i) {
+      const Json& c = components[i];
+      auto at_ = [&](std::string_view sub) {
+        std::string f = "components[" + std::to_string(i) + "]";
+        if (!sub.empty()) (f += '.') += sub;
+        return f;
+      };
+      auto type = c.is_object() ? c.find("type") : c.end();
+      if (!c.is_object() || type == c.end() || !type->is_string())
+        return fail1(at_(""), "expected {\"type\": NAME, \"fields\": {...}}");
+      auto comp = TypeRegistry::global().create(type->get_ref<const std::string&>());
+      if (!comp)
+        return fail1(at_("type"), "unknown component type '" +
+                                      limits::shortText(type->get_ref<const std::string&>()) + "'");
+      const Json* enabled = nullptr;
+      for (auto kv = c.begin(); kv != c.end(); ++kv) {
+        const std::string& k = kv.key();
+        if (k == "type" || k == "comment") continue;
+        if (k == "enabled") {
+          if (!kv->is_boolean()) return fail1(at_("enabled"), "expected true or false");
+          enabled = &*kv;
+        } else if (k == "fields") {
+          if (!kv->is_object()) return fail1(at_("fields"), "expected an object of field values");
+        } else {
+          return fail1(at_(k), "unknown key (a component has: type, enabled, fields)");
         }
-        // Not in the scene yet: adding and enabling make no calls.
-        Component& added = o.addComponent(std::move(comp));
-        if (enabled) added.setEnabled(enabled->get<bool>());
       }
+      // Not in the scene yet: adding and enabling make no calls.
+      Component& added = o.addComponent(std::move(comp));
+      if (enabled) added.setEnabled(enabled->get<bool>());
     }
+    return true;
+  }
+
+  GameObject* buildTree(const Json& in, const Place& at, std::string& error) {
+    auto bad = [&](std::string_view field, std::string_view what) -> GameObject* {
+      badObject(in, at, field, what, error);
+      return nullptr;
+    };
+    if (!in.is_object()) return bad("", "an object must be a JSON object");
+    if (at.depth >= limits::kMaxObjectDepth)
+      return bad("children", "objects nest deeper than " + std::to_string(limits::kMaxObjectDepth) +
+                                 " levels (templates' children included)");
+    if (++made_ > limits::kMaxObjects)
+      return bad(at.parent ? "children" : "",
+                 "the scene makes more than " + std::to_string(limits::kMaxObjects) +
+                     " objects (template copies included); split it or use fewer copies");
+    const Json* data = objectData(in, at, error);
+    if (!data) return nullptr;
+    const Json& j = *data;
+
+    auto nameIt = j.find("name");
+    if (nameIt == j.end() || !nameIt->is_string() || nameIt->get_ref<const std::string&>().empty())
+      return bad("name", "every object needs a non-empty name");
+    const std::string& jsonName = nameIt->get_ref<const std::string&>();
+    if (jsonName.find('/') != std::string::npos)
+      return bad("name", "an object name cannot contain '/'");
+
+    // A template is found by the name it is filed under.
+    GameObject& o = w_.objects().build(
+        at.parent || at.templateName.empty() ? jsonName : std::string(at.templateName), at.parent,
+        at.inTemplate);
+    if (!at.parent) at.roots->push_back(&o);  // owned from here on: freed with the rest on error
+    GameObject* base = !at.base || data != &in ? &o : at.base;
+
+    const Json* components = nullptr;
+    const Json* children = nullptr;
+    Place below;
+    if (!readObjectKeys(o, j, at, components, children, error) ||
+        !placeBelow(o, at, base, below, error) ||
+        (components && !addComponents(o, *components, at, error)))
+      return nullptr;
     nodes_.push_back({&o, &j, base, at.file, at.inTemplate});
 
     if (children) {
-      if (!children->is_array()) return fail1("children", "expected a list of objects");
+      if (!children->is_array()) {
+        fail(error, *at.file, pathOf(o, at.inTemplate), "children", "expected a list of objects");
+        return nullptr;
+      }
       for (const Json& ch : *children)
         if (!buildTree(ch, below, error)) return nullptr;
     }

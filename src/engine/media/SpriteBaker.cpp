@@ -85,6 +85,42 @@ uint32_t lerpColor(uint32_t a, uint32_t b, float t) {
   return out;
 }
 
+// The polygon of x, y pairs `v`, filled by the even-odd rule.
+void fillPolygon(Canvas& cv, const std::vector<float>& v, uint32_t c) {
+  float x0 = v[0], x1 = v[0], y0 = v[1], y1 = v[1];
+  for (size_t i = 0; i < v.size(); i += 2) {
+    x0 = std::min(x0, v[i]), x1 = std::max(x1, v[i]);
+    y0 = std::min(y0, v[i + 1]), y1 = std::max(y1, v[i + 1]);
+  }
+  const size_t n = v.size() / 2;
+  cv.fill(x0, y0, x1, y1, c, [&](float px, float py) {
+    bool in = false;
+    for (size_t i = 0, j = n - 1; i < n; j = i++) {
+      const float xi = v[2 * i], yi = v[2 * i + 1], xj = v[2 * j], yj = v[2 * j + 1];
+      if ((yi > py) != (yj > py) && px < (xj - xi) * (py - yi) / (yj - yi) + xi) in = !in;
+    }
+    return in;
+  });
+}
+
+// Speckles of `c` over what is drawn in the box `v` (x, y, w, h): `density` of its pixels (0..1),
+// the same ones for the same `seed`.
+void speckle(Canvas& cv, const std::vector<float>& v, float density, int seed, uint32_t c) {
+  const uint32_t limit = static_cast<uint32_t>(std::clamp(density, 0.0f, 1.0f) * 65535);
+  const int dy = static_cast<int>(cv.dy);
+  const int y0 = std::max(static_cast<int>(v[1]), -dy),
+            y1 = std::min(static_cast<int>(v[1] + v[3]), cv.b.h - dy);
+  const int x0 = std::max(static_cast<int>(v[0]), 0),
+            x1 = std::min(static_cast<int>(v[0] + v[2]), cv.b.w);
+  for (int py = y0; py < y1; ++py)
+    for (int px = x0; px < x1; ++px) {
+      const int y = py + static_cast<int>(cv.dy);
+      if (px < 0 || y < 0 || px >= cv.b.w || y >= cv.b.h) continue;
+      if ((cv.b.at(px, y) & 0xff) == 0) continue;  // speckles only on what is drawn
+      if ((hashNoise(px, py, seed) & 0xffff) < limit) cv.put(px, y, c);
+    }
+}
+
 bool drawShape(Canvas& cv, const json& s, std::string& error) {
   uint32_t c = 0xffffffff;
   if (s.contains("color") && !parseColor(s["color"].get<std::string>(), c)) {
@@ -134,20 +170,7 @@ bool drawShape(Canvas& cv, const json& s, std::string& error) {
       error = "'poly' needs at least three x, y pairs";
       return false;
     }
-    float x0 = v[0], x1 = v[0], y0 = v[1], y1 = v[1];
-    for (size_t i = 0; i < v.size(); i += 2) {
-      x0 = std::min(x0, v[i]), x1 = std::max(x1, v[i]);
-      y0 = std::min(y0, v[i + 1]), y1 = std::max(y1, v[i + 1]);
-    }
-    const size_t n = v.size() / 2;
-    cv.fill(x0, y0, x1, y1, c, [&](float px, float py) {
-      bool in = false;  // even-odd rule
-      for (size_t i = 0, j = n - 1; i < n; j = i++) {
-        const float xi = v[2 * i], yi = v[2 * i + 1], xj = v[2 * j], yj = v[2 * j + 1];
-        if ((yi > py) != (yj > py) && px < (xj - xi) * (py - yi) / (yj - yi) + xi) in = !in;
-      }
-      return in;
-    });
+    fillPolygon(cv, v, c);
   } else if (s.contains("gradient")) {
     if (!need("gradient", 4)) return false;
     uint32_t a = 0, b = 0;
@@ -167,21 +190,7 @@ bool drawShape(Canvas& cv, const json& s, std::string& error) {
         cv.put(px, py + dy, lerpColor(a, b, h > 1 ? (py - y) / (h - 1) : 0));
   } else if (s.contains("noise")) {
     if (!need("noise", 4)) return false;
-    const float density = s.value("density", 0.1f);
-    const int seed = s.value("seed", 1);
-    const uint32_t limit = static_cast<uint32_t>(std::clamp(density, 0.0f, 1.0f) * 65535);
-    const int dy = static_cast<int>(cv.dy);
-    const int y0 = std::max(static_cast<int>(v[1]), -dy),
-              y1 = std::min(static_cast<int>(v[1] + v[3]), cv.b.h - dy);
-    const int x0 = std::max(static_cast<int>(v[0]), 0),
-              x1 = std::min(static_cast<int>(v[0] + v[2]), cv.b.w);
-    for (int py = y0; py < y1; ++py)
-      for (int px = x0; px < x1; ++px) {
-        const int y = py + static_cast<int>(cv.dy);
-        if (px < 0 || y < 0 || px >= cv.b.w || y >= cv.b.h) continue;
-        if ((cv.b.at(px, y) & 0xff) == 0) continue;  // speckles only on what is drawn
-        if ((hashNoise(px, py, seed) & 0xffff) < limit) cv.put(px, y, c);
-      }
+    speckle(cv, v, s.value("density", 0.1f), s.value("seed", 1), c);
   } else {
     error = "unknown shape " + s.dump().substr(0, 40);
     return false;

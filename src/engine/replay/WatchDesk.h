@@ -7,7 +7,8 @@
 //   its own that replays it (quickly up to the frame the attempt's level loaded, then at the
 //   player's pace) and draws that world under the game's watch bar -> it hands in how it goes as
 //   the automation's recorded `watch started|ended|failed` commands -> the bar shows it; its
-//   pause, 2x and back (stop()) are read by the app every picture.
+//   pause, 2x and back (stop()) are read by the app every picture. Share (askShare) makes the
+//   attempt a recording of its own (a link in a browser, a file natively), said by `watch shared`.
 //
 // The watched world has a store in memory and replays only the recording: it never writes
 // progress. A replay of the session shows the same bar (the answers are recorded); it watches
@@ -33,7 +34,10 @@ class WatchDesk {
     paused_ = false;
     speed_ = 1;
   }
-  void stop() { state_ = State::Off; }  // back to the screen: the app drops the watch
+  void stop() {  // back to the screen: the app drops the watch
+    state_ = State::Off;
+    shared_.clear();
+  }
   void setPaused(bool on) { paused_ = on; }
   void setSpeed(int times) { speed_ = times < 1 ? 1 : (times > 4 ? 4 : times); }
   State state() const { return state_; }
@@ -42,14 +46,25 @@ class WatchDesk {
   // The answer's words: why it failed, or whether it ended as the attempt did ("same").
   const std::string& detail() const { return detail_; }
 
+  // Share the watched attempt (a link in a browser, a recording file natively).
+  void askShare() { shareAsked_ = true; }
+  // What came of the last share (a recorded answer), empty before one.
+  const std::string& shared() const { return shared_; }
+
   // --- the app, between frames: an ask made since it last looked
   bool takeAsk() {
     const bool a = asked_;
     asked_ = false;
     return a;
   }
+  bool takeShare() {
+    const bool a = shareAsked_;
+    shareAsked_ = false;
+    return a;
+  }
 
   // --- the automation's `watch` commands (recorded)
+  void sharedAs(std::string what) { shared_ = std::move(what); }
   void answer(State s, std::string detail) {
     if (state_ == State::Off) return;  // the player went back meanwhile
     state_ = s;
@@ -58,10 +73,10 @@ class WatchDesk {
 
  private:
   State state_ = State::Off;
-  bool asked_ = false, paused_ = false;
+  bool asked_ = false, paused_ = false, shareAsked_ = false;
   int speed_ = 1;
   uint64_t endedAt_ = 0;
-  std::string detail_;
+  std::string detail_, shared_;
 };
 
 }  // namespace ember

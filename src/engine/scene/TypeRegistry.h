@@ -246,106 +246,128 @@ class TypeBuilder {
     f.name = std::move(name);
     f.kind = detail::FieldTraits<F>::kind;
     if constexpr (std::is_same_v<F, ObjectRef>) {
-      f.load = [member](Component& c, const Json& v, FieldContext& ctx, std::string& err) {
-        return detail::loadObject(static_cast<T&>(c).*member, v, ctx, err);
-      };
-      detail::dumpAsObject(
-          f, [member](const Component& c) { return static_cast<const T&>(c).*member; });
-      f.copy = [member](Component& d, const Component& s, const Remap& m) {
-        static_cast<T&>(d).*member = detail::remapObject(static_cast<const T&>(s).*member, m);
-      };
+      bindObject(f, member);
     } else if constexpr (std::is_same_v<F, std::vector<ObjectRef>>) {
-      f.load = [member](Component& c, const Json& v, FieldContext& ctx, std::string& err) {
-        std::vector<ObjectRef> out;
-        const bool ok = detail::eachReference(
-            v,
-            [&](const Json& e) {
-              ObjectRef r;
-              if (!detail::loadObject(r, e, ctx, err)) return false;
-              out.push_back(r);
-              return true;
-            },
-            err);
-        if (ok) static_cast<T&>(c).*member = std::move(out);
-        return ok;
-      };
-      detail::dumpAsObjects(
-          f, [member](const Component& c) { return static_cast<const T&>(c).*member; });
-      f.copy = [member](Component& d, const Component& s, const Remap& m) {
-        std::vector<ObjectRef> out;
-        for (auto& r : static_cast<const T&>(s).*member) out.push_back(detail::remapObject(r, m));
-        static_cast<T&>(d).*member = std::move(out);
-      };
+      bindObjects(f, member);
     } else if constexpr (detail::FieldTraits<F>::kind == FieldKind::ComponentRef) {
-      using C = std::remove_pointer_t<decltype(std::declval<F>().get())>;
       f.refType = refType;
-      f.load = [member](Component& c, const Json& v, FieldContext& ctx, std::string& err) {
-        C* typed = nullptr;
-        if (!detail::loadTyped<C>(v, ctx, typed, err)) return false;
-        static_cast<T&>(c).*member = F(typed);
-        return true;
-      };
-      detail::dumpAsObject(
-          f, [member](const Component& c) { return (static_cast<const T&>(c).*member).object(); });
-      f.copy = [member](Component& d, const Component& s, const Remap& m) {
-        C* src = (static_cast<const T&>(s).*member).get();
-        static_cast<T&>(d).*member = F(dynamic_cast<C*>(detail::remapComponent(src, m)));
-      };
+      bindComponent(f, member);
     } else if constexpr (detail::FieldTraits<F>::kind == FieldKind::ComponentList) {
-      using R = typename F::value_type;
-      using C = std::remove_pointer_t<decltype(std::declval<R>().get())>;
       f.refType = refType;
-      f.load = [member](Component& c, const Json& v, FieldContext& ctx, std::string& err) {
-        F out;
-        const bool ok = detail::eachReference(
-            v,
-            [&](const Json& e) {
-              C* typed = nullptr;
-              if (!detail::loadTyped<C>(e, ctx, typed, err)) return false;
-              out.push_back(R(typed));
-              return true;
-            },
-            err);
-        if (ok) static_cast<T&>(c).*member = std::move(out);
-        return ok;
-      };
-      detail::dumpAsObjects(f, [member](const Component& c) {
-        std::vector<ObjectRef> out;
-        for (auto& r : static_cast<const T&>(c).*member) out.push_back(r.object());
-        return out;
-      });
-      f.copy = [member](Component& d, const Component& s, const Remap& m) {
-        F out;
-        for (auto& r : static_cast<const T&>(s).*member)
-          out.push_back(R(dynamic_cast<C*>(detail::remapComponent(r.get(), m))));
-        static_cast<T&>(d).*member = std::move(out);
-      };
+      bindComponents(f, member);
     } else {
-      const FieldKind k = f.kind;
-      f.load = [member, k](Component& c, const Json& v, FieldContext& ctx, std::string& err) {
-        if (!detail::loadPlain(k, &(static_cast<T&>(c).*member), v, err)) return false;
-        if constexpr (std::is_same_v<F, SpriteName>) {
-          const auto& n = (static_cast<T&>(c).*member).name;
-          if (!n.empty() && !ctx.hasAsset("sprite", n))
-            return err = "no sprite named '" + n + "' in the art catalogue", false;
-        } else if constexpr (std::is_same_v<F, std::vector<SpriteName>>) {
-          for (auto& s : static_cast<T&>(c).*member)
-            if (!s.name.empty() && !ctx.hasAsset("sprite", s.name))
-              return err = "no sprite named '" + s.name + "' in the art catalogue", false;
-        }
-        return true;
-      };
-      detail::dumpAsPlain(f, k, [member](const Component& c) -> const void* {
-        return &(static_cast<const T&>(c).*member);
-      });
-      f.copy = [member](Component& d, const Component& s, const Remap&) {
-        static_cast<T&>(d).*member = static_cast<const T&>(s).*member;
-      };
+      bindPlain(f, member);
     }
     info_.fields.push_back(std::move(f));
     return *this;
   }
 
+ private:
+  // Each kind of field's load, dump and copy.
+  static void bindObject(FieldInfo& f, ObjectRef T::*member) {
+    f.load = [member](Component& c, const Json& v, FieldContext& ctx, std::string& err) {
+      return detail::loadObject(static_cast<T&>(c).*member, v, ctx, err);
+    };
+    detail::dumpAsObject(f,
+                         [member](const Component& c) { return static_cast<const T&>(c).*member; });
+    f.copy = [member](Component& d, const Component& s, const Remap& m) {
+      static_cast<T&>(d).*member = detail::remapObject(static_cast<const T&>(s).*member, m);
+    };
+  }
+  static void bindObjects(FieldInfo& f, std::vector<ObjectRef> T::*member) {
+    f.load = [member](Component& c, const Json& v, FieldContext& ctx, std::string& err) {
+      std::vector<ObjectRef> out;
+      const bool ok = detail::eachReference(
+          v,
+          [&](const Json& e) {
+            ObjectRef r;
+            if (!detail::loadObject(r, e, ctx, err)) return false;
+            out.push_back(r);
+            return true;
+          },
+          err);
+      if (ok) static_cast<T&>(c).*member = std::move(out);
+      return ok;
+    };
+    detail::dumpAsObjects(
+        f, [member](const Component& c) { return static_cast<const T&>(c).*member; });
+    f.copy = [member](Component& d, const Component& s, const Remap& m) {
+      std::vector<ObjectRef> out;
+      for (auto& r : static_cast<const T&>(s).*member) out.push_back(detail::remapObject(r, m));
+      static_cast<T&>(d).*member = std::move(out);
+    };
+  }
+  template <class F>
+  static void bindComponent(FieldInfo& f, F T::*member) {
+    using C = std::remove_pointer_t<decltype(std::declval<F>().get())>;
+    f.load = [member](Component& c, const Json& v, FieldContext& ctx, std::string& err) {
+      C* typed = nullptr;
+      if (!detail::loadTyped<C>(v, ctx, typed, err)) return false;
+      static_cast<T&>(c).*member = F(typed);
+      return true;
+    };
+    detail::dumpAsObject(
+        f, [member](const Component& c) { return (static_cast<const T&>(c).*member).object(); });
+    f.copy = [member](Component& d, const Component& s, const Remap& m) {
+      C* src = (static_cast<const T&>(s).*member).get();
+      static_cast<T&>(d).*member = F(dynamic_cast<C*>(detail::remapComponent(src, m)));
+    };
+  }
+  template <class F>
+  static void bindComponents(FieldInfo& f, F T::*member) {
+    using R = typename F::value_type;
+    using C = std::remove_pointer_t<decltype(std::declval<R>().get())>;
+    f.load = [member](Component& c, const Json& v, FieldContext& ctx, std::string& err) {
+      F out;
+      const bool ok = detail::eachReference(
+          v,
+          [&](const Json& e) {
+            C* typed = nullptr;
+            if (!detail::loadTyped<C>(e, ctx, typed, err)) return false;
+            out.push_back(R(typed));
+            return true;
+          },
+          err);
+      if (ok) static_cast<T&>(c).*member = std::move(out);
+      return ok;
+    };
+    detail::dumpAsObjects(f, [member](const Component& c) {
+      std::vector<ObjectRef> out;
+      for (auto& r : static_cast<const T&>(c).*member) out.push_back(r.object());
+      return out;
+    });
+    f.copy = [member](Component& d, const Component& s, const Remap& m) {
+      F out;
+      for (auto& r : static_cast<const T&>(s).*member)
+        out.push_back(R(dynamic_cast<C*>(detail::remapComponent(r.get(), m))));
+      static_cast<T&>(d).*member = std::move(out);
+    };
+  }
+  template <class F>
+  static void bindPlain(FieldInfo& f, F T::*member) {
+    const FieldKind k = f.kind;
+    f.load = [member, k](Component& c, const Json& v, FieldContext& ctx, std::string& err) {
+      if (!detail::loadPlain(k, &(static_cast<T&>(c).*member), v, err)) return false;
+      if constexpr (std::is_same_v<F, SpriteName>) {
+        const auto& n = (static_cast<T&>(c).*member).name;
+        if (!n.empty() && !ctx.hasAsset("sprite", n))
+          return err = "no sprite named '" + n + "' in the art catalogue", false;
+      } else if constexpr (std::is_same_v<F, std::vector<SpriteName>>) {
+        for (auto& s : static_cast<T&>(c).*member)
+          if (!s.name.empty() && !ctx.hasAsset("sprite", s.name))
+            return err = "no sprite named '" + s.name + "' in the art catalogue", false;
+      }
+      return true;
+    };
+    detail::dumpAsPlain(f, k, [member](const Component& c) -> const void* {
+      return &(static_cast<const T&>(c).*member);
+    });
+    f.copy = [member](Component& d, const Component& s, const Remap&) {
+      static_cast<T&>(d).*member = static_cast<const T&>(s).*member;
+    };
+  }
+
+ public:
   // Contacts reach the component only from objects with one of these tags: its handlers do
   // nothing for any other object.
   TypeBuilder& contactsOnlyFrom(std::initializer_list<std::string_view> tags) {

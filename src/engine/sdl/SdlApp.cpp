@@ -109,6 +109,10 @@ class WindowLoop {
   }
 
   void handle(const SDL_Event& e);
+  // The kinds of event handle() passes on.
+  void handleKey(const SDL_KeyboardEvent& ev, bool down);
+  void handlePointer(const SDL_Event& e);
+  void handlePad(const SDL_Event& e);
   // The window's size, density and safe area to the screen layout; turned upright or back, the
   // game holds or resumes.
   void updateScreen();
@@ -251,7 +255,6 @@ bool WindowLoop::eraseCaptured(uint32_t source) {
 }
 
 void WindowLoop::handle(const SDL_Event& e) {
-  Input& in = world_.input();
   if (watchOnly_) {  // a replay: the devices only close the window and change the view
     const bool viewKey = e.type == SDL_KEYDOWN || e.type == SDL_KEYUP;
     if (!viewKey &&
@@ -295,35 +298,60 @@ void WindowLoop::handle(const SDL_Event& e) {
       }
       break;
     case SDL_KEYDOWN:
-    case SDL_KEYUP: {
-      const bool down = e.type == SDL_KEYDOWN;
-      const SDL_Scancode sc = e.key.keysym.scancode;
-      if (down && !e.key.repeat) {
-        if (sc == SDL_SCANCODE_F11 ||
-            (sc == SDL_SCANCODE_RETURN && (e.key.keysym.mod & KMOD_ALT))) {
-          toggleFullscreen();
-          break;
-        }
-        if (sc == SDL_SCANCODE_F3) {
-          renderer.debugColliders = !renderer.debugColliders;
-          break;
-        }
-      }
-      if (e.key.repeat) break;
-      if (down && in.capturing() == KeyDevice::Keyboard) {  // a key for a binding
-        in.captured(KeyDevice::Keyboard, scancodeName(sc));
-        captured_.push_back(keyboardSource(sc));
-        break;
-      }
-      if (!down && eraseCaptured(keyboardSource(sc))) break;  // its release works nothing
-      if (auto k = keyForScancode(sc, world_.prefs())) {
-        key(keyboardSource(sc), *k, down);
-        if (down) renderer.hideTouchControls = true, renderer.showKeyboardHints = true;
-      } else if (!down) {
-        releaseEverywhere(keyboardSource(sc));  // bound to something else while it was held
-      }
+    case SDL_KEYUP:
+      handleKey(e.key, e.type == SDL_KEYDOWN);
       break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEMOTION:
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP:
+      handlePointer(e);
+      break;
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED:
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+    case SDL_CONTROLLERAXISMOTION:
+      handlePad(e);
+      break;
+    default:
+      break;
+  }
+}
+
+void WindowLoop::handleKey(const SDL_KeyboardEvent& ev, bool down) {
+  Input& in = world_.input();
+  const SDL_Scancode sc = ev.keysym.scancode;
+  if (down && !ev.repeat) {
+    if (sc == SDL_SCANCODE_F11 || (sc == SDL_SCANCODE_RETURN && (ev.keysym.mod & KMOD_ALT))) {
+      toggleFullscreen();
+      return;
     }
+    if (sc == SDL_SCANCODE_F3) {
+      renderer.debugColliders = !renderer.debugColliders;
+      return;
+    }
+  }
+  if (ev.repeat) return;
+  if (down && in.capturing() == KeyDevice::Keyboard) {  // a key for a binding
+    in.captured(KeyDevice::Keyboard, scancodeName(sc));
+    captured_.push_back(keyboardSource(sc));
+    return;
+  }
+  if (!down && eraseCaptured(keyboardSource(sc))) return;  // its release works nothing
+  if (auto k = keyForScancode(sc, world_.prefs())) {
+    key(keyboardSource(sc), *k, down);
+    if (down) renderer.hideTouchControls = true, renderer.showKeyboardHints = true;
+  } else if (!down) {
+    releaseEverywhere(keyboardSource(sc));  // bound to something else while it was held
+  }
+}
+
+void WindowLoop::handlePointer(const SDL_Event& e) {
+  Input& in = world_.input();
+  switch (e.type) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
@@ -349,6 +377,14 @@ void WindowLoop::handle(const SDL_Event& e) {
     case SDL_FINGERUP:
       if (auto p = fingers_.up(e.tfinger.fingerId)) in.pointerUp(*p, finger(e.tfinger));
       break;
+    default:
+      break;
+  }
+}
+
+void WindowLoop::handlePad(const SDL_Event& e) {
+  Input& in = world_.input();
+  switch (e.type) {
     case SDL_CONTROLLERDEVICEADDED:
       if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) {
         const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
@@ -512,6 +548,7 @@ struct WindowSession::Impl {
   bool interpolated = false;   // the last picture was drawn between logic frames
   Engine* watched = nullptr;   // a watched run drawn under the watch bar (watchUnder)
   bool presentedLast = false;  // the last step presented
+  bool redrawDue = false;      // an event taken while away left the picture stale (uncovered)
   double lastPresent = 0;      // seconds() at the end of the last present
   double drawTook = 0;         // seconds the last picture took to build and rasterise
   double presentTook = 0;      // seconds the last present call took
@@ -637,7 +674,8 @@ bool needsRedraw(const SDL_Event& e) {
 bool WindowSession::step() {
   Impl& m = *impl_;
   WindowLoop& loop = *m.loop;
-  bool inputArrived = false, forced = m.presents == 0;
+  bool inputArrived = false, forced = m.presents == 0 || m.redrawDue;
+  m.redrawDue = false;
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     loop.handle(e);
@@ -726,7 +764,12 @@ void WindowSession::pace(double) {
   Impl& m = *impl_;
   if (!m.loop->focused()) {
     SDL_Event e;
-    if (SDL_WaitEventTimeout(&e, 100)) m.loop->handle(e);  // idle while away
+    if (SDL_WaitEventTimeout(&e, 100)) {  // idle while away
+      m.loop->handle(e);
+      // Uncovered or given back its focus while away: the next step draws the still picture
+      // anew, or the window would show what covered it until something moved.
+      if (needsRedraw(e)) m.redrawDue = true;
+    }
     return;
   }
   const PresentPacer& pacer = m.loop->pacer;
