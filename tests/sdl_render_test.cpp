@@ -347,3 +347,33 @@ TEST(SdlRender, ScreenshotOfAGalleryScene) {
   EXPECT_NE(err.find("/nonexistent-dir/x.png"), std::string::npos) << err;
   SDL_Quit();
 }
+
+// What a scene left held goes as the next is prepared: its texts at once, its sprites beyond the
+// budget, the least recently needed first. What the new scene shows is all there.
+TEST(SdlRender, ScenesLeftGiveBackTheirTexturesAndTexts) {
+  Offscreen off;
+  NEED_OFFSCREEN(off);
+  auto w = std::make_unique<Engine>(WorldConfig{EMBER_CONTENT_DIR, "", 1});
+  std::string err;
+  ASSERT_TRUE(w->loadContent(err)) << err;
+  Renderer& r = off.renderer(*w);
+  auto visit = [&](const char* scene) {
+    EXPECT_TRUE(w->loadSceneNow(scene, err)) << err;
+    r.prepare(*w);
+  };
+  visit("Main");
+  const size_t mainTexts = r.textTextures();
+  visit("Shop");
+  visit("Main");
+  EXPECT_EQ(r.textTextures(), mainTexts) << "the shop's texts stayed";
+  for (const char* level : {"Level1", "Level9", "Level18", "Level29", "Fire1", "Fire12", "Fire29"})
+    visit(level);
+  const size_t lastLevel = r.textureBytes();
+  EXPECT_LE(lastLevel, Renderer::kTextureBudget);
+  // Back to the main menu: its sprites were given back on the way and are made again.
+  const size_t made = r.texturesMade();
+  visit("Main");
+  EXPECT_GT(r.texturesMade(), made);
+  off.draw(*w);
+  EXPECT_EQ(r.texturesMadeWhileDrawing(), 0u);
+}
