@@ -44,7 +44,8 @@ def coin_balance(path):
             "image": {"sprite": "panel_dark", "color": [1, 1, 1, 0.85]},
             "components": [{"type": "coinpanel", "fields": {"cointext": path + "/Coins/Text"}}],
             "children": [image("Icon", [-70, 0], (40, 40), "icon_coin"),
-                         label("Text", [20, 0], "0 G", 32, (130, 50), GOLD, align=-1)]}
+                         # Room for a five-digit balance on one line ("12345 G").
+                         label("Text", [30, 0], "0 G", 30, (150, 50), GOLD, align=-1)]}
 
 
 def back_button(menu, pos=(-570, 300)):
