@@ -45,7 +45,7 @@ def coin_balance(path):
             "components": [{"type": "coinpanel", "fields": {"cointext": path + "/Coins/Text"}}],
             "children": [image("Icon", [-70, 0], (40, 40), "icon_coin"),
                          # Room for a five-digit balance on one line ("12345 G").
-                         label("Text", [30, 0], "0 G", 30, (150, 50), GOLD, align=-1)]}
+                         label("Text", [25, 0], "0 G", 28, (140, 50), GOLD, align=-1)]}
 
 
 def back_button(menu, pos=(-570, 300)):

@@ -335,8 +335,8 @@ def hud():
              {"name": "CoinIcon", "position": [-70, 0], "rect": {"size": [40, 40]},
               "image": {"sprite": "icon_coin"}},
              # Room for a five-digit balance on one line ("12345 G").
-             {"name": "CoinText", "position": [30, 0], "rect": {"size": [150, 50]},
-              "label": {"text": "0 G", "fontSize": 30, "align": -1}}]},
+             {"name": "CoinText", "position": [25, 0], "rect": {"size": [140, 50]},
+              "label": {"text": "0 G", "fontSize": 28, "align": -1}}]},
     ]
 
 
