@@ -190,9 +190,10 @@ void BM_BareSdlLevelSprites(benchmark::State& state) {
   std::map<std::string, SDL_Texture*> tex;
   for (const Shot& s : shots) {
     if (tex.count(s.art)) continue;
-    const nlohmann::json* def = w->assets().definition("sprite", s.art);
+    nlohmann::json def;
     Bitmap bm;
-    if (!def || !bakeSprite(*def, bm, err)) return state.SkipWithError(s.art.c_str());
+    if (!w->assets().recipe("sprite", s.art, def) || !bakeSprite(def, bm, err))
+      return state.SkipWithError(s.art.c_str());
     SDL_Texture* t =
         SDL_CreateTexture(win.r, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_STATIC, bm.w, bm.h);
     SDL_UpdateTexture(t, nullptr, bm.px.data(), bm.w * 4);

@@ -102,7 +102,9 @@ void BM_BareSdlSprites(benchmark::State& state) {
   std::vector<SDL_Texture*> tex;
   for (const char* name : kArt) {
     ember::Bitmap b;
-    ember::bakeSprite(*assets.definition("sprite", name), b, err);
+    nlohmann::json def;
+    assets.recipe("sprite", name, def);
+    ember::bakeSprite(def, b, err);
     SDL_Texture* t =
         SDL_CreateTexture(w.r, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_STATIC, b.w, b.h);
     SDL_UpdateTexture(t, nullptr, b.px.data(), b.w * 4);

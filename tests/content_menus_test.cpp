@@ -247,23 +247,41 @@ TEST(ContentMenus, TheShopsChoiceBoardsFitWhatTheyShowAndARefusedBuyIsHeard) {
   EXPECT_TRUE(g.misses().empty()) << g.misses().front();
 }
 
-TEST(ContentMenus, LevelListsNameTheirWorldAndShowTheBossWithItsStarsAfterAWin) {
-  for (const char* world : {"Level", "Fire"}) {
-    Game g(kNoScene);
-    const std::string list = world == std::string("Level") ? "SelectLevelEarth" : "SelectLevelFire";
-    g.run(std::string("store set ") + world + "29_lifeScoreCount int 2\nload " + list +
-          "\nframes 2");
-    EXPECT_EQ(g.text("Canvas/Title"), world == std::string("Level") ? "Earth" : "Fire");
-    ember::GameObject* boss = nullptr;
-    for (ember::GameObject* b : g.w.findAllWithTag("LevelButton"))
-      if (b->child("Label")->label->text == "29") boss = b;
-    ASSERT_NE(boss, nullptr) << world;
-    EXPECT_TRUE(boss->child("Portrait")->activeSelf()) << world;
-    EXPECT_FALSE(boss->child("Label")->activeSelf()) << "the portrait stands for the number";
-    EXPECT_TRUE(boss->child("Star2")->activeSelf()) << world;
-    EXPECT_FALSE(boss->child("Star3")->activeSelf()) << world;
-    EXPECT_TRUE(g.misses().empty()) << g.misses().front();
-  }
+// The boss stage's tile shows its boss, and a crown once the boss is beaten: the boss stage
+// keeps no stars, its win unlocks the number after it (stage 29's writes "Level30" = 1), and
+// only a 1 there counts, as for any unlock.
+TEST(ContentMenus, LevelListsNameTheirWorldAndCrownTheBossOnceItIsBeaten) {
+  struct Case {
+    const char* after;  // the stored flag of the number after the boss stage ("" = none)
+    bool beaten;
+  };
+  const Case cases[] = {{"", false}, {"int 1", true}, {"int 0", false}, {"int 2", false}};
+  for (const char* world : {"Level", "Fire"})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(world) + " 30 " + c.after);
+      Game g(kNoScene);
+      const bool earth = world == std::string("Level");
+      std::string script = std::string("store set ") + world + "29 int 1\n";
+      if (*c.after) script += std::string("store set ") + world + "30 " + c.after + "\n";
+      g.run(script + "load " + (earth ? "SelectLevelEarth" : "SelectLevelFire") + "\nframes 2");
+      EXPECT_EQ(g.text("Canvas/Title"), earth ? "Earth" : "Fire");
+      ember::GameObject* boss = nullptr;
+      ember::GameObject* last = nullptr;
+      for (ember::GameObject* b : g.w.findAllWithTag("LevelButton")) {
+        if (b->child("Label")->label->text == "29") boss = b;
+        if (b->child("Label")->label->text == "28") last = b;
+      }
+      ASSERT_NE(boss, nullptr);
+      ASSERT_NE(last, nullptr);
+      EXPECT_TRUE(boss->child("Portrait")->activeSelf());
+      EXPECT_FALSE(boss->child("Label")->activeSelf()) << "the portrait stands for the number";
+      EXPECT_TRUE(boss->button->pressable);
+      EXPECT_EQ(boss->child("Beaten")->activeSelf(), c.beaten);
+      EXPECT_FALSE(boss->child("Star1")->activeSelf()) << "a boss stage has no stars";
+      EXPECT_FALSE(last->child("Beaten")->activeSelf()) << "only the boss is crowned";
+      EXPECT_FALSE(g.w.prefs().hasKey(std::string(world) + "29_lifeScoreCount"));
+      EXPECT_TRUE(g.misses().empty()) << g.misses().front();
+    }
 }
 
 TEST(ContentMenus, PauseFreezesLevel1AndResumeBringsBackTheChosenNinjasControls) {

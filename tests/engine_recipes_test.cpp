@@ -6,6 +6,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "engine/content/Assets.h"
 #include "engine/media/SoundSynth.h"
 #include "engine/media/SpriteBaker.h"
 
@@ -53,6 +54,29 @@ TEST(Art, EveryCatalogueSpriteBakesToVisiblePixels) {
         "icon_retry",   "icon_next",    "icon_home",    "icon_left",       "icon_right",
         "icon_jump",    "icon_fire"})
     EXPECT_TRUE(art.contains(n)) << n;
+}
+
+// The catalogue keeps the shapes packed: what it gives back is the file's recipe, and a
+// definition given whole afterwards replaces the packed one.
+TEST(Art, TheCatalogueGivesBackEveryRecipeAsRead) {
+  const json art = catalogue("/art/sprites.json");
+  Assets assets;
+  std::string err;
+  ASSERT_TRUE(assets.load(EMBER_CONTENT_DIR, err)) << err;
+  ASSERT_EQ(assets.all("sprite").size() + 1, art.size());  // and the comment
+  for (auto& [name, def] : art.items()) {
+    if (name == "comment") continue;
+    json back;
+    ASSERT_TRUE(assets.recipe("sprite", name, back)) << name;
+    EXPECT_EQ(back, def) << name;
+    EXPECT_EQ((*assets.definition("sprite", name))["size"], def["size"]) << name;
+  }
+  const json whole = json::parse(R"({"size": [2, 2], "shapes": [{"rect": [0, 0, 1, 1]}]})");
+  assets.add("sprite", "button", whole);
+  json back;
+  ASSERT_TRUE(assets.recipe("sprite", "button", back));
+  EXPECT_EQ(back, whole);
+  EXPECT_FALSE(assets.recipe("sprite", "no such sprite", back));
 }
 
 TEST(Art, ShapesOutlineHolesAndErrors) {

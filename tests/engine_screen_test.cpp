@@ -226,6 +226,34 @@ TEST_F(AnchorTest, TouchControlsGrowFromTheirCornerAndTakeNearbyTouches) {
   EXPECT_EQ(w.ui().controlAt(centre(other)), &other);
 }
 
+TEST_F(AnchorTest, AGrownEdgeButtonKeepsItsGapsToItsEdges) {
+  GameObject& pause = box("Pause", {590, 250}, {76, 76}, Anchor::TopRight);
+  GameObject& offer = box("Offer", {280, 318}, {250, 70}, Anchor::TopRight);  // far from x's edge
+  GameObject& back = box("Back", {-570, -300}, {88, 88}, Anchor::BottomLeft);
+  GameObject& bar = box("Bar", {0, 320}, {100, 40}, Anchor::Top);  // x is tied to no edge
+  for (GameObject* b : {&pause, &offer, &back, &bar}) b->button = std::make_unique<Button>();
+  // The dense small phone: 9 mm is 170 units, so each grows to 170 units on its smaller side.
+  w.ui().setScreen(metrics(1280, 720, {}, 480));
+  const float need = 9 * 480 / 25.4f;
+  const struct {
+    GameObject* o;
+    float gapX, gapY;  // from the edges it keeps to, as on the reference screen
+  } cases[] = {{&pause, 640 - 628, 360 - 288},
+               {&offer, 640 - 405, 360 - 353},
+               {&back, 640 - 614, 360 - 344}};
+  for (const auto& c : cases) {
+    const Vec2 m = centre(*c.o), h = half(*c.o);
+    EXPECT_NEAR(2 * std::min(h.x, h.y), need, 1e-2) << c.o->name();
+    EXPECT_NEAR(640 - (std::fabs(m.x) + h.x), c.gapX, 1e-2) << c.o->name();
+    EXPECT_NEAR(360 - (std::fabs(m.y) + h.y), c.gapY, 1e-2) << c.o->name();
+  }
+  // The offer grew towards the middle by its growth alone, not by its offset grown: its left
+  // edge at 405 - 250 * growth, instead of being carried 360 * growth from the corner.
+  EXPECT_NEAR(centre(offer).x - half(offer).x, 405 - 250 * need / 70, 1e-2);
+  EXPECT_NEAR(centre(bar).x, 0, 1e-3);
+  EXPECT_NEAR(360 - (centre(bar).y + half(bar).y), 20, 1e-2);
+}
+
 // --- scene data
 
 struct SceneAnchors : ::testing::Test {

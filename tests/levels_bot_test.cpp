@@ -1,9 +1,9 @@
 // Every level of both worlds and both boss stages played through by the bot, in process, with
-// fixed seeds: each must be finished with at least one life left, and an ordinary level must
-// store its record and unlock the next level. Sanitizer builds (ten times slower) play a sample:
-// one level from each third of each world and the boss stages, with one seed. The bot plays
-// like a person: it answers what it sees only after a reaction time, and a seed replays the
-// same game.
+// fixed seeds: each must be finished with at least one life left and unlock the number after it;
+// an ordinary level must store its record, a boss stage none (its level list then crowns its
+// tile). Sanitizer builds (ten times slower) play a sample: one level from each third of each
+// world and the boss stages, with one seed. The bot plays like a person: it answers what it sees
+// only after a reaction time, and a seed replays the same game.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,6 +17,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/scene/Engine.h"
 #include "engine/store/Prefs.h"
+#include "engine/ui/Ui.h"
 #include "support/WorldHarness.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -34,8 +35,10 @@ using emberstone::app::BotResult;
 
 struct Played {
   BotResult result;
-  int record = -1;    // PREFIX + N + "_lifeScoreCount" after the run
-  int unlocked = -1;  // PREFIX + (N + 1) after the run
+  int record = -1;       // PREFIX + N + "_lifeScoreCount" after the run (-1: absent)
+  int unlocked = -1;     // PREFIX + (N + 1) after the run
+  int results = 0;       // "_lifeScoreCount" keys in the store after the run
+  bool crowned = false;  // the world's level list then shows the stage's tile as beaten
   std::vector<std::string> log;
   std::string error;
 };
@@ -62,7 +65,15 @@ Played play(const Case& c, int player = 0) {
   const int n = std::stoi(c.scene.substr(digits));
   out.record = w.prefs().getInt(c.scene + "_lifeScoreCount", -1);
   out.unlocked = w.prefs().getInt(prefix + std::to_string(n + 1), 0);
+  for (const auto& e : w.prefs().entries())
+    out.results += e.first.find("_lifeScoreCount") != std::string::npos;
   out.log = w.log().lines();
+  if (n == 29 &&
+      w.loadSceneNow(prefix == "Level" ? "SelectLevelEarth" : "SelectLevelFire", out.error)) {
+    w.frame();
+    for (ember::GameObject* b : w.findAllWithTag("LevelButton"))
+      if (b->child("Label")->label->text == "29") out.crowned = b->child("Beaten")->activeSelf();
+  }
   return out;
 }
 
@@ -91,14 +102,17 @@ TEST_P(BotPlays, FinishesWithALifeLeft) {
   EXPECT_EQ(p.result.scene, c.scene);
   EXPECT_TRUE(p.result.finished) << p.result.frames << " frames, " << p.result.lives << " lives";
   EXPECT_GE(p.result.lives, 1);
-  // The exit stored the lives as the level's (or boss stage's) record, and an ordinary level's
-  // result screen unlocked the next.
-  EXPECT_EQ(p.record, p.result.lives);
+  // The result screen unlocked the number after the stage. An ordinary level's exit stored the
+  // lives as its record; a boss stage keeps none, and its win shows on the level list.
+  EXPECT_EQ(p.unlocked, 1);
   // The ninja played at its full size: a collider without area is said in the log.
   for (const std::string& line : p.log) EXPECT_EQ(line.find("no area"), std::string::npos) << line;
   const bool boss = c.scene.size() > 2 && c.scene.substr(c.scene.size() - 2) == "29";
-  if (!boss) {
-    EXPECT_EQ(p.unlocked, 1);
+  if (boss) {
+    EXPECT_EQ(p.results, 0) << "a boss stage writes no result";
+    EXPECT_TRUE(p.crowned) << "the beaten boss's tile";
+  } else {
+    EXPECT_EQ(p.record, p.result.lives);
   }
 }
 

@@ -39,10 +39,9 @@ struct RecordLevel : Harness {
 
 }  // namespace
 
-TEST(StarRecords, EveryLevelAndBossStageRegistersWithItsOwnFieldAndNoOther) {
+TEST(StarRecords, AllFiftySixRegisterWithTheirOwnFieldAndNoOther) {
   auto& reg = ember::TypeRegistry::global();
-  // The ordinary levels and the boss stage of each world; nothing past it.
-  for (int n = 1; n <= emberstone::kBossStage; ++n)
+  for (int n = 1; n <= emberstone::kLevelCount; ++n)
     for (const char* family : {"StarL", "Fire"}) {
       const std::string name = family + std::to_string(n);
       const ember::TypeInfo* t = reg.find(name);
@@ -53,8 +52,9 @@ TEST(StarRecords, EveryLevelAndBossStageRegistersWithItsOwnFieldAndNoOther) {
       EXPECT_NE(t->op("calculate"), nullptr) << name;
       EXPECT_NE(t->op("DeleteAll"), nullptr) << name;
     }
-  EXPECT_EQ(reg.find("StarL" + std::to_string(emberstone::kBossStage + 1)), nullptr);
-  EXPECT_EQ(reg.find("Fire" + std::to_string(emberstone::kBossStage + 1)), nullptr);
+  // The boss stages keep no record.
+  EXPECT_EQ(reg.find("StarL" + std::to_string(emberstone::kBossStage)), nullptr);
+  EXPECT_EQ(reg.find("Fire" + std::to_string(emberstone::kBossStage)), nullptr);
 }
 
 TEST(StarRecords, ABestIsKeptAndNeverLowered) {

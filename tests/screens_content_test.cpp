@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/content/SceneCatalogue.h"
@@ -63,6 +64,70 @@ TEST(ContentScreens, AnchoredObjectsStayInsideTheSafeAreaOfEveryScreen) {
   }
   EXPECT_GT(scenes, 60);
   EXPECT_GE(levels, 5);
+}
+
+bool overlap(ember::Vec2 ca, ember::Vec2 ha, ember::Vec2 cb, ember::Vec2 hb) {
+  return std::fabs(ca.x - cb.x) < ha.x + hb.x && std::fabs(ca.y - cb.y) < ha.y + hb.y;
+}
+
+// A phone's browser in CSS pixels times its device pixel ratio, at 160 dpi a CSS pixel.
+ember::ScreenMetrics phone(float cssW, float cssH, float dpr) {
+  ember::ScreenMetrics m = screen(cssW * dpr, cssH * dpr);
+  m.dpi = 160 * dpr;
+  return m;
+}
+
+// A menu's title stays clear of what keeps to the screen's edges (the back button, the coin
+// balance, the video offer, each grown to a finger's size), and the options board's rows stay
+// on the board, on the phones and tablets players have.
+TEST(ContentScreens, MenuTitlesAndOptionRowsStayClearOfTheEdgesAndOnTheBoard) {
+  ember::Engine w{{EMBER_CONTENT_DIR, "", 1}};
+  std::string err;
+  ASSERT_TRUE(w.loadContent(err)) << err;
+  const ember::ScreenMetrics screens[] = {phone(844, 390, 2), phone(915, 412, 2), screen(1024, 768),
+                                          screen(1280, 720), screen(2340, 1080, {132, 0, 0, 63})};
+  int titles = 0, rows = 0;
+  for (const char* name : {"Main", "SelectWorld", "Shop", "SelectLevelEarth", "Level1"}) {
+    ASSERT_TRUE(w.loadSceneNow(name, err)) << err;
+    for (const ember::ScreenMetrics& m : screens) {
+      w.ui().setScreen(m);
+      const std::string at = std::string(name) + " at " + std::to_string(int(m.width)) + "x" +
+                             std::to_string(int(m.height)) + ": ";
+      ember::Vec2 tc, th, c, h;
+      if (ember::GameObject* title = w.objects().findPath("Canvas/Title")) {
+        ASSERT_TRUE(w.ui().screenRect(*title, tc, th));
+        ++titles;
+        for (ember::GameObject* o : w.sceneOrder()) {
+          if (!o->rect || o->rect->anchor == ember::Anchor::None ||
+              o->rect->anchor == ember::Anchor::Fill || o == title)
+            continue;
+          ASSERT_TRUE(w.ui().screenRect(*o, c, h));
+          EXPECT_FALSE(overlap(tc, th, c, h)) << at << o->path() << " covers the title";
+        }
+      }
+      // The options board (the main menu's, a level's behind its pause board): every row's
+      // label, slider, toggle and button inside the board's panel.
+      for (ember::GameObject* board : w.sceneOrder()) {
+        if (board->name() != "OptionBoard") continue;
+        ember::GameObject* panel = board->child("Panel");
+        ASSERT_TRUE(panel && w.ui().screenRect(*panel, tc, th)) << at << board->path();
+        for (ember::GameObject* o : w.sceneOrder()) {
+          const std::string path = o->path();
+          if (!o->rect || path.rfind(board->path() + "/", 0) != 0) continue;
+          const std::string page = path.substr(board->path().size() + 1);
+          if (page.rfind("Sound/", 0) && page.rfind("Touch/", 0) && page.rfind("Keys/", 0) &&
+              page.rfind("Game/", 0))
+            continue;  // the tabs, the title, the close button and the controls' preview
+          ASSERT_TRUE(w.ui().screenRect(*o, c, h));
+          ++rows;
+          EXPECT_GE(c.x - h.x, tc.x - th.x) << at << path << " sticks out of the board";
+          EXPECT_LE(c.x + h.x, tc.x + th.x) << at << path << " sticks out of the board";
+        }
+      }
+    }
+  }
+  EXPECT_GE(titles, 4 * 5);
+  EXPECT_GE(rows, 2 * 5 * 20);
 }
 
 TEST(ContentScreens, PPausesALevelAndPResumesIt) {

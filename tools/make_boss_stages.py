@@ -288,13 +288,10 @@ def ninjas(world):
     """Both ninjas with the final-stage controller; the loadout shows the chosen one. The
     second keeps the name her thrown weapons look for ("Player2"); the fire portal lets in
     only "Player" and "Playergirl", so in the fire world she carries a sensor by that name."""
-    # The stage's star record, as on the ordinary levels: the level list shows a beaten boss's
-    # stars.
-    star = [{"type": ("StarL%d" if world == "earth" else "Fire%d") % lib.BOSS_STAGE}]
     first = lib.ninja("Player", "playerfinalstage", "ninja_final", "ninja_idle_0", "BossCanvas",
-                      extra=star, active=True)
+                      active=True)
     second = lib.ninja("Player2", "playerfinalstage", "ninja2_final", "ninja2_idle_0",
-                       "BossCanvas", "2", extra=star, active=False)
+                       "BossCanvas", "2", active=False)
     if world == "fire":
         second["children"].append({"name": "Playergirl", "body": {"gravityScale": 0},
                                    "collider": {"size": [0.6, 1.5], "trigger": True}})

@@ -371,6 +371,11 @@ def star5(cx, cy, ro, ri, c):
     return poly(pts, c)
 sprite("star_on", 16, 16, [star5(8, 8.5, 7.5, 3.2, "#f5c542"), star5(8, 8.5, 4.5, 2, "#ffe27a"), rect(6, 5, 2, 2, "#fff6c0")], outline="#6a4410")
 sprite("star_off", 16, 16, [star5(8, 8.5, 7.5, 3.2, "#4a4a5c"), star5(8, 8.5, 4.5, 2, "#5a5a70")], outline="#1b1622")
+# A beaten boss's crown (the boss stages keep no stars): three points with jewels on a band.
+sprite("crown", 16, 12, [poly([(1, 3), (4.5, 7), (8, 1), (11.5, 7), (15, 3), (14, 10), (2, 10)], "#f5c542"),
+                         rect(2, 8.5, 12, 2.5, "#c98b1e"), rect(3, 5, 1.5, 2, "#fff6c0"),
+                         circ(8, 9.6, 1, "#d8413a"), circ(4.5, 9.6, 0.8, "#3a8ad8"), circ(11.5, 9.6, 0.8, "#3a8ad8")],
+       outline="#6a4410")
 
 # ---------------------------------------------------------------- panels, buttons, bars (nine-slice: borders stay crisp)
 sprite("panel", 24, 24, [rect(0, 0, 24, 24, "#c98b1e"), rect(1, 1, 22, 22, "#3a3152"), rect(2, 2, 20, 20, "#4a3f68"),

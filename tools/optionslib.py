@@ -21,7 +21,7 @@ from scenelib import CREAM, GOLD, click_button, image, label
 PANEL_Y = 45           # the board's centre; it spans y -245..335, above the touch controls
 PANEL_SIZE = (960, 580)
 TAB_Y = 225
-ROW_LABEL_X = -300     # left-aligned row labels start at x -500
+ROW_LABEL_X = -240     # left-aligned row labels start at x -440, inside the board's -480
 CONTROL_X = 150        # sliders and toggles
 KEY_X, PAD_X = 60, 320  # the keys page's two columns
 SMALL = [1, 1, 1, 0.75]

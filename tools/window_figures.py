@@ -9,7 +9,9 @@ same way):
   walk      every scene of the catalogue in turn: the main thread's present time (the game's
             own drawing of a picture, from its first clear to the call that hands it to the GL
             driver) p50/p99/max, first visits included, the driver's present call apart, and the
-            game's own memory (RssAnon) after each scene
+            memory (RssAnon: the process's private pages, heap and stacks) after each scene,
+            against a bare SDL window's with the same renderer held open as long: what the game
+            holds beyond the display's connection and the GL driver's context
   start     window start to its first present, against a bare SDL window with a renderer
   headless  a long headless run with --dump (default 10M frames): peak memory, dump size
   callgrind instructions per logic frame on the boss stages (valgrind)
@@ -171,9 +173,19 @@ def walk(build, env, work, frames=90):
             if line.startswith("emberstone: presents") or "made as it was drawn" in line:
                 print("walk (the game's own figures) " + line.strip())
     peak = max(memory, key=lambda m: m[1])
-    print(f"walk own memory (RssAnon) after the last scene {memory[-1][1]:.1f} MB, "
-          f"highest {peak[1]:.1f} MB after {peak[0]}")
-    print("walk own memory by scene: " + " ".join(f"{n}={m:.0f}" for n, m in memory))
+    bare = bare_memory_mb(build, env, work)
+    print(f"walk memory (RssAnon) after the last scene {memory[-1][1]:.1f} MB, highest "
+          f"{peak[1]:.1f} MB after {peak[0]}; a bare SDL window {bare:.1f} MB: the game's own "
+          f"{memory[-1][1] - bare:.1f} MB after the last scene, {peak[1] - bare:.1f} MB at most")
+    print("walk memory by scene: " + " ".join(f"{n}={m:.0f}" for n, m in memory))
+
+
+def bare_memory_mb(build, env, work, seconds=3):
+    g = Game([os.path.join(build, "ember_bare_window"), "--hold"], env, work, "bare-hold")
+    time.sleep(seconds)  # its first pictures presented, as the game's were
+    mb = g.rss_anon_mb()
+    g.stop()
+    return mb
 
 
 def first_present_ms(args, env, work, name):

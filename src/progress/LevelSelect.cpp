@@ -1,5 +1,8 @@
 #include "progress/LevelSelect.h"
 
+#include <charconv>
+#include <limits>
+
 #include "core/Cues.h"
 #include "core/Tags.h"
 #include "engine/scene/TypeRegistry.h"
@@ -38,6 +41,25 @@ void showPortrait(ember::World& w, const LevelButtonNew& button, const std::stri
   if (ember::GameObject* l = button.LevelText.get()) l->setActive(false);
 }
 
+// A boss stage is beaten once the number after it is unlocked: its win writes that flag and
+// nothing else marks it. A label that is no plain decimal number ("029", "x") has no number
+// after it, as the completion components recognise none.
+bool bossBeaten(const ember::Prefs& prefs, std::string_view prefix, const std::string& label) {
+  int n = 0;
+  const char* end = label.data() + label.size();
+  const auto [at, err] = std::from_chars(label.data(), end, n);
+  if (err != std::errc() || at != end || n < 1 || label[0] == '0' ||
+      n == std::numeric_limits<int>::max())
+    return false;
+  return store::read(prefs, store::unlockKey(prefix, n + 1)) == 1;
+}
+
+void showBeaten(ember::World& w, const LevelButtonNew& button, const std::string& who) {
+  if (ember::GameObject* b = button.Beaten.get()) return b->setActive(true);
+  w.log().once(who +
+               ": the button template has no Beaten badge; a beaten boss shows its portrait only");
+}
+
 }  // namespace
 
 void LevelListBase::FillList() {
@@ -66,7 +88,8 @@ void LevelListBase::FillList() {
     }
     label->text = *row.text;
     const std::string levelLabel = label->text;
-    if (row.portrait && !row.portrait->empty()) showPortrait(w, *button, *row.portrait, who);
+    const bool boss = row.portrait && !row.portrait->empty();
+    if (boss) showPortrait(w, *button, *row.portrait, who);
 
     if (store::read(prefs, store::unlockKey(prefix(), levelLabel)) == 1) {
       *row.unlocked = 1;
@@ -98,6 +121,7 @@ void LevelListBase::FillList() {
       show(button->star3);
       prefs.save();
     }
+    if (boss && bossBeaten(prefs, prefix(), levelLabel)) showBeaten(w, *button, who);
     if (ember::GameObject* box = spacer().get())
       copy.setParent(box, /*keepWorldPosition=*/true);
     else
@@ -172,7 +196,8 @@ EMBER_COMPONENT(LevelButtonNew, t) {
       .field("star3", &LevelButtonNew::star3)
       .field("STAR2", &LevelButtonNew::STAR2)
       .field("STAR3", &LevelButtonNew::STAR3)
-      .field("Portrait", &LevelButtonNew::Portrait);
+      .field("Portrait", &LevelButtonNew::Portrait)
+      .field("Beaten", &LevelButtonNew::Beaten);
 }
 
 namespace {

@@ -2,10 +2,13 @@
 // A button shows the level's label, can be pressed only when the level is unlocked (by the
 // scene's record or by a stored 1), shows up to three stars for the stored best result, and
 // on a click plays "button sound" and loads prefix + label ("Level12", "Fire12"). A record that
-// names a portrait (the boss stage's) shows that picture in place of its number. After the
-// list is built every level button's lock state is written back to the store (0 for a locked
-// one). `LevelManagerNew` is the earth screen ("Level"), `LevelManagerFire` the fire screen.
-// The buttons stand in rows under `Spacer`, in list order (ButtonGrid.h).
+// names a portrait is the boss stage's: its button shows the boss in place of its number, and,
+// once the boss is beaten, the button's `Beaten` badge. A boss stage keeps no result of its own;
+// it is beaten when the unlock flag of the number after it reads 1, which its result screen and
+// final button write on a win (Level29 writes "Level30"). After the list is built every level
+// button's lock state is written back to the store (0 for a locked one). `LevelManagerNew` is the
+// earth screen ("Level"), `LevelManagerFire` the fire screen. The buttons stand in rows under
+// `Spacer`, in list order (ButtonGrid.h).
 //
 // The records are scene data: each sits as a `Level` (or `Fire`) component on its own object,
 // and the manager's list names those objects in order.
@@ -28,6 +31,7 @@ class LevelButtonNew : public ember::Component {
   ember::ObjectRef star1, star2, star3;
   ember::ObjectRef STAR2, STAR3;  // unused
   ember::ObjectRef Portrait;      // an image shown in place of the number when the record has one
+  ember::ObjectRef Beaten;        // shown on a boss stage's button once its boss is beaten
 };
 
 // What the two managers share; `prefix` is "Level" or "Fire".

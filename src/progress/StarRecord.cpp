@@ -63,7 +63,7 @@ void registerAll(std::integer_sequence<int, I...>) {
 }
 
 [[maybe_unused]] const bool registered =
-    (registerAll(std::make_integer_sequence<int, kBossStage>{}), true);
+    (registerAll(std::make_integer_sequence<int, kLevelCount>{}), true);
 
 }  // namespace
 

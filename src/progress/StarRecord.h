@@ -1,12 +1,12 @@
-// The best result of one level: the most lives the ninja had left on reaching the level's exit,
-// which is the level's star count on the level-select screens. It sits on the ninja's object
-// beside `Damage`.
+// The best result of one ordinary level: the most lives the ninja had left on reaching the
+// level's exit, which is the level's star count on the level-select screens. It sits on the
+// ninja's object beside `Damage`.
 //
 // One component per level and world: `StarL1`..`StarL28` (earth) and `Fire1`..`Fire28` (fire),
-// one for each of the kLevelCount ordinary levels, and `StarL29` and `Fire29` for the boss stages
-// (kBossStage), so that a beaten boss shows its stars on the level list too. They differ only in
-// the key, the name of the record field (`highscoreN`) and the exit's name: "Keystore" for the
-// last ordinary level, "Portalnextstage" for the others and the boss stages.
+// one for each of the kLevelCount ordinary levels. They differ only in the key, the name of the
+// record field (`highscoreN`) and the exit's name: "Keystore" for the last ordinary level,
+// "Portalnextstage" for the others. The boss stages keep no record: the level lists tell a
+// beaten boss by the unlock flag its final button writes (LevelSelect.h).
 #pragma once
 
 #include <string>
@@ -45,7 +45,7 @@ enum class StarWorld { Earth, Fire };
 
 template <StarWorld W, int N>
 class StarRecord final : public StarRecordBase {
-  static_assert(N >= 1 && N <= kBossStage, "a record is for a level or a boss stage");
+  static_assert(N >= 1 && N <= kLevelCount, "only the ordinary levels keep a record");
 
  public:
   std::string_view worldPrefix() const override {

@@ -4,7 +4,7 @@
 //   key                                 type    absent  written by / read by
 //   "Level"+N, "Fire"+N                 int     0       completion components, level lists /
 //                                                        level lists, portalunlock (1 = unlocked)
-//   "Level"+N+"_lifeScoreCount", Fire.. int     0       StarL1..29, Fire1..29 / same, level lists
+//   "Level"+N+"_lifeScoreCount", Fire.. int     0       StarL1..28, Fire1..28 / same, level lists
 //   "levelReached"                      int     -       nextstage(fire), goal / nobody
 //   "CoinsAmount"                       int     0       the shared balance (every change), shop
 //   "Ninja2Sold" .. "KatanaSold"        int     0       shop / shop, PlayerBuy (1 = bought)
@@ -42,7 +42,8 @@ inline Key<int32_t, std::string> unlockKey(std::string_view prefix, std::string_
 inline Key<int32_t, std::string> unlockKey(std::string_view prefix, int number) {
   return unlockKey(prefix, std::to_string(number));
 }
-// Best result (stars = lives left) of a level or boss stage: prefix + number + "_lifeScoreCount".
+// Best result (stars = lives left) of an ordinary level: prefix + number + "_lifeScoreCount".
+// The boss stages have none; nothing writes one under their numbers.
 inline Key<int32_t, std::string> resultKey(std::string_view prefix, std::string_view number) {
   return {std::string(prefix) + std::string(number) + "_lifeScoreCount", 0};
 }

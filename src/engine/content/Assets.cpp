@@ -1,7 +1,9 @@
 #include "engine/content/Assets.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <vector>
 
 #include "engine/base/JsonFile.h"
 #include "engine/content/Recipes.h"
@@ -11,13 +13,15 @@ namespace ember {
 struct Assets::Impl {
   std::map<std::string, Table, std::less<>> kinds;
   std::map<std::string, std::map<std::string, std::string, std::less<>>, std::less<>> files;
+  // A sprite's "shapes" as CBOR, by name (the rest of its recipe stays in kinds).
+  std::map<std::string, std::vector<std::uint8_t>, std::less<>> shapes;
 };
 
 namespace {
 
-// Reads a catalogue of recipes, each checked by `check` before it is filed.
-template <class Check>
-bool readCatalogue(const std::string& file, Assets& a, const char* kind, Check check,
+// Reads a catalogue of recipes, each checked by `check` before `file` files it.
+template <class Check, class File>
+bool readCatalogue(const std::string& file, const char* kind, Check check, File fileIt,
                    std::string& error) {
   std::error_code ec;
   if (!std::filesystem::exists(file, ec)) return true;  // no catalogue: nothing of that kind
@@ -34,7 +38,7 @@ bool readCatalogue(const std::string& file, Assets& a, const char* kind, Check c
       error = file + ": " + kind + " '" + limits::shortText(it.key()) + "': " + why;
       return false;
     }
-    a.add(kind, it.key(), std::move(it.value()), file);
+    fileIt(it.key(), std::move(it.value()), file);
   }
   return true;
 }
@@ -45,7 +49,8 @@ Assets::Assets() : impl_(std::make_unique<Impl>()) {}
 Assets::~Assets() = default;
 
 bool Assets::load(const std::string& contentDir, std::string& error) {
-  // The back end bakes every sprite at start: the catalogue as a whole stays bounded too.
+  // A scene may show any number of sprites, each baked as it loads: the catalogue as a whole
+  // stays bounded too.
   size_t pixels = 0, work = 0;
   auto sprite = [&](const nlohmann::json& def, std::string& why) {
     size_t cost = 0;
@@ -62,8 +67,20 @@ bool Assets::load(const std::string& contentDir, std::string& error) {
   auto clip = [](const nlohmann::json& def, std::string& why) {
     return checkSoundRecipe(def, why);
   };
-  return readCatalogue(contentDir + "/art/sprites.json", *this, "sprite", sprite, error) &&
-         readCatalogue(contentDir + "/sound/clips.json", *this, "clip", clip, error);
+  auto fileSprite = [this](const std::string& name, nlohmann::json def, const std::string& file) {
+    std::vector<std::uint8_t> packed;
+    if (def.contains("shapes")) {
+      nlohmann::json::to_cbor(def["shapes"], packed);
+      def.erase("shapes");
+    }
+    add("sprite", name, std::move(def), file);
+    if (!packed.empty()) impl_->shapes[name] = std::move(packed);
+  };
+  auto fileClip = [this](const std::string& name, nlohmann::json def, const std::string& file) {
+    add("clip", name, std::move(def), file);
+  };
+  return readCatalogue(contentDir + "/art/sprites.json", "sprite", sprite, fileSprite, error) &&
+         readCatalogue(contentDir + "/sound/clips.json", "clip", clip, fileClip, error);
 }
 
 bool Assets::has(std::string_view kind, std::string_view name) const {
@@ -75,6 +92,8 @@ void Assets::add(std::string_view kind, std::string name) {
 }
 
 void Assets::add(std::string_view kind, std::string name, nlohmann::json def, std::string file) {
+  if (kind == "sprite")
+    impl_->shapes.erase(name);  // a definition given whole replaces a packed one
   auto it = impl_->kinds.find(kind);
   if (it == impl_->kinds.end()) it = impl_->kinds.emplace(std::string(kind), Table{}).first;
   if (!file.empty()) {
@@ -91,6 +110,16 @@ const nlohmann::json* Assets::definition(std::string_view kind, std::string_view
   if (it == impl_->kinds.end()) return nullptr;
   auto jt = it->second.find(name);
   return jt == it->second.end() ? nullptr : &jt->second;
+}
+
+bool Assets::recipe(std::string_view kind, std::string_view name, nlohmann::json& out) const {
+  const nlohmann::json* def = definition(kind, name);
+  if (!def) return false;
+  out = *def;
+  if (kind != "sprite") return true;
+  auto it = impl_->shapes.find(name);
+  if (it != impl_->shapes.end()) out["shapes"] = nlohmann::json::from_cbor(it->second);
+  return true;
 }
 
 const std::string& Assets::fileOf(std::string_view kind, std::string_view name) const {

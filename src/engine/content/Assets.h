@@ -2,6 +2,11 @@
 // sound clips (content/sound/clips.json) and shared templates (content/templates/). Names are
 // checked here and the art and sound recipes validated when they are read; back ends that draw
 // or play read the definitions.
+//
+// The art catalogue's shapes are kept packed (CBOR, about the file's size): as a tree of values
+// they take about seven times that, megabytes held for the few sprites a scene bakes. A sprite's
+// definition() is its recipe without "shapes" (size, slice, wrap: what laying out a picture
+// needs); recipe() gives the whole of it.
 #pragma once
 
 #include <map>
@@ -24,7 +29,10 @@ class Assets {
   void add(std::string_view kind, std::string name);             // a name with no definition
   // `file`: where the definition was read (errors inside a template name it).
   void add(std::string_view kind, std::string name, nlohmann::json def, std::string file = {});
+  // A template's or clip's definition; a sprite's without its "shapes" (see above).
   const nlohmann::json* definition(std::string_view kind, std::string_view name) const;
+  // The whole definition, unpacked: what baking or playing it reads. False when there is none.
+  bool recipe(std::string_view kind, std::string_view name, nlohmann::json& out) const;
   const std::string& fileOf(std::string_view kind, std::string_view name) const;  // "" if none
   const Table& all(std::string_view kind) const;
 

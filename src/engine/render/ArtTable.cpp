@@ -34,9 +34,9 @@ int32_t ArtTable::id(std::string_view name) const {
 }
 
 bool ArtTable::bake(int32_t id, Bitmap& out, std::string& error) const {
-  const nlohmann::json* def = assets_ ? assets_->definition("sprite", at(id).name) : nullptr;
-  if (!def) return error = "no recipe", false;
-  return bakeSprite(*def, out, error);
+  nlohmann::json def;
+  if (!assets_ || !assets_->recipe("sprite", at(id).name, def)) return error = "no recipe", false;
+  return bakeSprite(def, out, error);
 }
 
 }  // namespace ember

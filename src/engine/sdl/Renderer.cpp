@@ -127,6 +127,7 @@ void Renderer::needSprite(const std::string& name, std::vector<int32_t>& ids) co
 
 void Renderer::prepare(Engine& world) {
   ++prepares_;
+  preparing_ = true;
   std::vector<int32_t> ids;
   for (const char* always : {"button", "slider_track", "slider_fill", "slider_knob", "icon_rotate"})
     needSprite(always, ids);
@@ -150,6 +151,8 @@ void Renderer::prepare(Engine& world) {
     TextRun run;
     if (!o.isTemplate() && fontOk_ && builder_.labelRun(world, lay, o, run)) text(run);
   }
+  preparing_ = false;
+  releaseTexts();
   for (int32_t id : ids) {
     textures_[static_cast<size_t>(id)].needed = prepares_;
     texture(id, false);
@@ -210,6 +213,7 @@ const Renderer::Text* Renderer::text(const TextRun& run) {
     it = texts_.emplace(std::move(key), t).first;
   }
   it->second.lastUsed = builds_;
+  if (preparing_) it->second.prepared = prepares_;
   return &it->second;
 }
 
@@ -219,6 +223,17 @@ bool Renderer::measure(const TextRun& run, int& w, int& h) {
   if (!t || !t->tex) return false;
   w = t->w, h = t->h;
   return true;
+}
+
+void Renderer::releaseTexts() {
+  for (auto it = texts_.begin(); it != texts_.end();) {
+    if (it->second.prepared != prepares_) {
+      SDL_DestroyTexture(it->second.tex);
+      it = texts_.erase(it);
+    } else {
+      ++it;
+    }
+  }
 }
 
 void Renderer::evictText() {

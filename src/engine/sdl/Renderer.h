@@ -9,8 +9,9 @@
 // Textures are made while a scene loads (prepare(): every sprite and label text its objects and
 // templates may show), so that a scene's first pictures make none; what a picture still lacks is
 // made when first drawn. Sprite textures of scenes left stay while all of them fit in
-// kTextureBudget bytes; beyond it the least recently needed go. A text texture unused for
-// kTextFrames builds goes.
+// kTextureBudget bytes; beyond it the least recently needed go. Text textures of scenes left go
+// as the next scene is prepared (a scene's boards hold megabytes of them), and any text texture
+// unused for kTextFrames builds (a score that changed).
 #pragma once
 
 #include <SDL.h>
@@ -34,7 +35,7 @@ namespace ember::sdl {
 
 class Renderer final : public TextMetrics {
  public:
-  static constexpr size_t kTextureBudget = size_t{4} << 20;  // bytes of sprite textures
+  static constexpr size_t kTextureBudget = size_t{2} << 20;  // bytes of sprite textures
   static constexpr uint64_t kTextFrames = 120;
 
   explicit Renderer(SDL_Renderer* r) : r_(r), builder_(art_, this) {}
@@ -87,6 +88,7 @@ class Renderer final : public TextMetrics {
   size_t texturesMade() const { return made_; }
   size_t texturesMadeWhileDrawing() const { return madeWhileDrawing_; }
   size_t textureBytes() const { return bytes_; }
+  size_t textTextures() const { return texts_.size(); }
 
  private:
   struct Tex {
@@ -97,12 +99,14 @@ class Renderer final : public TextMetrics {
     SDL_Texture* tex = nullptr;
     int w = 0, h = 0;
     uint64_t lastUsed = 0;
+    uint64_t prepared = 0;  // the last prepare() that needed it
   };
 
   SDL_Texture* texture(int32_t id, bool drawing);
   const Text* text(const TextRun& run);
   TTF_Font* font(int px);
   void evictText();
+  void releaseTexts();
   void releaseTextures();
   void needSprite(const std::string& name, std::vector<int32_t>& ids) const;
   void copy(SDL_Texture* t, const DrawItem& it, const SDL_Rect* src);
@@ -118,6 +122,7 @@ class Renderer final : public TextMetrics {
   std::string fontPath_;
   bool fontOk_ = false;
   uint64_t builds_ = 0, prepares_ = 0;
+  bool preparing_ = false;
   size_t made_ = 0, madeWhileDrawing_ = 0, bytes_ = 0;
 };
 

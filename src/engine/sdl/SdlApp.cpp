@@ -548,6 +548,7 @@ struct WindowSession::Impl {
   bool interpolated = false;   // the last picture was drawn between logic frames
   Engine* watched = nullptr;   // a watched run drawn under the watch bar (watchUnder)
   bool presentedLast = false;  // the last step presented
+  bool redrawDue = false;      // an event taken while away left the picture stale (uncovered)
   double lastPresent = 0;      // seconds() at the end of the last present
   double drawTook = 0;         // seconds the last picture took to build and rasterise
   double presentTook = 0;      // seconds the last present call took
@@ -673,7 +674,8 @@ bool needsRedraw(const SDL_Event& e) {
 bool WindowSession::step() {
   Impl& m = *impl_;
   WindowLoop& loop = *m.loop;
-  bool inputArrived = false, forced = m.presents == 0;
+  bool inputArrived = false, forced = m.presents == 0 || m.redrawDue;
+  m.redrawDue = false;
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     loop.handle(e);
@@ -762,7 +764,12 @@ void WindowSession::pace(double) {
   Impl& m = *impl_;
   if (!m.loop->focused()) {
     SDL_Event e;
-    if (SDL_WaitEventTimeout(&e, 100)) m.loop->handle(e);  // idle while away
+    if (SDL_WaitEventTimeout(&e, 100)) {  // idle while away
+      m.loop->handle(e);
+      // Uncovered or given back its focus while away: the next step draws the still picture
+      // anew, or the window would show what covered it until something moved.
+      if (needsRedraw(e)) m.redrawDue = true;
+    }
     return;
   }
   const PresentPacer& pacer = m.loop->pacer;

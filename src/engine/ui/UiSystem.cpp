@@ -177,6 +177,18 @@ float sideSwap(const GameObject& e, float parentX, float parentScaleX) {
 bool isControl(const GameObject& o) {
   return o.rect || o.image || o.button || o.slider || o.collider;
 }
+
+// Where a grown button anchored to an edge sits from its anchor point (screen units): on each
+// axis tied to an edge it keeps its gap to that edge and grows away from it. Its whole offset
+// grown instead would carry a button that sits far from its corner (a menu's video offer, 390
+// units from the right) over the middle of a small phone's screen.
+Vec2 edgeGrownOffset(Vec2 offset, Vec2 half, float grow, Vec2 anchorPoint) {
+  auto axis = [grow](float d, float h, float tied) {
+    if (tied == 0 || std::fabs(d) <= h) return d * grow;  // centred, or across the edge line
+    return d + std::copysign(h * (grow - 1), d);
+  };
+  return {axis(offset.x, half.x, anchorPoint.x), axis(offset.y, half.y, anchorPoint.y)};
+}
 }  // namespace
 
 int Ui::canvasSortOrder(const GameObject& o) const {
@@ -229,9 +241,15 @@ bool Ui::placement(const GameObject& obj, Placement& out) const {
       pos = reference * f;
       if (i == 0) box = {f, f};
     } else if (anchor != Anchor::None) {
-      // Its offset from the anchor point is kept (grown with the control, if it grows).
+      // Its offset from the anchor point is kept, grown with the control if it grows: a touch
+      // control's whole offset, so that the gaps between the controls of a corner grow too; an
+      // edge button's gap to its edges.
       const Vec2 ref = ScreenLayout::referencePoint(anchor);
-      pos = ref + screen_.anchorShift(anchor) + (reference - ref) * grow;
+      const Vec2 half{std::fabs(e.rect->size.x * scale.x) / 2,
+                      std::fabs(e.rect->size.y * scale.y) / 2};
+      const Vec2 offset = touch || grow == 1 ? (reference - ref) * grow
+                                             : edgeGrownOffset(reference - ref, half, grow, ref);
+      pos = ref + screen_.anchorShift(anchor) + offset;
     }
     if (anchor != Anchor::None) moved = pos - reference;
     scale = scale * grow;
