@@ -390,6 +390,8 @@ def star5(cx, cy, ro, ri, c):
             round(cy + (ro if i % 2 == 0 else ri) * math.sin(-math.pi / 2 + math.pi * i / 5), 2)) for i in range(10)]
     return poly(pts, c)
 sprite("star_on", 16, 16, [star5(8, 8.5, 7.5, 3.2, "#f5c542"), star5(8, 8.5, 4.5, 2, "#ffe27a"), rect(6, 5, 2, 2, "#fff6c0")], outline="#6a4410")
+# A star not earned yet on a level's tile: a star pressed into the orange tile.
+sprite("star_slot", 16, 16, [star5(8, 8.5, 7.5, 3.2, "#a8501a"), star5(8, 8.5, 4.5, 2, "#c4641f")], outline="#6a3010")
 sprite("star_off", 16, 16, [star5(8, 8.5, 7.5, 3.2, "#4a4a5c"), star5(8, 8.5, 4.5, 2, "#5a5a70")], outline="#1b1622")
 # A beaten boss's crown (the boss stages keep no stars): three points with jewels on a band.
 sprite("crown", 16, 12, [poly([(1, 3), (4.5, 7), (8, 1), (11.5, 7), (15, 3), (14, 10), (2, 10)], "#f5c542"),
