@@ -90,5 +90,8 @@ target_link_options(emberstone PRIVATE
   "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','callMain']"
   -sEXPORTED_FUNCTIONS=['_main','_ember_web_hidden','_ember_web_timer','_ember_web_automated','_ember_web_safe_area','_ember_web_hold','_ember_web_back','_ember_web_context']
   -lidbfs.js)
+# The content is packed at the link: a changed scene or recipe packs it again (without this a
+# content-only change left the page with the last link's .data).
+file(GLOB_RECURSE EMBER_WEB_CONTENT CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/*)
 set_property(TARGET emberstone APPEND PROPERTY LINK_DEPENDS ${EMBER_WEB_DIR}/pre.js
-  ${EMBER_WEB_DIR}/share.js ${EMBER_WEB_FONT})
+  ${EMBER_WEB_DIR}/share.js ${EMBER_WEB_FONT} ${EMBER_WEB_CONTENT})

@@ -70,10 +70,11 @@ bool overlap(ember::Vec2 ca, ember::Vec2 ha, ember::Vec2 cb, ember::Vec2 hb) {
   return std::fabs(ca.x - cb.x) < ha.x + hb.x && std::fabs(ca.y - cb.y) < ha.y + hb.y;
 }
 
-// A phone's browser in CSS pixels times its device pixel ratio, at 160 dpi a CSS pixel.
-ember::ScreenMetrics phone(float cssW, float cssH, float dpr) {
+// A phone's browser in CSS pixels times its device pixel ratio, at `dpi` a CSS pixel (160 where
+// the platform says nothing; the page in a phone's browser reports about twice that).
+ember::ScreenMetrics phone(float cssW, float cssH, float dpr, float dpi = 160) {
   ember::ScreenMetrics m = screen(cssW * dpr, cssH * dpr);
-  m.dpi = 160 * dpr;
+  m.dpi = dpi * dpr;
   return m;
 }
 
@@ -84,8 +85,9 @@ TEST(ContentScreens, MenuTitlesAndOptionRowsStayClearOfTheEdgesAndOnTheBoard) {
   ember::Engine w{{EMBER_CONTENT_DIR, "", 1}};
   std::string err;
   ASSERT_TRUE(w.loadContent(err)) << err;
-  const ember::ScreenMetrics screens[] = {phone(844, 390, 2), phone(915, 412, 2), screen(1024, 768),
-                                          screen(1280, 720), screen(2340, 1080, {132, 0, 0, 63})};
+  const ember::ScreenMetrics screens[] = {
+      phone(844, 390, 2), phone(915, 412, 2), phone(844, 390, 2, 192),
+      screen(1024, 768),  screen(1280, 720),  screen(2340, 1080, {132, 0, 0, 63})};
   int titles = 0, rows = 0;
   for (const char* name : {"Main", "SelectWorld", "Shop", "SelectLevelEarth", "Level1"}) {
     ASSERT_TRUE(w.loadSceneNow(name, err)) << err;
@@ -126,8 +128,8 @@ TEST(ContentScreens, MenuTitlesAndOptionRowsStayClearOfTheEdgesAndOnTheBoard) {
       }
     }
   }
-  EXPECT_GE(titles, 4 * 5);
-  EXPECT_GE(rows, 2 * 5 * 20);
+  EXPECT_GE(titles, 4 * 6);
+  EXPECT_GE(rows, 2 * 6 * 20);
 }
 
 TEST(ContentScreens, PPausesALevelAndPResumesIt) {

@@ -377,3 +377,38 @@ TEST(SdlRender, ScenesLeftGiveBackTheirTexturesAndTexts) {
   off.draw(*w);
   EXPECT_EQ(r.texturesMadeWhileDrawing(), 0u);
 }
+
+// The coin balance stays on one line inside its plate up to five digits, in a level's HUD and on
+// the menus (a long-time player's chest and videos add up), on the reference screen and a phone.
+TEST(SdlRender, AFiveDigitCoinBalanceStaysOnOneLineInsideItsPlate) {
+  for (const Vec2 out : {Vec2{1280, 720}, Vec2{1688, 780}}) {
+    Offscreen off(int(out.x), int(out.y));
+    NEED_OFFSCREEN(off);
+    auto w = std::make_unique<Engine>(WorldConfig{EMBER_CONTENT_DIR, "", 1});
+    std::string err;
+    ASSERT_TRUE(w->loadContent(err)) << err;
+    Renderer& r = off.renderer(*w);
+    for (const char* scene : {"Level1", "Fire1", "Main", "Shop"}) {
+      ASSERT_TRUE(w->loadSceneNow(scene, err)) << err;
+      GameObject* text = w->objects().findPath("Canvas/CoinPanel/CoinText");
+      if (!text) text = w->objects().findPath("Canvas/Coins/Text");
+      ASSERT_TRUE(text && text->label && text->parent()) << scene;
+      text->label->text = "99999 G";
+      r.build(*w, int(out.x), int(out.y));
+      const DrawList& list = r.built();
+      const DrawItem* drawn = nullptr;  // the text itself, drawn after its shadow
+      for (const DrawItem& i : list.items)
+        if (i.kind == DrawKind::Text && list.texts[size_t(i.image)].text == "99999 G") drawn = &i;
+      ASSERT_TRUE(drawn) << scene;
+      const TextRun& run = list.texts[size_t(drawn->image)];
+      EXPECT_LT(drawn->dst.h, 1.6f * float(run.px)) << scene << ": the balance wraps";
+      // The plate on the output: screen units about the view's centre, y up.
+      Vec2 c, h;
+      ASSERT_TRUE(w->ui().screenRect(*text->parent(), c, h));
+      const float k = w->ui().screen().scale();
+      const float right = out.x / 2 + (c.x + h.x) * k, left = out.x / 2 + (c.x - h.x) * k;
+      EXPECT_LE(drawn->dst.x + drawn->dst.w, right) << scene << " at " << out.x;
+      EXPECT_GE(drawn->dst.x, left) << scene << " at " << out.x;
+    }
+  }
+}

@@ -44,7 +44,8 @@ def coin_balance(path):
             "image": {"sprite": "panel_dark", "color": [1, 1, 1, 0.85]},
             "components": [{"type": "coinpanel", "fields": {"cointext": path + "/Coins/Text"}}],
             "children": [image("Icon", [-70, 0], (40, 40), "icon_coin"),
-                         label("Text", [20, 0], "0 G", 32, (130, 50), GOLD, align=-1)]}
+                         # Room for a five-digit balance on one line ("12345 G").
+                         label("Text", [25, 0], "0 G", 28, (140, 50), GOLD, align=-1)]}
 
 
 def back_button(menu, pos=(-570, 300)):
@@ -56,18 +57,18 @@ def back_button(menu, pos=(-570, 300)):
     return lib.anchored(o, "top-left")
 
 
-def video_offer(pos=(280, 318), anchor="top-right"):
+def video_offer(pos=(290, 318), anchor="top-right"):
     """The "watch a video, +1 coin" offer, by default top right beside the coin balance: shown
     only while a rewarded video is loaded (the scene's AdsManager asks for one). Its object keeps
     the offer's component running while the button itself is hidden. On a small phone it grows
     to a finger's size away from its corner, so `pos` leaves it room towards the middle."""
     return {"name": "Video", "components": [
         {"type": "RewardVideoOffer", "fields": {"button": "Canvas/Video/Watch"}}], "children": [
-        lib.anchored(click_button("Watch", list(pos), (250, 70), "button_green", [
+        lib.anchored(click_button("Watch", list(pos), (230, 70), "button_green", [
             {"target": "AdsManager", "component": "AdsManager",
              "operation": "DisplayRewardVideo"}], active=False) | {
-            "children": [image("Icon", [-92, 0], (44, 44), "icon_video"),
-                         label("Text", [26, 0], "Watch a video\n+1 coin", 20, (180, 54),
+            "children": [image("Icon", [-83, 0], (44, 44), "icon_video"),
+                         label("Text", [30, 0], "Watch a video\n+1 coin", 18, (160, 54),
                                CREAM)]}, anchor)]}
 
 
@@ -179,7 +180,7 @@ def select_world():
                          "top"),
             back_button("Main"),
             coin_balance("Canvas"),
-            video_offer((510, -305), "bottom-right"),  # clear of the title and the worlds
+            video_offer((520, -305), "bottom-right"),  # clear of the title and the worlds
             {"name": "Worlds", "components": [{"type": "portalunlock", "fields": {
                 "ElementalPortalFire": worlds + "Fire",
                 "ElementalPortalFireblank": worlds + "FireLocked",
@@ -300,7 +301,7 @@ def shop():
         ads_manager(),
         canvas([
             backdrop(),
-            label("Title", [0, 300], "Shop", 64, (280, 80), GOLD),
+            label("Title", [0, 300], "Shop", 64, (240, 80), GOLD),
             back_button("Main"),
             coin_balance("Canvas"),
             video_offer(),
@@ -390,7 +391,8 @@ def level_select(prefix, manager, template_field, list_field, record_type, text_
                        "Portrait": "./Portrait", "Beaten": "./Beaten"},
         }],
         "children": [
-            {"name": "Portrait", "active": False, "position": [0, 6], "rect": {"size": [88, 88]},
+            # Above the lock a locked button draws along its bottom edge (children go over it).
+            {"name": "Portrait", "active": False, "position": [0, 12], "rect": {"size": [76, 76]},
              "image": {"sprite": boss}},
             {"name": "Label", "rect": {"size": [110, 60]}, "label": {"text": "", "fontSize": 40}},
             {"name": "Star1", "active": False, "position": [-35, -40], "rect": {"size": [30, 30]},

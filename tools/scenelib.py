@@ -334,8 +334,9 @@ def hud():
          "children": [
              {"name": "CoinIcon", "position": [-70, 0], "rect": {"size": [40, 40]},
               "image": {"sprite": "icon_coin"}},
-             {"name": "CoinText", "position": [20, 0], "rect": {"size": [130, 50]},
-              "label": {"text": "0 G", "fontSize": 32, "align": -1}}]},
+             # Room for a five-digit balance on one line ("12345 G").
+             {"name": "CoinText", "position": [25, 0], "rect": {"size": [140, 50]},
+              "label": {"text": "0 G", "fontSize": 28, "align": -1}}]},
     ]
 
 
