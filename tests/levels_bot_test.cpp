@@ -105,6 +105,8 @@ TEST_P(BotPlays, FinishesWithALifeLeft) {
   // The result screen unlocked the number after the stage. An ordinary level's exit stored the
   // lives as its record; a boss stage keeps none, and its win shows on the level list.
   EXPECT_EQ(p.unlocked, 1);
+  // The ninja played at its full size: a collider without area is said in the log.
+  for (const std::string& line : p.log) EXPECT_EQ(line.find("no area"), std::string::npos) << line;
   const bool boss = c.scene.size() > 2 && c.scene.substr(c.scene.size() - 2) == "29";
   if (boss) {
     EXPECT_EQ(p.results, 0) << "a boss stage writes no result";
@@ -241,6 +243,24 @@ TEST(BotTouch, PlaysByTheOnScreenControlsAndTheChosenWeapon) {
       }
     for (const char* control : {"FireShuriken", "FireFuma", "FireKatana"})
       EXPECT_EQ(pressed.count(control), 0u) << control;
+  }
+}
+
+// A person sees the level before touching it: nothing is down in the level's first frame, on
+// the controls or the keys. (A move pressed then once left the ninja without width all level.)
+TEST(BotStarts, PressesNothingInTheLevelsFirstFrame) {
+  for (const emberstone::app::BotInput input :
+       {emberstone::app::BotInput::Touch, emberstone::app::BotInput::Keys}) {
+    testing_support::WorldHarness game(testing_support::WorldHarness::game, 1);
+    ember::Engine& w = game.w;
+    std::string err;
+    ASSERT_TRUE(w.loadSceneNow("Level1", err)) << err;
+    Bot bot(w, Bot::kMaxFrames, input);
+    ASSERT_TRUE(bot.beforeFrame());
+    w.frame();
+    for (int p : {1, 2}) EXPECT_FALSE(w.input().pointerIsDown(p)) << p;
+    for (ember::Key k : {ember::Key::Left, ember::Key::Right, ember::Key::Up, ember::Key::F})
+      EXPECT_FALSE(w.input().held(k));
   }
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -15,6 +16,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/TypeRegistry.h"
+#include "engine/ui/UiSystem.h"
 #include "player/Damage.h"
 #include "player/player.h"
 #include "player/playerfinalstage.h"
@@ -297,6 +299,64 @@ TEST_F(PlayerScene, PushButtonsShrinkWhilePressedWithDepthZero) {
   EXPECT_EQ(jump.transform.localScale(), (ember::Vec3{1.1f, 2.2f, 0}));
   EXPECT_TRUE(triggered("henti"));
 }
+
+// A thumb already on a move control when a level's first frame runs, in the game's own levels:
+// the press reaches the button and the ninja before their first-frame calls. The ninja walks at
+// its full size (a zero scale would shrink its collider to a point) and the button comes back to
+// its own size.
+struct FirstFramePress {
+  const char* scene;
+  const char* control;
+  bool finger;  // a finger on the glass over the control; else the script's `press`
+};
+void PrintTo(const FirstFramePress& c, std::ostream* os) {
+  *os << c.scene << " " << c.control << (c.finger ? " finger" : " press");
+}
+
+class PressInTheFirstFrame : public ::testing::TestWithParam<FirstFramePress>,
+                             public testing_support::WorldHarness {
+ protected:
+  PressInTheFirstFrame() : WorldHarness(game) {}
+};
+
+TEST_P(PressInTheFirstFrame, LeavesTheNinjaAndTheButtonTheirSize) {
+  const FirstFramePress& c = GetParam();
+  load(c.scene);
+  ember::GameObject& ninja = *w.find("Player");
+  ember::GameObject& control = *w.find(c.control);
+  const ember::Vec3 ninjaScale = ninja.transform.localScale();
+  const ember::Vec3 controlScale = control.transform.localScale();
+  const float x0 = ninja.transform.position().x;
+  std::string down = std::string("press ") + c.control, up = std::string("release ") + c.control;
+  if (c.finger) {
+    ember::Vec2 centre, half;
+    ASSERT_TRUE(w.ui().screenRect(control, centre, half));
+    const std::string at = std::to_string(centre.x) + " " + std::to_string(centre.y);
+    down = "finger down 1 " + at;
+    up = "finger up 1 " + at;
+  }
+  run(down + "\nframes 30\n" + up + "\nframes 2\n");
+  EXPECT_EQ(std::fabs(ninja.transform.localScale().x), std::fabs(ninjaScale.x));
+  EXPECT_EQ(ninja.transform.localScale().y, ninjaScale.y);
+  EXPECT_EQ(control.transform.localScale().x, controlScale.x);
+  EXPECT_EQ(control.transform.localScale().y, controlScale.y);
+  const float walked = ninja.transform.position().x - x0;
+  EXPECT_GT(std::string(c.control) == "tombolkanan" ? walked : -walked, 1.0f);
+  for (const std::string& line : w.log().lines())
+    EXPECT_EQ(line.find("no area"), std::string::npos) << line;
+}
+
+INSTANTIATE_TEST_SUITE_P(GameLevels, PressInTheFirstFrame,
+                         ::testing::Values(FirstFramePress{"Level1", "tombolkanan", true},
+                                           FirstFramePress{"Level1", "tombolkanan", false},
+                                           FirstFramePress{"Fire1", "tombolkiri", true},
+                                           FirstFramePress{"Fire1", "tombolkiri", false},
+                                           FirstFramePress{"Level29", "tombolkanan", true},
+                                           FirstFramePress{"Fire29", "tombolkiri", false}),
+                         [](const auto& i) {
+                           return std::string(i.param.scene) + "_" + i.param.control +
+                                  (i.param.finger ? "_finger" : "_press");
+                         });
 
 // --- contacts
 

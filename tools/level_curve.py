@@ -105,7 +105,8 @@ def main():
     runs = {}
     with concurrent.futures.ThreadPoolExecutor(args.jobs) as pool:
         for folder, scene in stages:
-            for mode in modes:
+            # The coin curve and the wider check are the touch bot's, whatever the columns.
+            for mode in sorted(set(modes) | {"touch"}):
                 wanted = set(seeds) | (set(check) if mode == "touch" else set())
                 for s in sorted(wanted):
                     runs[(scene, mode, s)] = pool.submit(play, args.binary, args.content, scene,

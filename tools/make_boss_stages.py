@@ -138,9 +138,10 @@ def wizard_controller():
         "comment": "The wizard boss, whose driver picks the attack by health: the fireball "
                    "volley (Attack1) above 15, meteors (Attack2) above 10, pillars (Attack3) "
                    "below; the phases (phase2, phase3 from BossPhases, at the same health) add "
-                   "to it. Phase 1: one volley an attack. Phase 2: two meteors an attack, and "
-                   "a volley every 3.4 s while it waits. Phase 3: pillar, meteor, pillar an "
-                   "attack, and a volley every 2.8 s while it waits. A hurt interrupts the "
+                   "to it. Phase 1: one volley an attack, and a pillar every 2.1 s while it "
+                   "waits. Phase 2: two meteors an attack, and a pillar and a meteor every "
+                   "2.7 s while it waits. Phase 3: pillar, meteor, pillar an attack, and two "
+                   "pillars and a volley every 3.24 s while it waits. A hurt interrupts the "
                    "clip and returns to idle when it has played. WizardDie stands on its last "
                    "frame. Written by tools/make_boss_stages.py.",
         "bools": {"phase1": False, "phase2": False, "phase3": False},
@@ -148,10 +149,11 @@ def wizard_controller():
         "states": {
             "WizardIdle": {"frames": idle, "fps": 3},
             "WizardIdle1": {"frames": idle, "length": 2.1, "events": events((1.1, "Attack3"))},
-            "WizardIdle2": {"frames": idle, "length": 3.0,
-                            "events": events((0.7, "Attack3"), (2.2, "Attack2"))},
-            "WizardIdle3": {"frames": idle, "length": 3.6,
-                            "events": events((0.6, "Attack3"), (1.8, "Attack3"), (3.0, "Attack1"))},
+            "WizardIdle2": {"frames": idle, "length": 2.7,
+                            "events": events((0.63, "Attack3"), (1.98, "Attack2"))},
+            "WizardIdle3": {"frames": idle, "length": 3.24,
+                            "events": events((0.54, "Attack3"), (1.62, "Attack3"),
+                                             (2.7, "Attack1"))},
             "WizardAttack1": attack(1.2, (0.6, "Attack1")),
             "WizardAttack2": attack(1.4, (0.5, "Attack2"), (1.0, "Attack2")),
             "WizardAttack3": attack(1.6, (0.4, "Attack3"), (0.8, "Attack2"), (1.2, "Attack3")),

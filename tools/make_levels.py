@@ -60,7 +60,8 @@ def per_minute(rhythm):
 # fast, for the way phones are played: the bot on the on-screen controls with a fresh store's
 # kunai and a person's reaction (src/bot/Bot.h) loses about no life in the first levels, about
 # one in the last third (more in a few), finishes every level, and loses more to the bosses
-# than to each world's Level28. Check a change with tools/level_curve.py --check 1-30.
+# than to each world's Level28. Check a change with tools/level_curve.py --check 1-30; retune
+# with tools/tune_levels.py.
 
 
 def row(world, n, seconds, hazards, calm=False, **props):
@@ -80,20 +81,22 @@ SPEED = {"earth": lambda n: 1 - 0.3 * (n - 1) / 27, "fire": lambda n: 1 - 0.3 * 
 
 
 # Per level, a factor on its hazards a minute (below 1 its square root on their speeds), found by
-# playing each level with the bot on the on-screen controls (tools/level_curve.py) until the
-# lives it loses climb steadily through the world and it finishes every level; 1 when absent.
-TUNE = {("earth", 3): 0.88, ("earth", 7): 2.50, ("earth", 9): 1.28, ("earth", 12): 1.25,
-        ("earth", 13): 0.96, ("earth", 14): 0.82, ("earth", 15): 1.88, ("earth", 16): 0.92,
-        ("earth", 17): 0.85, ("earth", 18): 1.10, ("earth", 19): 0.77, ("earth", 20): 1.96,
-        ("earth", 21): 0.80, ("earth", 22): 0.81, ("earth", 23): 0.89, ("earth", 24): 1.33,
-        ("earth", 25): 0.96, ("earth", 26): 0.88, ("earth", 27): 0.57, ("earth", 28): 0.84,
-        ("fire", 1): 0.67, ("fire", 3): 0.84, ("fire", 5): 0.92, ("fire", 7): 1.22,
-        ("fire", 8): 0.96, ("fire", 9): 0.66, ("fire", 10): 0.85, ("fire", 11): 0.93,
-        ("fire", 12): 0.82, ("fire", 13): 0.80, ("fire", 14): 0.56, ("fire", 15): 1.10,
-        ("fire", 16): 0.72, ("fire", 17): 0.82, ("fire", 18): 0.51, ("fire", 19): 0.66,
-        ("fire", 20): 0.69, ("fire", 21): 0.39, ("fire", 22): 0.45, ("fire", 23): 0.54,
-        ("fire", 24): 0.84, ("fire", 25): 0.43, ("fire", 26): 0.31, ("fire", 27): 0.49,
-        ("fire", 28): 0.27}
+# playing each level with the bot on the on-screen controls at a range of factors
+# (tools/tune_levels.py) and keeping, of those it finishes on seeds 1-5, the one whose lives lost
+# over seeds 1-30 come nearest a straight climb through the world (about 0 at level 1, 1.3 at
+# level 28); 1 when absent.
+TUNE = {("earth", 3): 0.66, ("earth", 5): 0.85, ("earth", 7): 2.50, ("earth", 8): 1.30,
+        ("earth", 9): 1.73, ("earth", 12): 1.25, ("earth", 13): 0.91, ("earth", 14): 0.86,
+        ("earth", 15): 1.50, ("earth", 16): 0.92, ("earth", 17): 1.02, ("earth", 18): 1.59,
+        ("earth", 19): 0.85, ("earth", 20): 1.47, ("earth", 21): 0.84, ("earth", 22): 0.73,
+        ("earth", 23): 1.02, ("earth", 24): 1.53, ("earth", 25): 0.67, ("earth", 26): 1.28,
+        ("earth", 27): 0.68, ("earth", 28): 1.01, ("fire", 1): 0.67, ("fire", 3): 0.63,
+        ("fire", 5): 0.78, ("fire", 7): 1.04, ("fire", 8): 0.91, ("fire", 9): 0.69,
+        ("fire", 10): 0.85, ("fire", 11): 0.98, ("fire", 12): 0.94, ("fire", 13): 0.72,
+        ("fire", 14): 0.56, ("fire", 15): 0.94, ("fire", 16): 0.83, ("fire", 17): 1.15,
+        ("fire", 18): 0.51, ("fire", 19): 0.83, ("fire", 20): 0.69, ("fire", 21): 0.64,
+        ("fire", 22): 0.59, ("fire", 23): 0.59, ("fire", 24): 0.84, ("fire", 25): 0.37,
+        ("fire", 26): 0.37, ("fire", 27): 0.51, ("fire", 28): 0.41}
 
 
 def tune(lv):

@@ -79,6 +79,8 @@ Bot::Bot(ember::Engine& world, long maxFrames, BotInput input)
       rng_(world.config().seed * 0x9E3779B97F4A7C15ull + 0xB07),
       hands_(world, input, rng_) {
   result_.scene = world.sceneName();
+  // Frame 0 is the level's first frame, still unseen when the bot's input for it is due.
+  firstAct_ = 1 + frames(kReactMin, kReactMax);
 }
 
 bool Bot::isLevel(const ember::World& world) {
@@ -511,6 +513,7 @@ bool Bot::beforeFrame() {
     restY_ = o->transform.position().y;
     restKnown_ = true;
   }
+  if (now < firstAct_) return true;
   const Ninja n = ninjaNow(*o);
   const std::vector<Hazard> hs = look();
   if (now >= nextDecision_) {

@@ -13,7 +13,9 @@
 // game's own random numbers alone):
 // - View: it sees only what a 16:9 screen shows, x -8.9..8.9 and y -5..5 (world units). Falling
 //   hazards are spawned above it and flyers right of it; they exist for the bot once in view.
-// - Reaction: a hazard is known 0.20..0.30 s (drawn for each hazard) after it comes into view.
+// - Reaction: a hazard is known 0.20..0.30 s (drawn for each hazard) after it comes into view;
+//   the level itself is seen at its first frame, and the thumbs (or keys) go down no sooner
+//   than a reaction time after that: nothing is pressed before the level has shown itself.
 // - Decisions: it thinks every 0.15..0.25 s (drawn each time), about five times a second. A
 //   decision looks at the known hazards where they are then and sets a plan: where to stand,
 //   whether to keep throwing, and whether and when to jump. Between decisions it follows the
@@ -116,6 +118,7 @@ class Bot {
   long runUntil_ = 0;      // the run of a jump lasts until this frame
   float home_ = 0;         // where to wait, x
   long nextHome_ = 0;      // frame of the next shift of home_
+  long firstAct_ = 0;      // the bot's first input at this frame, once the level is seen
 
   bool levelOver();
   void finish();

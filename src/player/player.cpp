@@ -9,8 +9,14 @@
 
 namespace emberstone {
 
-void player::onStart() {
+void player::takeScaleX() {
+  if (scaleXTaken_) return;
+  scaleXTaken_ = true;
   scaleX = gameObject().transform.localScale().x;
+}
+
+void player::onStart() {
+  takeScaleX();
 }
 
 void player::castGround() {
@@ -39,6 +45,7 @@ void player::step(float direction) {
 }
 
 void player::gerakkiri() {
+  takeScaleX();
   castGround();
   // On the ground the start facing is kept; only an airborne move left mirrors the ninja.
   setFacing(isGrounded ? scaleX : -scaleX);
@@ -46,6 +53,7 @@ void player::gerakkiri() {
 }
 
 void player::gerakkanan() {
+  takeScaleX();
   setFacing(scaleX);
   step(1);
 }

@@ -37,7 +37,13 @@ class player final : public ember::Component {
   static void describe(ember::TypeBuilder<player>& t);
 
  private:
-  bool isGrounded = false;  // result of the last ground ray
+  bool isGrounded = false;    // result of the last ground ray
+  bool scaleXTaken_ = false;  // scaleX holds the facing the ninja started with
+
+  // Takes scaleX from the local scale once: at the first frame, or at a move that comes before
+  // it (a push button pressed as the level's first frame runs reaches the ninja before the
+  // first-frame calls do), while the scale is still the one the ninja started with.
+  void takeScaleX();
 
   void castGround();
   void setFacing(float x);

@@ -8,8 +8,14 @@
 
 namespace emberstone {
 
-void playerfinalstage::onStart() {
+void playerfinalstage::takeScaleX() {
+  if (scaleXTaken_) return;
+  scaleXTaken_ = true;
   scaleX = gameObject().transform.localScale().x;
+}
+
+void playerfinalstage::onStart() {
+  takeScaleX();
 }
 
 void playerfinalstage::CheckIfGrounded() {
@@ -35,12 +41,14 @@ void playerfinalstage::step(float direction) {
 }
 
 void playerfinalstage::gerakkiri() {
+  takeScaleX();
   walkAnimation();
   setFacing(-scaleX);  // mirrored on the ground and in the air
   step(-1);
 }
 
 void playerfinalstage::gerakkanan() {
+  takeScaleX();
   walkAnimation();
   setFacing(scaleX);
   step(1);

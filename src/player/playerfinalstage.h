@@ -37,6 +37,12 @@ class playerfinalstage : public ember::Component {
 
  private:
   bool isGrounded = false;
+  bool scaleXTaken_ = false;  // scaleX holds the facing the ninja started with
+
+  // Takes scaleX from the local scale once: at the first frame, or at a move that comes before
+  // it (a push button pressed as the level's first frame runs reaches the ninja before the
+  // first-frame calls do), while the scale is still the one the ninja started with.
+  void takeScaleX();
 
   void walkAnimation();  // "playerjalan", only from the state "playerfinal"
   void setFacing(float x);

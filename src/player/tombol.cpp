@@ -14,10 +14,16 @@ constexpr std::string_view kJump = "tombollompat";
 constexpr float kPressedShrink = 1.1f;  // the pressed look divides the scale by this
 }  // namespace
 
-void tombol::onStart() {
+void tombol::takeScale() {
+  if (scaleTaken_) return;
+  scaleTaken_ = true;
   const ember::Vec3 s = gameObject().transform.localScale();
   x = s.x;
   y = s.y;
+}
+
+void tombol::onStart() {
+  takeScale();
 }
 
 emberstone::player* tombol::controller() {
@@ -30,6 +36,7 @@ emberstone::player* tombol::controller() {
 }
 
 void tombol::setLook(float factor) {
+  takeScale();
   // Written from two components: the depth scale becomes 0.
   gameObject().transform.setLocalScale({x / factor, y / factor, 0});
 }

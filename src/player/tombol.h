@@ -25,6 +25,12 @@ class tombol : public ember::Component {
  private:
   float x = 0;  // the button's own local scale, taken before its first frame
   float y = 0;
+  bool scaleTaken_ = false;  // x and y hold the scale the button started with
+
+  // Takes x and y from the local scale once: at the first frame, or at a press that comes
+  // before it (a finger already down when the level's first frame runs is delivered before the
+  // first-frame calls), while the scale is still the button's own.
+  void takeScale();
 
   emberstone::player* controller();  // null (logged once) when `player` has none
   void setLook(float factor);        // local scale (x, y) / factor, depth 0
