@@ -267,12 +267,19 @@ TEST(ContentMenus, LevelListsNameTheirWorldAndCrownTheBossOnceItIsBeaten) {
       EXPECT_EQ(g.text("Canvas/Title"), earth ? "Earth" : "Fire");
       ember::GameObject* boss = nullptr;
       ember::GameObject* last = nullptr;
+      ember::GameObject* first = nullptr;
       for (ember::GameObject* b : g.w.findAllWithTag("LevelButton")) {
         if (b->child("Label")->label->text == "29") boss = b;
         if (b->child("Label")->label->text == "28") last = b;
+        if (b->child("Label")->label->text == "1") first = b;
       }
       ASSERT_NE(boss, nullptr);
       ASSERT_NE(last, nullptr);
+      ASSERT_NE(first, nullptr);
+      // Empty star places on a level that can be played; a locked one shows its lock there.
+      EXPECT_TRUE(first->child("Slots")->activeSelf());
+      EXPECT_FALSE(last->child("Slots")->activeSelf());
+      EXPECT_FALSE(boss->child("Slots")->activeSelf()) << "a boss stage keeps no stars";
       EXPECT_TRUE(boss->child("Portrait")->activeSelf());
       EXPECT_FALSE(boss->child("Label")->activeSelf()) << "the portrait stands for the number";
       EXPECT_TRUE(boss->button->pressable);

@@ -388,13 +388,19 @@ def level_select(prefix, manager, template_field, list_field, record_type, text_
             "type": "LevelButtonNew",
             "fields": {"LevelText": "./Label", "star1": "./Star1", "star2": "./Star2",
                        "star3": "./Star3", "STAR2": None, "STAR3": None,
-                       "Portrait": "./Portrait", "Beaten": "./Beaten"},
+                       "Portrait": "./Portrait", "Beaten": "./Beaten", "Slots": "./Slots"},
         }],
         "children": [
             # Above the lock a locked button draws along its bottom edge (children go over it).
             {"name": "Portrait", "active": False, "position": [0, 12], "rect": {"size": [76, 76]},
              "image": {"sprite": boss}},
             {"name": "Label", "rect": {"size": [110, 60]}, "label": {"text": "", "fontSize": 40}},
+            # The three places a level's stars light up in, so that one star of three reads as
+            # such (under the stars; shown on the levels that can be played).
+            {"name": "Slots", "active": False, "children": [
+                {"name": "Slot%d" % (i + 1), "position": [-35 + 35 * i, -40],
+                 "rect": {"size": [30, 30]}, "image": {"sprite": "star_slot"}}
+                for i in range(3)]},
             {"name": "Star1", "active": False, "position": [-35, -40], "rect": {"size": [30, 30]},
              "image": {"sprite": "star_on"}},
             {"name": "Star2", "active": False, "position": [0, -40], "rect": {"size": [30, 30]},
