@@ -70,8 +70,8 @@ bool overlap(ember::Vec2 ca, ember::Vec2 ha, ember::Vec2 cb, ember::Vec2 hb) {
   return std::fabs(ca.x - cb.x) < ha.x + hb.x && std::fabs(ca.y - cb.y) < ha.y + hb.y;
 }
 
-// A phone's browser in CSS pixels times its device pixel ratio, at `dpi` a CSS pixel (160 where
-// the platform says nothing; the page in a phone's browser reports about twice that).
+// A phone's browser in CSS pixels times its device pixel ratio, at `dpi` a CSS pixel (160, as the
+// page takes it, or a denser phone's).
 ember::ScreenMetrics phone(float cssW, float cssH, float dpr, float dpi = 160) {
   ember::ScreenMetrics m = screen(cssW * dpr, cssH * dpr);
   m.dpi = dpi * dpr;
@@ -206,7 +206,8 @@ TEST(ContentScreens, PPausesALevelAndPResumesIt) {
 }
 
 // A phone's browser: CSS pixels times the device pixel ratio (the page caps it at 2), and the
-// 160-per-CSS-pixel density the window back end assumes when the platform reports none.
+// 160-per-CSS-pixel density the window back end takes for a page (and wherever the platform
+// reports none).
 TEST(ContentScreens, ThePauseButtonIsAFingersSizeOnEveryPhone) {
   ember::Engine w{{EMBER_CONTENT_DIR, "", 1}};
   std::string err;
