@@ -1,5 +1,9 @@
 #include "app/SetUp.h"
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <csignal>
 #include <cstdio>
 
@@ -31,6 +35,14 @@ constexpr const char* kPageSession = "/tmp/emberstone-session.rec";
 int fail(int code, const std::string& error) {
   std::fprintf(stderr, "emberstone: %s\n", error.c_str());
   return code;
+}
+
+int noDisplay(const std::string& why) {
+  std::fprintf(stderr,
+               "emberstone: no display available (%s); run without a window with "
+               "--headless (e.g. emberstone --headless --frames 600 --dump state.json)\n",
+               why.c_str());
+  return 1;
 }
 
 bool displayPresent(std::string& why) {
@@ -132,13 +144,7 @@ std::future<void> preloadBackEnd(const Run& run) {
 int findBackEnd(Run& run) {
   if (run.wantWindow) {
     std::string why;
-    if (!displayPresent(why)) {
-      std::fprintf(stderr,
-                   "emberstone: no display available (%s); run without a window with "
-                   "--headless (e.g. emberstone --headless --frames 600 --dump state.json)\n",
-                   why.c_str());
-      return 1;
-    }
+    if (!displayPresent(why)) return noDisplay(why);
   }
 #ifdef EMBER_HAVE_SDL
   std::string error;
@@ -199,6 +205,64 @@ int loadFirstScene(Run& run) {
   std::string error;
   if (!world.loadSceneNow(first, error)) return fail(2, error);
   return -1;
+}
+
+int setUpInOrder(Run& run, std::future<void>& backEnd) {
+  int code = openWorld(run);
+  if (backEnd.valid()) backEnd.wait();
+  if (code < 0) code = findBackEnd(run);
+  if (code < 0) {
+    fitScreen(run);
+    code = loadFirstScene(run);
+  }
+  return code;
+}
+
+bool opensWindowAhead(const Run& run) {
+#if defined(EMBER_HAVE_SDL) && !defined(__EMSCRIPTEN__)
+  return run.wantWindow && !run.opt.listScenes;
+#else
+  (void)run;
+  return false;
+#endif
+}
+
+int setUpBesideWindow(Run& run, std::future<void>& backEnd) {
+#if !defined(EMBER_HAVE_SDL) || defined(__EMSCRIPTEN__)
+  return setUpInOrder(run, backEnd);  // not asked for there (opensWindowAhead)
+#else
+  std::promise<bool> display;
+  std::future<bool> shown = display.get_future();
+  std::future<int> world = std::async(std::launch::async, [&run, &shown] {
+#ifdef __GLIBC__
+    // The content's tree of values grows the heap a little at a time, and each growth takes the
+    // process's memory-map lock, which this thread's page faults and the GL driver being mapped
+    // by the window's thread want as well: grown 16 MB at a time (untouched, that costs no
+    // memory), the renderer is made about 10 ms sooner. glibc's 128 KB again afterwards.
+    mallopt(M_TOP_PAD, 16 << 20);
+#endif
+    int code = openWorld(run);
+#ifdef __GLIBC__
+    mallopt(M_TOP_PAD, 128 << 10);
+#endif
+    if (code < 0 && shown.get()) {
+      fitScreen(run);
+      code = loadFirstScene(run);
+    }
+    return code;
+  });
+  if (backEnd.valid()) backEnd.wait();
+  std::string why;
+  const bool present = displayPresent(why);  // the back end is loaded when it says yes
+  display.set_value(present);
+  if (present) {
+    run.backEnd = app::windowBackEnd(why);
+    openWindowAhead(run);
+  }
+  const int code = world.get();
+  if (code >= 0) return code;  // bad content, or a first scene that does not load: said first
+  return present ? -1 : noDisplay(why);
+#endif
 }
 
 }  // namespace emberstone::app

@@ -23,4 +23,17 @@ void fitScreen(Run& run);
 // The replay's start or the recording's, then the first scene.
 int loadFirstScene(Run& run);
 
+// The stages from openWorld to loadFirstScene, one after the other (`backEnd` waited for after
+// openWorld).
+int setUpInOrder(Run& run, std::future<void>& backEnd);
+// Whether a run sets up beside its window (setUpBesideWindow): a player's window natively (the
+// browser's page has one thread), not a run that only lists the scenes.
+bool opensWindowAhead(const Run& run);
+// The stages from openWorld to loadFirstScene with the window opened on this thread meanwhile
+// (openWindowAhead, Driver.h) while the content and the first scene load on a thread of their
+// own: the display's connection and the GL driver are most of a start-up and need nothing of
+// the world. The first scene loads only once a display is known to be there, so that a run
+// without one stops where it did, with nothing recorded; what goes wrong is said as in order.
+int setUpBesideWindow(Run& run, std::future<void>& backEnd);
+
 }  // namespace emberstone::app
