@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "engine/store/Prefs.h"
+#include "engine/ui/Ui.h"
 #include "progress/LevelHint.h"
 #include "progress/UIearthgameplay.h"
 #include "support/WorldHarness.h"
@@ -108,4 +110,31 @@ TEST(PortalPrompt, GoesAfterSixSecondsAndDoesNotComeBack) {
   h.at("Portalnextstage").setActive(true);
   h.frames(2);
   EXPECT_FALSE(h.up("Canvas/PortalHint/Plate"));
+}
+
+TEST(ControlHints, TheKeysAreTheOnesBoundWhenTheHintComesUp) {
+  struct Case {
+    const char* storeKey;  // bound to "J" first, or nothing
+    const char* format;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {nullptr, "{move}  run", "\u2190 \u2192 or A D  run"},
+      {nullptr, "{jump}  jump", "\u2191, W or Space  jump"},
+      {nullptr, "{fire}  throw", "F  throw"},
+      {"KeyJump", "{jump}  jump", "J  jump"},
+      {"KeyLeft", "{move}  run", "J / \u2192 or D  run"},
+      {"KeyFire", "{fire} {fire}", "J J"},
+  };
+  for (const Case& c : cases) {
+    WorldHarness bare;  // a fresh store in memory
+    if (c.storeKey) bare.w.prefs().setString(c.storeKey, "J");
+    EXPECT_EQ(emberstone::boundKeysText(bare.w.prefs(), c.format), c.shown) << c.format;
+  }
+  // The default keys make the text the scene holds; a key rebound shows on the plate.
+  Level h("Level1");
+  h.w.prefs().setString("KeyJump", "J");
+  h.seconds(3.6);
+  EXPECT_EQ(h.at("Canvas/KeyHints/Hint1/Plate/Text").label->text, "\u2190 \u2192 or A D  run");
+  EXPECT_EQ(h.at("Canvas/KeyHints/Hint2/Plate/Text").label->text, "J  jump");
 }

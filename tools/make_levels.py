@@ -668,10 +668,10 @@ TOUCH_HINTS = {  # control: (where above it, size, text, the use that ends it)
     "FireFuma": ([0, 89], (112, 46), "Throw", "fire"),
     "FireKatana": ([0, 89], (112, 46), "Throw", "fire"),
 }
-KEY_HINTS = [  # (x, width, text, the use that ends it), under the distance bar
-    (-300, 330, "\u2190 \u2192 or A D  run", "move"),
-    (20, 270, "\u2191 or Space  jump", "jump"),
-    (250, 150, "F  throw", "fire"),
+KEY_HINTS = [  # (x, width, text with the default keys, from the keys bound, the use that ends it)
+    (-320, 280, "\u2190 \u2192 or A D  run", "{move}  run", "move"),
+    (10, 340, "\u2191, W or Space  jump", "{jump}  jump", "jump"),
+    (275, 150, "F  throw", "{fire}  throw", "fire"),
 ]
 
 
@@ -686,9 +686,10 @@ def control_hints(touch):
                 c.setdefault("children", []).append(
                     lib.hint("Hint", pos, size, text, "Gameplay", until, path, HINT_SECONDS))
     return {"name": "KeyHints", "tag": "KeyboardHint", "children": [
-        lib.hint("Hint%d" % (i + 1), [x, 236], (w, 50), text, "Gameplay", until,
-                 "Canvas/KeyHints/Hint%d" % (i + 1), HINT_SECONDS, font=24, anchor="top")
-        for i, (x, w, text, until) in enumerate(KEY_HINTS)]}
+        lib.hint("Hint%d" % (i + 1), [x, 218], (w, 50), text, "Gameplay", until,
+                 "Canvas/KeyHints/Hint%d" % (i + 1), HINT_SECONDS, font=24, anchor="top",
+                 keys=keys)
+        for i, (x, w, text, keys, until) in enumerate(KEY_HINTS)]}
 
 
 def hud_canvas(lv, cfg, slot_path, first_path):

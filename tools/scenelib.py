@@ -599,17 +599,20 @@ def ninja(name, mover, controller, sprite, distance_canvas, shoot_suffix="", ext
 
 # --- hints for a new player (the level's LevelHint component) ---------------------------------
 
-def hint(name, pos, size, text, show, until, path, seconds, font=22, anchor=None):
+def hint(name, pos, size, text, show, until, path, seconds, font=22, anchor=None, keys=None):
     """A hint at `path` on a canvas: the plate it shows (a HUD plate: white text that reads on any
     sky) once the object `show` is active, until the ninja's first `until` (move, jump, fire,
-    enter) or `seconds` of play."""
+    enter) or `seconds` of play. `keys`: the text made from the keys bound then ("{move}",
+    "{jump}", "{fire}"), `text` being what the default keys make."""
     rect = {"size": list(size)}
     if anchor:
         rect["anchor"] = anchor
+    fields = {"show": show, "hint": path + "/Plate", "player": "Player", "player2": "Player2",
+              "until": until, "seconds": seconds}
+    if keys:
+        fields.update({"keys": keys, "label": path + "/Plate/Text"})
     return {"name": name, "position": pos, "rect": rect,
-            "components": [{"type": "LevelHint", "fields": {
-                "show": show, "hint": path + "/Plate", "player": "Player", "player2": "Player2",
-                "until": until, "seconds": seconds}}],
+            "components": [{"type": "LevelHint", "fields": fields}],
             "children": [{"name": "Plate", "active": False, "position": [0, 0],
                           "rect": {"size": list(size)}, "image": {"sprite": "hud_plate"},
                           "children": [label("Text", [0, 0], text, font, size)]}]}

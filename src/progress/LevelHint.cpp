@@ -2,11 +2,16 @@
 
 #include <cmath>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "core/Tags.h"
+#include "engine/input/KeyBindings.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/TypeRegistry.h"
 #include "engine/scene/World.h"
+#include "engine/store/Prefs.h"
+#include "engine/ui/Ui.h"
 
 namespace emberstone {
 
@@ -20,7 +25,54 @@ bool thrown(const ember::World& w) {
       if (o->activeInHierarchy() && !o->isTemplate()) return true;
   return false;
 }
+// A key as the hint shows it: the arrow keys as arrows, the others by their names.
+std::string keyText(const std::string& name) {
+  static constexpr std::pair<const char*, const char*> kArrows[] = {
+      {"Left", "\u2190"}, {"Right", "\u2192"}, {"Up", "\u2191"}, {"Down", "\u2193"}};
+  for (const auto& a : kArrows)
+    if (name == a.first) return a.second;
+  return ember::displayName(ember::KeyDevice::Keyboard, name);
+}
+
+std::vector<std::string> keysOf(const ember::Prefs& store, std::string_view id) {
+  std::vector<std::string> out;
+  if (const ember::BindableKey* b = ember::findBindable(id))
+    for (const std::string& n : ember::boundNames(store, ember::KeyDevice::Keyboard, *b))
+      out.push_back(keyText(n));
+  return out;
+}
+
+// "A", "A or B", "A, B or C".
+std::string either(const std::vector<std::string>& names) {
+  std::string out;
+  for (size_t i = 0; i < names.size(); ++i)
+    out += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + names[i];
+  return out;
+}
+
+// The move keys in pairs when left and right have as many ("\u2190 \u2192 or A D"), else each
+// side's ("J / L").
+std::string moveText(const ember::Prefs& store) {
+  const std::vector<std::string> l = keysOf(store, "left"), r = keysOf(store, "right");
+  if (l.size() != r.size()) return either(l) + " / " + either(r);
+  std::vector<std::string> pairs;
+  for (size_t i = 0; i < l.size(); ++i) pairs.push_back(l[i] + " " + r[i]);
+  return either(pairs);
+}
+
 }  // namespace
+
+std::string boundKeysText(const ember::Prefs& store, std::string_view format) {
+  std::string out(format);
+  const std::pair<const char*, std::string> fields[] = {{"{move}", moveText(store)},
+                                                        {"{jump}", either(keysOf(store, "jump"))},
+                                                        {"{fire}", either(keysOf(store, "fire"))}};
+  for (const auto& f : fields)
+    for (size_t at = out.find(f.first); at != std::string::npos;
+         at = out.find(f.first, at + f.second.size()))
+      out.replace(at, std::string_view(f.first).size(), f.second);
+  return out;
+}
 
 ember::GameObject* LevelHint::ninja() const {
   for (const ember::ObjectRef* r : {&player, &player2})
@@ -61,6 +113,13 @@ void LevelHint::onUpdate() {
       done_ = true;
       return;
     }
+    if (!keys.empty()) {
+      ember::GameObject* l = label.get();
+      if (l && l->label)
+        l->label->text = boundKeysText(world().prefs(), keys);
+      else
+        world().log().once("LevelHint on '" + gameObject().path() + "' has no label for its keys");
+    }
     h->setActive(true);
     up_ = true;
     left_ = seconds;
@@ -81,5 +140,7 @@ EMBER_COMPONENT(LevelHint, t) {
       .field("player", &LevelHint::player)
       .field("player2", &LevelHint::player2)
       .field("until", &LevelHint::until)
-      .field("seconds", &LevelHint::seconds);
+      .field("seconds", &LevelHint::seconds)
+      .field("keys", &LevelHint::keys)
+      .field("label", &LevelHint::label);
 }

@@ -6,12 +6,20 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "engine/base/Math.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 
+namespace ember {
+class Prefs;
+}
+
 namespace emberstone {
+
+// `format` with its "{move}", "{jump}" and "{fire}" replaced by the keyboard keys bound to them.
+std::string boundKeysText(const ember::Prefs& store, std::string_view format);
 
 class LevelHint : public ember::Component {
  public:
@@ -23,6 +31,11 @@ class LevelHint : public ember::Component {
   // is out), "enter" (the ninja is gone: into the exit, or the level is over).
   std::string until = "move";
   float seconds = 6;  // the longest it stays up, seconds of play (scaled: a pause holds it)
+  // A keyboard hint's text, written into `label` as it comes up from the keys bound now (so a
+  // key the player rebound shows as theirs): "{move}" the move keys ("\u2190 \u2192 or A D"),
+  // "{jump}" and "{fire}" those keys ("\u2191, W or Space"). Empty: the label stays as it is.
+  std::string keys;
+  ember::ObjectRef label;
 
   void onStart() override;
   void onUpdate() override;
