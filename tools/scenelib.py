@@ -597,6 +597,33 @@ def ninja(name, mover, controller, sprite, distance_canvas, shoot_suffix="", ext
     return o
 
 
+# --- hints for a new player (the level's LevelHint component) ---------------------------------
+
+def hint(name, pos, size, text, show, until, path, seconds, font=22, anchor=None):
+    """A hint at `path` on a canvas: the plate it shows (a HUD plate: white text that reads on any
+    sky) once the object `show` is active, until the ninja's first `until` (move, jump, fire,
+    enter) or `seconds` of play."""
+    rect = {"size": list(size)}
+    if anchor:
+        rect["anchor"] = anchor
+    return {"name": name, "position": pos, "rect": rect,
+            "components": [{"type": "LevelHint", "fields": {
+                "show": show, "hint": path + "/Plate", "player": "Player", "player2": "Player2",
+                "until": until, "seconds": seconds}}],
+            "children": [{"name": "Plate", "active": False, "position": [0, 0],
+                          "rect": {"size": list(size)}, "image": {"sprite": "hud_plate"},
+                          "children": [label("Text", [0, 0], text, font, size)]}]}
+
+
+PORTAL_HINT_SECONDS = 6.0  # s the exit's prompt stays up at most
+
+
+def portal_hint(exit_path):
+    """"Run into the portal", under the distance bar, when the exit at `exit_path` opens."""
+    return hint("PortalHint", [0, 150], (520, 64), "Run into the portal \u2192", exit_path,
+                "enter", "Canvas/PortalHint", PORTAL_HINT_SECONDS, font=32, anchor="top")
+
+
 def portal(component, sprite, path, active=None):
     """The exit: opens the result screen when the ninja walks in."""
     o = {"name": "Portalnextstage"}
