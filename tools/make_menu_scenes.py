@@ -101,7 +101,7 @@ def splash():
         canvas([
             backdrop(),
             image("Rays", [0, 60], (640, 640), "light_rays", color=[1, 0.9, 0.6, 0.45]),
-            image("Logo", [0, 80], (220, 220), "logo_shuriken"),
+            image("Logo", [0, 80], (220, 220), "logo_ember"),
             label("Title", [0, -90], "EMBERSTONE", 96, (1000, 120), GOLD),
             label("Subtitle", [0, -170], "a ninja's run through earth and fire", 30, (900, 50),
                   CREAM),
