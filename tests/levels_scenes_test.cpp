@@ -201,3 +201,18 @@ TEST(EarlyLevels, StandingStillCostsALifeWithinSecondsOfPlay) {
         << c.scene << " seed " << seed;
   }
 }
+
+// The levels of a world share one canvas (the HUD, the controls, the start screen, the boards):
+// the template holds it, and a level adds only what is its own. A child one level adds where the
+// others have none must not unshare the rest (each level then writes the whole canvas out).
+TEST(LevelCanvas, EachWorldsTemplateHoldsTheCanvasItsLevelsShare) {
+  const std::string content = EMBER_CONTENT_DIR;
+  for (const char* name : {"EarthLevelCanvas", "FireLevelCanvas"}) {
+    const json t = readJson(content + "/templates/levels/" + name + ".json");
+    std::set<std::string> children;
+    for (const json& c : t.value("children", json::array())) children.insert(c.value("name", ""));
+    for (const char* shared :
+         {"LifeText", "CoinPanel", "Touch", "GetReady", "ResultScreen", "GameOver", "PortalHint"})
+      EXPECT_TRUE(children.count(shared)) << name << " lacks " << shared;
+  }
+}

@@ -71,7 +71,7 @@ TEST(ControlHints, GoAfterSevenSecondsOfPlayAndAPauseHoldsThem) {
 TEST(ControlHints, OnlyTheFirstLevelHasThem) {
   for (const char* scene : {"Level2", "Fire1"}) {
     Level h(scene);
-    EXPECT_EQ(h.w.objects().findPath("Canvas/KeyHints"), nullptr) << scene;
+    EXPECT_EQ(h.w.objects().findPath("Canvas/KeyHints/Hint1"), nullptr) << scene;
     EXPECT_EQ(h.w.objects().findPath(kHints[0].touch), nullptr) << scene;
   }
 }

@@ -675,9 +675,21 @@ KEY_HINTS = [  # (x, width, text with the default keys, from the keys bound, the
 ]
 
 
-def control_hints(touch):
-    """Adds the first level's hints to the touch control sets of `touch` (Canvas/Touch) and
-    returns the keyboard's."""
+def key_hints(first):
+    """The keyboard's hints under the distance bar: every level has their container, so that the
+    levels of a world keep one canvas in common (tools/scenelib.py `shared`); the first level's
+    holds them."""
+    if not first:
+        return {"name": "KeyHints", "tag": "KeyboardHint"}
+    return {"name": "KeyHints", "tag": "KeyboardHint", "children": [
+        lib.hint("Hint%d" % (i + 1), [x, 218], (w, 50), text, "Gameplay", until,
+                 "Canvas/KeyHints/Hint%d" % (i + 1), HINT_SECONDS, font=24, anchor="top",
+                 keys=keys)
+        for i, (x, w, text, keys, until) in enumerate(KEY_HINTS)]}
+
+
+def touch_hints(touch):
+    """Adds the first level's hints to the touch control sets of `touch` (Canvas/Touch)."""
     for ctrl_set in touch["children"]:
         for c in ctrl_set["children"]:
             if c["name"] in TOUCH_HINTS:
@@ -685,11 +697,6 @@ def control_hints(touch):
                 path = "%s/%s/%s/Hint" % (TOUCH, ctrl_set["name"], c["name"])
                 c.setdefault("children", []).append(
                     lib.hint("Hint", pos, size, text, "Gameplay", until, path, HINT_SECONDS))
-    return {"name": "KeyHints", "tag": "KeyboardHint", "children": [
-        lib.hint("Hint%d" % (i + 1), [x, 218], (w, 50), text, "Gameplay", until,
-                 "Canvas/KeyHints/Hint%d" % (i + 1), HINT_SECONDS, font=24, anchor="top",
-                 keys=keys)
-        for i, (x, w, text, keys, until) in enumerate(KEY_HINTS)]}
 
 
 def hud_canvas(lv, cfg, slot_path, first_path):
@@ -701,9 +708,10 @@ def hud_canvas(lv, cfg, slot_path, first_path):
     player2 = cfg["player2"]
     touch = {"name": "Touch", "children": [lib.controls("Controls", "Player", True),
                                            lib.controls("Controls2", player2, False)]}
-    hints = [lib.portal_hint(exit_name(n))]
-    if n == 1 and lv["world"] == "earth":
-        hints.append(control_hints(touch))
+    first = n == 1 and lv["world"] == "earth"
+    if first:
+        touch_hints(touch)
+    hints = [lib.portal_hint(exit_name(n)), key_hints(first)]
     return lib.canvas(lib.hud() + hints + [
         lib.pause_button(),
         touch,
