@@ -313,7 +313,7 @@ LIFE_STARS = ["Canvas/LifeStars/Star%d" % i for i in (1, 2, 3)]
 
 def hud():
     """Lives, top left, with a star for each life left under them (the lives component lights
-    them), and the coin balance, top right, each on a dark plate so that the white counters
+    them over three empty places), and the coin balance, top right, each on a dark plate so that the white counters
     read on any sky."""
     return [
         {"name": "LivesPlate", "position": [-540, 298],
@@ -323,6 +323,11 @@ def hud():
         {"name": "LifeText", "position": [-510, 320],
          "rect": {"size": [110, 50], "anchor": "top-left"},
          "label": {"text": "x 3", "fontSize": 34, "align": -1}},
+        # The three places the stars light up in, so that two lives left read as two of three.
+        {"name": "LifeSlots", "position": [-560, 272], "children": [
+            {"name": "Slot%d" % (i + 1), "position": [-32 + 32 * i, 0],
+             "rect": {"size": [30, 30], "anchor": "top-left"}, "image": {"sprite": "star_off"}}
+            for i in range(3)]},
         {"name": "LifeStars", "position": [-560, 272], "children": [
             {"name": "Star%d" % (i + 1), "active": False, "position": [-32 + 32 * i, 0],
              "rect": {"size": [30, 30], "anchor": "top-left"}, "image": {"sprite": "star_on"}}
