@@ -144,6 +144,24 @@ TEST(ContentMenus, OptionsBoardSlidersSetTheStoredVolumesAndCloseBringsTheMenuBa
   EXPECT_TRUE(g.misses().empty()) << g.misses().front();
 }
 
+// One ninja runs beside the loadout: the one in use. Mei's figure, shown once she is bought,
+// shows only while she is chosen, and the choice made in the shop changes the figure at once.
+TEST(ContentMenus, TheLoadoutShowsOnlyTheNinjaInUse) {
+  const std::string kage = "Canvas/Loadout/Runners/Kage/KageRun",
+                    mei = "Canvas/Loadout/Runners/Mei/MeiRun";
+  Game g(kNoScene);
+  g.run("store set Ninja2Sold int 1\nload Shop\nframes 3");
+  EXPECT_TRUE(g.active(kage));
+  EXPECT_FALSE(g.active(mei));
+  g.run(
+      "click Canvas/Loadout/Ninja\nframes 3\nclick Canvas/Loadout/NinjaPanel/Ninja2Entry\nframes "
+      "3");
+  EXPECT_EQ(g.w.prefs().getInt("currentPlayer", -1), 1);
+  EXPECT_FALSE(g.active(kage));
+  EXPECT_TRUE(g.active(mei));
+  EXPECT_TRUE(g.misses().empty()) << g.misses().front();
+}
+
 TEST(ContentMenus, TheShopSellsChoosesAndOpensTheChest) {
   Game g(kNoScene);
   g.run("store set CoinsAmount int 250\nload Shop\nframes 3");

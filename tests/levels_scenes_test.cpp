@@ -179,3 +179,23 @@ TEST(EarthLevelScenes, GameOverThenRetryReloadsTheLevel) {
 }
 
 }  // namespace
+
+// The first levels of each world give a new player something to answer from the first seconds:
+// hazards come at the place where the ninja starts, so standing still costs a life early (Earth 1
+// once, at 5 s of play), while the bot, which moves, finishes them (levels_bot_test.cpp).
+TEST(EarlyLevels, StandingStillCostsALifeWithinSecondsOfPlay) {
+  const struct {
+    const char* scene;
+    double by;  // s of play after the start screen
+  } cases[] = {{"Level1", 5.5}, {"Level2", 3.5}, {"Level3", 11},  {"Level4", 3.5}, {"Level5", 5},
+               {"Level6", 3.5}, {"Level7", 4.5}, {"Level8", 3.5}, {"Level9", 3.5}, {"Level10", 3.5},
+               {"Fire1", 7},    {"Fire2", 4},    {"Fire3", 4},    {"Fire4", 3}};
+  for (const auto& c : cases)
+    for (uint64_t seed : {1, 7}) {
+      testing_support::WorldHarness h(testing_support::WorldHarness::game, seed);
+      h.load(c.scene);
+      h.seconds(3.5 + c.by);
+      EXPECT_LT(h.comp<emberstone::Damage>("Player").lifeScoreCount, 3)
+          << c.scene << " seed " << seed;
+    }
+}

@@ -653,6 +653,45 @@ def aimed_hazards(lv):
     return out
 
 
+# --- hints for a new player -------------------------------------------------------------------
+# Short plates in the HUD's style (lib.hint: they read on any sky). The first
+# level tells the controls when play starts, each by the control it is about: on the touch
+# controls (drawn only while they are, grown and mirrored with them; the chosen ninja's set) and,
+# while a keyboard is in use, the keys under the distance bar. Each goes after its first use or
+# HINT_SECONDS. Every level says to run into the exit once it opens.
+HINT_SECONDS = 7.0  # s of play a control hint stays up at most
+TOUCH_HINTS = {  # control: (where above it, size, text, the use that ends it)
+    "tombolkiri": ([65, 84], (210, 46), "Hold to run", "move"),
+    "tombollompat": ([0, 84], (112, 46), "Jump", "jump"),
+    "FireKunai": ([0, 89], (112, 46), "Throw", "fire"),
+    "FireShuriken": ([0, 89], (112, 46), "Throw", "fire"),
+    "FireFuma": ([0, 89], (112, 46), "Throw", "fire"),
+    "FireKatana": ([0, 89], (112, 46), "Throw", "fire"),
+}
+KEY_HINTS = [  # (x, width, text with the default keys, from the keys bound, the use that ends it)
+    (-320, 280, "\u2190 \u2192 or A D  run", "{move}  run", "move"),
+    (10, 340, "\u2191, W or Space  jump", "{jump}  jump", "jump"),
+    (275, 150, "F  throw", "{fire}  throw", "fire"),
+]
+
+
+def control_hints(touch):
+    """Adds the first level's hints to the touch control sets of `touch` (Canvas/Touch) and
+    returns the keyboard's."""
+    for ctrl_set in touch["children"]:
+        for c in ctrl_set["children"]:
+            if c["name"] in TOUCH_HINTS:
+                pos, size, text, until = TOUCH_HINTS[c["name"]]
+                path = "%s/%s/%s/Hint" % (TOUCH, ctrl_set["name"], c["name"])
+                c.setdefault("children", []).append(
+                    lib.hint("Hint", pos, size, text, "Gameplay", until, path, HINT_SECONDS))
+    return {"name": "KeyHints", "tag": "KeyboardHint", "children": [
+        lib.hint("Hint%d" % (i + 1), [x, 218], (w, 50), text, "Gameplay", until,
+                 "Canvas/KeyHints/Hint%d" % (i + 1), HINT_SECONDS, font=24, anchor="top",
+                 keys=keys)
+        for i, (x, w, text, keys, until) in enumerate(KEY_HINTS)]}
+
+
 def hud_canvas(lv, cfg, slot_path, first_path):
     """The level's canvas: the lives, coins and pause button, the on-screen controls, the start
     screen, the result, game-over and pause boards. Written out, all but what is the level's own
@@ -660,10 +699,14 @@ def hud_canvas(lv, cfg, slot_path, first_path):
     n = lv["n"]
     scene = cfg["prefix"] + str(n)
     player2 = cfg["player2"]
-    return lib.canvas(lib.hud() + [
+    touch = {"name": "Touch", "children": [lib.controls("Controls", "Player", True),
+                                           lib.controls("Controls2", player2, False)]}
+    hints = [lib.portal_hint(exit_name(n))]
+    if n == 1 and lv["world"] == "earth":
+        hints.append(control_hints(touch))
+    return lib.canvas(lib.hud() + hints + [
         lib.pause_button(),
-        {"name": "Touch", "children": [lib.controls("Controls", "Player", True),
-                                       lib.controls("Controls2", player2, False)]},
+        touch,
         # On a plate: the title and "Get ready!" stand over the playfield on any sky.
         {"name": "GetReady", "rect": {"size": [620, 200]}, "image": {"sprite": "panel_dark"},
          "components": [{"type": "getready", "fields": {

@@ -6,7 +6,7 @@ The recipes are small vector shapes drawn without anti-aliasing on a little pixe
 pixel art. The SDL back end rasterises them at start (src/engine/media/SpriteBaker.cpp).
 Edit the poses and colours here and rerun:  python3 tools/make_sprites.py
 """
-import json, math, os
+import json, math, os, sys
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content", "art", "sprites.json")
 INK = "#1b1622"  # outline colour shared by every character and prop
@@ -430,6 +430,36 @@ sprite("world_earth", 48, 32, [grad(0, 0, 48, 32, "#7ec8e8", "#dff3f0"), ridge(4
                                ridge(48, 24, [2], [3], [1.3], "#4e8a4c", 32), circ(36, 7, 3, "#fff7d6")], outline=INK)
 sprite("world_fire", 48, 32, [grad(0, 0, 48, 32, "#2a0e18", "#c2451c"), poly([(14, 26), (24, 8), (34, 26)], "#3a1214"),
                               poly([(22, 8), (24, 4), (26, 8)], "#ff7a1a"), ridge(48, 26, [2], [3], [1.3], "#1c080c", 32)], outline=INK)
+# The game's emblem, an ember flame over a stone: the splash screen's logo, drawn from the same
+# shapes as the home-screen icons and the browser page's title art (tools/make_web_icon.py), so
+# that the page and the game open on one picture.
+def emblem(size=48, span=1.2):
+    sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+    import make_web_icon as icon
+
+    def px(x, y):  # the icon's -1..1 square (y down) to this canvas
+        return (round((x / span + 0.5) * size, 2), round((y / span + 0.5) * size, 2))
+
+    def hexc(c):
+        return "#%02x%02x%02x" % c
+
+    def flame(dy, scale, colour):
+        # The teardrop of icon.inside_flame(x, y + dy, scale): its outline, sampled.
+        cx, cy, r = 0.0, 0.12 * scale - dy, 0.34 * scale
+        top = cy - 0.62 * scale
+        right = [(cx + r * math.sin(t * math.pi / 2) ** 1.4, top + t * (cy - top))
+                 for t in (i / 12 for i in range(13))]
+        low = [(cx + r * math.cos(a), cy + r * math.sin(a)) for a in (math.pi * i / 12 for i in range(1, 12))]
+        left = [(2 * cx - x, y) for x, y in reversed(right)]
+        return poly([px(x, y) for x, y in right + low + left], colour)
+
+    slab = [(-0.52, 0.30), (0.52, 0.30), (0.52, 0.46), (0.37, 0.56), (-0.37, 0.56), (-0.52, 0.46)]
+    x0, y0 = px(-0.46, 0.30)
+    x1, y1 = px(0.46, 0.48)
+    return [flame(0.02, 1.0, hexc(icon.FLAME_OUT)), flame(-0.08, 0.55, hexc(icon.FLAME_IN)),
+            poly([px(x, y) for x, y in slab], hexc(icon.STONE_EDGE)),
+            rect(x0, y0, round(x1 - x0, 2), round(y1 - y0, 2), hexc(icon.STONE))]
+sprite("logo_ember", 48, 48, emblem())
 sprite("logo_shuriken", 32, 32, star_blade(16, 16, 15, 5, 4, "#c9d3dc", "#d8413a", 2.2, rot=0.3))
 
 # ---------------------------------------------------------------- icons (white-ish on buttons, 16x16)
