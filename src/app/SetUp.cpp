@@ -1,11 +1,11 @@
 #include "app/SetUp.h"
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
-
 #include <csignal>
 #include <cstdio>
+#include <future>
+#ifdef __GLIBC__  // (defined by the headers above)
+#include <malloc.h>
+#endif
 
 #include "ads/AdsSettings.h"
 #include "app/Run.h"
@@ -128,19 +128,6 @@ int openWorld(Run& run) {
   return -1;
 }
 
-std::future<void> preloadBackEnd(const Run& run) {
-#if defined(EMBER_HAVE_SDL) && defined(EMBER_SDL_MODULE)
-  if (run.wantWindow && !run.opt.listScenes)
-    return std::async(std::launch::async, [] {
-      std::string error;  // said again, and acted on, when findBackEnd asks
-      app::windowBackEnd(error);
-    });
-#else
-  (void)run;
-#endif
-  return {};
-}
-
 int findBackEnd(Run& run) {
   if (run.wantWindow) {
     std::string why;
@@ -207,9 +194,8 @@ int loadFirstScene(Run& run) {
   return -1;
 }
 
-int setUpInOrder(Run& run, std::future<void>& backEnd) {
+int setUpInOrder(Run& run) {
   int code = openWorld(run);
-  if (backEnd.valid()) backEnd.wait();
   if (code < 0) code = findBackEnd(run);
   if (code < 0) {
     fitScreen(run);
@@ -227,13 +213,17 @@ bool opensWindowAhead(const Run& run) {
 #endif
 }
 
-int setUpBesideWindow(Run& run, std::future<void>& backEnd) {
+int setUpBesideWindow(Run& run) {
 #if !defined(EMBER_HAVE_SDL) || defined(__EMSCRIPTEN__)
-  return setUpInOrder(run, backEnd);  // not asked for there (opensWindowAhead)
+  return setUpInOrder(run);  // not asked for there (opensWindowAhead)
 #else
-  std::promise<bool> display;
-  std::future<bool> shown = display.get_future();
-  std::future<int> world = std::async(std::launch::async, [&run, &shown] {
+  // The back end and the display's connection first, while this process has one thread: once it
+  // has two, every character that stdio reads takes its stream's lock, and the X library reads
+  // its input-method tables (a megabyte) a character at a time: 5-6 ms more. The content needs
+  // no display, and is read while the window and its renderer are made.
+  std::string why;
+  const bool present = displayPresent(why);  // the back end is loaded when it says yes
+  std::future<int> world = std::async(std::launch::async, [&run, present] {
 #ifdef __GLIBC__
     // The content's tree of values grows the heap a little at a time, and each growth takes the
     // process's memory-map lock, which this thread's page faults and the GL driver being mapped
@@ -245,16 +235,13 @@ int setUpBesideWindow(Run& run, std::future<void>& backEnd) {
 #ifdef __GLIBC__
     mallopt(M_TOP_PAD, 128 << 10);
 #endif
-    if (code < 0 && shown.get()) {
+    // Without a display the first scene is not loaded, so that nothing is recorded.
+    if (code < 0 && present) {
       fitScreen(run);
       code = loadFirstScene(run);
     }
     return code;
   });
-  if (backEnd.valid()) backEnd.wait();
-  std::string why;
-  const bool present = displayPresent(why);  // the back end is loaded when it says yes
-  display.set_value(present);
   if (present) {
     run.backEnd = app::windowBackEnd(why);
     openWindowAhead(run);

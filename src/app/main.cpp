@@ -40,8 +40,7 @@ std::unique_ptr<Driver> chooseDriver(Run& run) {
 int setUp(Run& run, int argc, char** argv) {
   int code = readCommandLine(run, argc, argv);
   if (code >= 0) return code;
-  std::future<void> backEnd = preloadBackEnd(run);
-  code = opensWindowAhead(run) ? setUpBesideWindow(run, backEnd) : setUpInOrder(run, backEnd);
+  code = opensWindowAhead(run) ? setUpBesideWindow(run) : setUpInOrder(run);
   if (code >= 0) return code;
   run.driver = chooseDriver(run);
   if (run.driver) return -1;
