@@ -98,7 +98,7 @@ SPEED = {"earth": lambda n: 1 - 0.3 * (n - 1) / 27, "fire": lambda n: 1 - 0.3 * 
 # (tools/tune_levels.py) and keeping, of those it finishes on seeds 1-5, the one whose lives lost
 # over seeds 1-30 come nearest a straight climb through the world (about 0 at level 1, 1.3 at
 # level 28); 1 when absent.
-TUNE = {("earth", 3): 0.26, ("earth", 4): 0.70, ("earth", 5): 0.59, ("earth", 6): 0.90,
+TUNE = {("earth", 3): 0.26, ("earth", 4): 0.70, ("earth", 6): 0.90,
         ("earth", 7): 2.50, ("earth", 8): 1.04, ("earth", 9): 1.73, ("earth", 10): 1.15,
         ("earth", 12): 1.25, ("earth", 13): 0.91, ("earth", 14): 0.86, ("earth", 15): 1.50,
         ("earth", 16): 0.92, ("earth", 17): 1.02, ("earth", 18): 1.59, ("earth", 19): 0.85,
@@ -155,7 +155,7 @@ LEVELS = [
         aimed=[("block", 7.5)], scroll=0.03, trees=3),
     row(E, 4, 32, {"arrow": (0.086, steady(2.0)), "block": (0.069, steady(5.0, 1.6))},
         aimed=[("arrow", 3.0), ("arrow", 9.0), ("arrow", 17.0)], scroll=0.03, clouds=2),
-    row(E, 5, 34, {"kunai": (0.084, steady(2.8))}, calm=True,
+    row(E, 5, 34, {"kunai": (0.064, steady(2.8))}, calm=True,
         aimed=[("kunai", 4.5), ("kunai", 12.0), ("kunai", 21.0)], scroll=0.03, trees=2),
     row(E, 6, 36, {"arrow": (0.102, waves(2, 0.6, 2.0)), "block": (0.081, steady(3.4, 1.0)),
                    "kunai": (0.108, steady(4.0, 2.6))},
