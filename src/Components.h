@@ -46,6 +46,7 @@
 #include "progress/LevelCompleted.h"    // levelcompleted Firecompleted buttonFinalstage
                                         // buttonFinalfirestage: the next-level button's object
 #include "progress/LevelExits.h"        // portal portalfire prison prisonfire: level exits
+#include "progress/LevelHint.h"         // LevelHint: a new player's hints in a level
 #include "progress/LevelSelect.h"       // LevelManagerNew LevelManagerFire Level Fire
                                         // LevelButtonNew: the level-select screens
 #include "progress/ResultScreen.h"      // nextstage nextstagefire: the result screen

@@ -232,13 +232,17 @@ TEST_P(NoWindow, FailsLoudlyWithOneLine) {
   const char* asan = std::getenv("ASAN_OPTIONS");
   const std::string noLeakCheck =
       "ASAN_OPTIONS='" + std::string(asan ? asan : "") + ":detect_leaks=0' ";
+  const std::string data = scratch("nowindow");
   const Ran r = shell(std::string("env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ") + noLeakCheck +
                       GetParam().env + " SDL_AUDIODRIVER=dummy timeout 20 $EMBER --data-dir " +
-                      scratch("nowindow") + " --frames 5");
+                      data + " --frames 5");
   EXPECT_EQ(r.code, 1) << r.out;
   EXPECT_NE(r.out.find(GetParam().says), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("--headless"), std::string::npos) << r.out;
   EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
+  // The content loads while the window is looked for; the first scene and its session only
+  // once there is one.
+  EXPECT_FALSE(fs::exists(data + "/recordings")) << "a session was kept for a run that never was";
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, NoWindow,

@@ -144,6 +144,24 @@ TEST(ContentMenus, OptionsBoardSlidersSetTheStoredVolumesAndCloseBringsTheMenuBa
   EXPECT_TRUE(g.misses().empty()) << g.misses().front();
 }
 
+// One ninja runs beside the loadout: the one in use. Mei's figure, shown once she is bought,
+// shows only while she is chosen, and the choice made in the shop changes the figure at once.
+TEST(ContentMenus, TheLoadoutShowsOnlyTheNinjaInUse) {
+  const std::string kage = "Canvas/Loadout/Runners/Kage/KageRun",
+                    mei = "Canvas/Loadout/Runners/Mei/MeiRun";
+  Game g(kNoScene);
+  g.run("store set Ninja2Sold int 1\nload Shop\nframes 3");
+  EXPECT_TRUE(g.active(kage));
+  EXPECT_FALSE(g.active(mei));
+  g.run(
+      "click Canvas/Loadout/Ninja\nframes 3\nclick Canvas/Loadout/NinjaPanel/Ninja2Entry\nframes "
+      "3");
+  EXPECT_EQ(g.w.prefs().getInt("currentPlayer", -1), 1);
+  EXPECT_FALSE(g.active(kage));
+  EXPECT_TRUE(g.active(mei));
+  EXPECT_TRUE(g.misses().empty()) << g.misses().front();
+}
+
 TEST(ContentMenus, TheShopSellsChoosesAndOpensTheChest) {
   Game g(kNoScene);
   g.run("store set CoinsAmount int 250\nload Shop\nframes 3");
@@ -267,12 +285,19 @@ TEST(ContentMenus, LevelListsNameTheirWorldAndCrownTheBossOnceItIsBeaten) {
       EXPECT_EQ(g.text("Canvas/Title"), earth ? "Earth" : "Fire");
       ember::GameObject* boss = nullptr;
       ember::GameObject* last = nullptr;
+      ember::GameObject* first = nullptr;
       for (ember::GameObject* b : g.w.findAllWithTag("LevelButton")) {
         if (b->child("Label")->label->text == "29") boss = b;
         if (b->child("Label")->label->text == "28") last = b;
+        if (b->child("Label")->label->text == "1") first = b;
       }
       ASSERT_NE(boss, nullptr);
       ASSERT_NE(last, nullptr);
+      ASSERT_NE(first, nullptr);
+      // Empty star places on a level that can be played; a locked one shows its lock there.
+      EXPECT_TRUE(first->child("Slots")->activeSelf());
+      EXPECT_FALSE(last->child("Slots")->activeSelf());
+      EXPECT_FALSE(boss->child("Slots")->activeSelf()) << "a boss stage keeps no stars";
       EXPECT_TRUE(boss->child("Portrait")->activeSelf());
       EXPECT_FALSE(boss->child("Label")->activeSelf()) << "the portrait stands for the number";
       EXPECT_TRUE(boss->button->pressable);

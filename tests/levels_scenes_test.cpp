@@ -179,3 +179,40 @@ TEST(EarthLevelScenes, GameOverThenRetryReloadsTheLevel) {
 }
 
 }  // namespace
+
+// The first levels of each world give a new player something to answer from the first seconds:
+// hazards come at the place where the ninja starts, so standing still costs a life early (Earth 1
+// once, at 5 s of play), while the bot, which moves, finishes them (levels_bot_test.cpp).
+TEST(EarlyLevels, StandingStillCostsALifeWithinSecondsOfPlay) {
+  const struct {
+    const char* scene;
+    double by;  // s of play after the start screen
+  } cases[] = {{"Level1", 5.5}, {"Level2", 3.5}, {"Level3", 12},  {"Level4", 3.5}, {"Level5", 5},
+               {"Level6", 3.5}, {"Level7", 4.5}, {"Level8", 3.5}, {"Level9", 3.5}, {"Level10", 3.5},
+               {"Fire1", 7},    {"Fire2", 4},    {"Fire3", 4},    {"Fire4", 3}};
+  // A seed of its own for each level: the hazards draw their lines from it, and the lane must
+  // bring whatever they draw onto the ninja.
+  uint64_t seed = 0;
+  for (const auto& c : cases) {
+    testing_support::WorldHarness h(testing_support::WorldHarness::game, ++seed);
+    h.load(c.scene);
+    h.seconds(3.5 + c.by);
+    EXPECT_LT(h.comp<emberstone::Damage>("Player").lifeScoreCount, 3)
+        << c.scene << " seed " << seed;
+  }
+}
+
+// The levels of a world share one canvas (the HUD, the controls, the start screen, the boards):
+// the template holds it, and a level adds only what is its own. A child one level adds where the
+// others have none must not unshare the rest (each level then writes the whole canvas out).
+TEST(LevelCanvas, EachWorldsTemplateHoldsTheCanvasItsLevelsShare) {
+  const std::string content = EMBER_CONTENT_DIR;
+  for (const char* name : {"EarthLevelCanvas", "FireLevelCanvas"}) {
+    const json t = readJson(content + "/templates/levels/" + name + ".json");
+    std::set<std::string> children;
+    for (const json& c : t.value("children", json::array())) children.insert(c.value("name", ""));
+    for (const char* shared :
+         {"LifeText", "CoinPanel", "Touch", "GetReady", "ResultScreen", "GameOver", "PortalHint"})
+      EXPECT_TRUE(children.count(shared)) << name << " lacks " << shared;
+  }
+}

@@ -258,10 +258,16 @@ void writeMarks(const Picture& pic, const std::vector<std::pair<int, int>>& mark
   SDL_FreeSurface(s);
 }
 
-// The share of a silhouette's edge points that stand 3:1 or more off the backdrop, and the
-// number of edge points: the silhouette is where `shown` and `hidden` differ.
-std::pair<double, size_t> silhouetteStands(const Picture& shown, const Picture& hidden,
-                                           float artPixel, const std::string& name) {
+struct Stands {
+  double share = 1;   // of the edge points, those that stand 3:1 or more off the backdrop
+  size_t points = 0;  // edge points
+  double median = 0;  // the median edge point's contrast
+};
+
+// How a silhouette's edge stands off the backdrop: the silhouette is where `shown` and `hidden`
+// differ.
+Stands silhouetteStands(const Picture& shown, const Picture& hidden, float artPixel,
+                        const std::string& name) {
   const int w = shown.w, h = shown.h;
   std::vector<char> mask(size_t(w) * h, 0);
   for (int y = 0; y < h; ++y)
@@ -288,6 +294,7 @@ std::pair<double, size_t> silhouetteStands(const Picture& shown, const Picture& 
   const int groundTop = h / 2 + int(3.5f * 72.0f * float(h) / 720.0f) - 1;
   size_t edge = 0, standing = 0;
   std::vector<std::pair<int, int>> faint;
+  std::vector<double> bests;
   for (int y = 1; y < h - 1; ++y)
     for (int x = 1; x < w - 1; ++x) {
       if (!mask[size_t(y) * w + x]) continue;
@@ -306,10 +313,18 @@ std::pair<double, size_t> silhouetteStands(const Picture& shown, const Picture& 
             best = std::max(best, contrast(shown.at(qx, qy), hidden.at(bx, by)));
         }
       standing += best >= 3.0;
+      bests.push_back(best);
       if (best < 3.0) faint.emplace_back(x, y);
     }
   writeMarks(shown, faint, name);
-  return {edge ? double(standing) / double(edge) : 1.0, edge};
+  Stands out;
+  out.points = edge;
+  if (edge) {
+    out.share = double(standing) / double(edge);
+    std::nth_element(bests.begin(), bests.begin() + bests.size() / 2, bests.end());
+    out.median = bests[bests.size() / 2];
+  }
+  return out;
 }
 
 TEST_F(Legibility, HudCountersKeepTheirContrastOnEverySkyAndScreenShape) {
@@ -351,6 +366,17 @@ TEST_F(Legibility, NinjaHazardsAndPropsStandApartFromEveryBackdrop) {
   const Kind kinds[] = {
       {"ninja", 230, 4.0f, [](const json& o) { return o.value("name", "") == "Player"; }},
       {"hazards", 330, 3.0f, [](const json& o) { return o.value("tag", "") == "enemy"; }},
+      // Alone as well: what is thrown at the ninja, and the fireballs on the fire world's skies.
+      {"thrown", 330, 3.0f,
+       [](const json& o) {
+         const std::string n = o.value("name", "");
+         return n == "KunaiHazard" || n == "ShurikenHazard";
+       }},
+      {"fireballs", 330, 3.0f,
+       [](const json& o) {
+         const std::string n = o.value("name", "");
+         return n == "FireballHazard" || n == "WizardFireball";
+       }},
       {"props", 230, 4.5f,
        [](const json& o) {
          const std::string n = o.value("name", "");
@@ -362,18 +388,21 @@ TEST_F(Legibility, NinjaHazardsAndPropsStandApartFromEveryBackdrop) {
     const std::string shown = shoot("1280x720", k.frame);
     const std::string hidden =
         shoot("1280x720", k.frame, k.name, [&](json& j) { seeThrough(j, k.which); });
-    double least = 2;  // above any share: the first scene is the least so far
-    std::string leastWhere;
+    double least = 2, leastMedian = 22;  // above any figure: the first scene's is the least
+    std::string leastWhere, leastMedianWhere;
     for (const auto& s : scenes()) {
-      const auto [share, points] =
+      const Stands st =
           silhouetteStands(picture(shown, s), picture(hidden, s), k.artPixel, s + "-" + k.name);
-      if (points > 0 && share < least) least = share, leastWhere = s;
-      if (points > 0 && share < 0.9)
-        faint << "  " << s << " " << k.name << ": " << std::lround(share * 100)
+      if (st.points == 0) continue;
+      if (st.share < least) least = st.share, leastWhere = s;
+      if (st.median < leastMedian) leastMedian = st.median, leastMedianWhere = s;
+      if (st.share < 0.9)
+        faint << "  " << s << " " << k.name << ": " << std::lround(st.share * 100)
               << " % of the edge at 3:1 or more\n";
     }
     std::cout << k.name << ": at least " << std::lround(least * 100) << " % of the edge at 3:1 ("
-              << leastWhere << ")\n";
+              << leastWhere << "), median edge contrast at least " << leastMedian << ":1 ("
+              << leastMedianWhere << ")\n";
   }
   EXPECT_EQ(faint.str(), "") << "silhouettes that blend into the backdrop:\n" << faint.str();
 }

@@ -70,13 +70,18 @@ bool overlap(ember::Vec2 ca, ember::Vec2 ha, ember::Vec2 cb, ember::Vec2 hb) {
   return std::fabs(ca.x - cb.x) < ha.x + hb.x && std::fabs(ca.y - cb.y) < ha.y + hb.y;
 }
 
-// A phone's browser in CSS pixels times its device pixel ratio, at `dpi` a CSS pixel (160 where
-// the platform says nothing; the page in a phone's browser reports about twice that).
+// A phone's browser in CSS pixels times its device pixel ratio, at `dpi` a CSS pixel (160, as the
+// page takes it, or a denser phone's).
 ember::ScreenMetrics phone(float cssW, float cssH, float dpr, float dpi = 160) {
   ember::ScreenMetrics m = screen(cssW * dpr, cssH * dpr);
   m.dpi = dpi * dpr;
   return m;
 }
+
+// The smallest screens: windows of 640x360 and 568x320 points, and phones of those sizes in a
+// browser (where controls grow most: over twice their size on the 568x320 one).
+const ember::ScreenMetrics smallScreens[] = {screen(640, 360), screen(568, 320),
+                                             phone(640, 360, 2, 192), phone(568, 320, 2, 192)};
 
 // A menu's title stays clear of what keeps to the screen's edges (the back button, the coin
 // balance, the video offer, each grown to a finger's size), and the options board's rows stay
@@ -86,8 +91,11 @@ TEST(ContentScreens, MenuTitlesAndOptionRowsStayClearOfTheEdgesAndOnTheBoard) {
   std::string err;
   ASSERT_TRUE(w.loadContent(err)) << err;
   const ember::ScreenMetrics screens[] = {
-      phone(844, 390, 2), phone(915, 412, 2), phone(844, 390, 2, 192),
-      screen(1024, 768),  screen(1280, 720),  screen(2340, 1080, {132, 0, 0, 63})};
+      smallScreens[0],         smallScreens[1],
+      smallScreens[2],         smallScreens[3],
+      phone(844, 390, 2),      phone(915, 412, 2),
+      phone(844, 390, 2, 192), screen(1024, 768),
+      screen(1280, 720),       screen(2340, 1080, {132, 0, 0, 63})};
   int titles = 0, rows = 0;
   for (const char* name : {"Main", "SelectWorld", "Shop", "SelectLevelEarth", "Level1"}) {
     ASSERT_TRUE(w.loadSceneNow(name, err)) << err;
@@ -128,8 +136,42 @@ TEST(ContentScreens, MenuTitlesAndOptionRowsStayClearOfTheEdgesAndOnTheBoard) {
       }
     }
   }
-  EXPECT_GE(titles, 4 * 6);
-  EXPECT_GE(rows, 2 * 6 * 20);
+  EXPECT_GE(titles, 4 * 10);
+  EXPECT_GE(rows, 2 * 10 * 20);
+}
+
+// The video offer, grown to a finger's size, covers no words of its menu (the title, the
+// worlds' names, the prices) on any screen, the smallest included.
+TEST(ContentScreens, TheVideoOfferCoversNoWordsOfItsMenu) {
+  ember::Engine w{{EMBER_CONTENT_DIR, "", 1}};
+  std::string err;
+  ASSERT_TRUE(w.loadContent(err)) << err;
+  const ember::ScreenMetrics others[] = {phone(844, 390, 2, 192), screen(1024, 768),
+                                         screen(1280, 720), screen(2340, 1080, {132, 0, 0, 63})};
+  std::vector<ember::ScreenMetrics> screens(std::begin(smallScreens), std::end(smallScreens));
+  screens.insert(screens.end(), std::begin(others), std::end(others));
+  int offers = 0, labels = 0;
+  for (const char* name : {"Main", "SelectWorld", "Shop", "SelectLevelEarth", "SelectLevelFire"}) {
+    ASSERT_TRUE(w.loadSceneNow(name, err)) << err;
+    ember::GameObject* offer = w.objects().findPath("Canvas/Video/Watch");
+    if (!offer) continue;
+    ++offers;
+    for (const ember::ScreenMetrics& m : screens) {
+      w.ui().setScreen(m);
+      ember::Vec2 oc, oh, c, h;
+      ASSERT_TRUE(w.ui().screenRect(*offer, oc, oh));
+      for (ember::GameObject* o : w.sceneOrder()) {  // active or not: a message shows later
+        if (!o->label || !o->rect || o->path().rfind(offer->path(), 0) == 0) continue;
+        ASSERT_TRUE(w.ui().screenRect(*o, c, h));
+        ++labels;
+        EXPECT_FALSE(overlap(oc, oh, c, h))
+            << name << " at " << m.width << "x" << m.height << " (" << m.dpi
+            << " dpi): the video offer covers " << o->path();
+      }
+    }
+  }
+  EXPECT_EQ(offers, 2) << "the world map and the shop offer a video";
+  EXPECT_GT(labels, 8 * 20);
 }
 
 TEST(ContentScreens, PPausesALevelAndPResumesIt) {
@@ -164,7 +206,8 @@ TEST(ContentScreens, PPausesALevelAndPResumesIt) {
 }
 
 // A phone's browser: CSS pixels times the device pixel ratio (the page caps it at 2), and the
-// 160-per-CSS-pixel density the window back end assumes when the platform reports none.
+// 160-per-CSS-pixel density the window back end takes for a page (and wherever the platform
+// reports none).
 TEST(ContentScreens, ThePauseButtonIsAFingersSizeOnEveryPhone) {
   ember::Engine w{{EMBER_CONTENT_DIR, "", 1}};
   std::string err;

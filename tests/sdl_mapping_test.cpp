@@ -126,6 +126,17 @@ TEST(SdlMapping, WindowMetricsInOutputPixels) {
   EXPECT_EQ(m.dpi, 2 * ScreenLayout::kFallbackDpi);  // none reported
   EXPECT_EQ(windowMetrics(2340, 1080, 2340, 1080, 401, {}).dpi, 401);
   EXPECT_EQ(windowMetrics(2340, 1080, 2340, 1080, 20000, {}).dpi, ScreenLayout::kFallbackDpi);
+  // A page reports 96 a CSS pixel times its pixel ratio: a phone's baseline a CSS pixel instead,
+  // so that a control's size in CSS pixels does not change with the ratio.
+  for (float ratio : {1.0f, 2.0f, 3.0f}) {
+    const float css = 640, dpi = 96 * ratio;
+    m = windowMetrics(css, 360, css * ratio, 360 * ratio, dpi, {}, DensitySource::Page);
+    EXPECT_EQ(m.dpi, ratio * ScreenLayout::kFallbackDpi) << ratio;
+    const ScreenLayout page(m);
+    EXPECT_NEAR(page.touchNeed(110) * 110 * page.scale() / ratio,
+                ScreenLayout::kMinTouchMm / 25.4f * ScreenLayout::kFallbackDpi, 1e-3)
+        << ratio;
+  }
   // No renderer output size yet: the window's own.
   m = windowMetrics(800, 600, 0, 0, 0, {});
   EXPECT_EQ(m.width, 800);

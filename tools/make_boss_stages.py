@@ -397,6 +397,7 @@ def stage(world):
         {"name": "FinalStage", "active": False, "components": [{"type": cfg["final"]}]},
         damage_bar(cfg),
         lib.canvas(sort_order=1, children=lib.hud() + [
+            lib.portal_hint("CoinBoss/Portalnextstage"),
             lib.pause_button(controller=TOUCH),
             {"name": "Touch", "children": [
                 lib.final_stage_controls("Controls", "Player", True),

@@ -64,17 +64,30 @@ def per_minute(rhythm):
 # with tools/tune_levels.py.
 
 
-def row(world, n, seconds, hazards, calm=False, **props):
+def row(world, n, seconds, hazards, calm=False, aimed=(), **props):
     """A level: `hazards` by kind, each (speed, rhythm) or, pushed, a rhythm alone. The rhythms
     give the shape (which kinds, waves and pauses, in what proportion); they are stretched or
     squeezed together so that the level brings its world's hazards a minute (RATE), a tenth
-    fewer when it is `calm` (a level that brings a new hazard)."""
+    fewer when it is `calm` (a level that brings a new hazard). `aimed`: (kind, s) for each
+    hazard that comes at the place where the ninja starts, reaching it s seconds into the play
+    (see `aimed_hazards`): a player who stands still is hit, one who moves is not."""
     return {"world": world, "n": n, "seconds": seconds, "hazards": hazards, "calm": calm,
-            "props": props}
+            "aimed": list(aimed), "props": props}
 
 
-# Hazards a minute in level n of each world: a steady climb (TUNE corrects it level by level).
-RATE = {"earth": lambda n: 18 + 2.8 * (n - 1), "fire": lambda n: 18 + 2.4 * (n - 1)}
+# Hazards a minute in level n of each world: a steady climb (TUNE corrects it level by level),
+# with more in the first levels, which bring one or two kinds of slow hazard: something to
+# answer from the first seconds.
+# EARLY: (the last level with more, how many more a minute for each level before it; 12 more at
+# Earth 1, 9 at Fire 1, none from Earth 11 and Fire 5: the climb stays a climb).
+EARLY = {"earth": (10, 1.2), "fire": (4, 1.8)}
+RATE = {"earth": lambda n: 18 + 2.8 * (n - 1) + early("earth", n),
+        "fire": lambda n: 18 + 2.4 * (n - 1) + early("fire", n)}
+
+
+def early(world, n):
+    last, step = EARLY[world]
+    return step * max(0, last + 1 - n)
 # The rows' speeds of the self-moving hazards (set when the keyboard's F was the measure), scaled
 # down through each world for the touch player, who throws one kunai a tap.
 SPEED = {"earth": lambda n: 1 - 0.3 * (n - 1) / 27, "fire": lambda n: 1 - 0.3 * (n - 1) / 27}
@@ -85,12 +98,13 @@ SPEED = {"earth": lambda n: 1 - 0.3 * (n - 1) / 27, "fire": lambda n: 1 - 0.3 * 
 # (tools/tune_levels.py) and keeping, of those it finishes on seeds 1-5, the one whose lives lost
 # over seeds 1-30 come nearest a straight climb through the world (about 0 at level 1, 1.3 at
 # level 28); 1 when absent.
-TUNE = {("earth", 3): 0.66, ("earth", 5): 0.85, ("earth", 7): 2.50, ("earth", 8): 1.30,
-        ("earth", 9): 1.73, ("earth", 12): 1.25, ("earth", 13): 0.91, ("earth", 14): 0.86,
-        ("earth", 15): 1.50, ("earth", 16): 0.92, ("earth", 17): 1.02, ("earth", 18): 1.59,
-        ("earth", 19): 0.85, ("earth", 20): 1.47, ("earth", 21): 0.84, ("earth", 22): 0.73,
-        ("earth", 23): 1.02, ("earth", 24): 1.53, ("earth", 25): 0.67, ("earth", 26): 1.28,
-        ("earth", 27): 0.68, ("earth", 28): 1.01, ("fire", 1): 0.67, ("fire", 3): 0.63,
+TUNE = {("earth", 3): 0.26, ("earth", 4): 0.70, ("earth", 5): 0.59, ("earth", 6): 0.90,
+        ("earth", 7): 2.50, ("earth", 8): 1.04, ("earth", 9): 1.73, ("earth", 10): 1.15,
+        ("earth", 12): 1.25, ("earth", 13): 0.91, ("earth", 14): 0.86, ("earth", 15): 1.50,
+        ("earth", 16): 0.92, ("earth", 17): 1.02, ("earth", 18): 1.59, ("earth", 19): 0.85,
+        ("earth", 20): 1.47, ("earth", 21): 0.84, ("earth", 22): 0.73, ("earth", 23): 1.02,
+        ("earth", 24): 1.53, ("earth", 25): 0.67, ("earth", 26): 1.28, ("earth", 27): 0.68,
+        ("earth", 28): 1.01, ("fire", 1): 0.67, ("fire", 3): 0.63, ("fire", 4): 1.00,
         ("fire", 5): 0.78, ("fire", 7): 1.04, ("fire", 8): 0.91, ("fire", 9): 0.69,
         ("fire", 10): 0.85, ("fire", 11): 0.98, ("fire", 12): 0.94, ("fire", 13): 0.72,
         ("fire", 14): 0.56, ("fire", 15): 0.94, ("fire", 16): 0.83, ("fire", 17): 1.15,
@@ -133,23 +147,34 @@ def stretched(rhythm, factor):
 E, F = "earth", "fire"
 LEVELS = [
     # The earth world brings its hazards in one at a time, each alone in a calm level first.
-    row(E, 1, 26, {"arrow": (0.060, steady(1.8))}, calm=True, scroll=0.02, trees=2),
-    row(E, 2, 28, {"arrow": (0.072, waves(3, 0.5, 2.2))}, scroll=0.02, clouds=2),
-    row(E, 3, 28, {"block": (0.051, steady(3.0))}, calm=True, scroll=0.03, trees=3),
-    row(E, 4, 32, {"arrow": (0.086, steady(2.0)), "block": (0.069, steady(3.2, 1.6))},
-        scroll=0.03, clouds=2),
-    row(E, 5, 34, {"kunai": (0.084, steady(2.8))}, calm=True, scroll=0.03, trees=2),
+    row(E, 1, 22, {"arrow": (0.060, steady(1.8))}, calm=True, aimed=[("arrow", 5.0)],
+        scroll=0.02, trees=2),
+    row(E, 2, 26, {"arrow": (0.072, waves(3, 0.5, 2.2))},
+        aimed=[("arrow", 3.0), ("arrow", 12.0)], scroll=0.02, clouds=2),
+    row(E, 3, 28, {"block": (0.051, steady(3.0))}, calm=True,
+        aimed=[("block", 7.5)], scroll=0.03, trees=3),
+    row(E, 4, 32, {"arrow": (0.086, steady(2.0)), "block": (0.069, steady(5.0, 1.6))},
+        aimed=[("arrow", 3.0), ("arrow", 9.0), ("arrow", 17.0)], scroll=0.03, clouds=2),
+    row(E, 5, 34, {"kunai": (0.084, steady(2.8))}, calm=True,
+        aimed=[("kunai", 4.5), ("kunai", 12.0), ("kunai", 21.0)], scroll=0.03, trees=2),
     row(E, 6, 36, {"arrow": (0.102, waves(2, 0.6, 2.0)), "block": (0.081, steady(3.4, 1.0)),
-                   "kunai": (0.108, steady(4.0, 2.6))}, scroll=0.035, clouds=3),
-    row(E, 7, 37, {"shuriken": (0.091, steady(2.8))}, calm=True, scroll=0.035, trees=3),
+                   "kunai": (0.108, steady(4.0, 2.6))},
+        aimed=[("arrow", 3.0), ("kunai", 8.0), ("block", 14.0), ("arrow", 22.0)],
+        scroll=0.035, clouds=3),
+    row(E, 7, 37, {"shuriken": (0.091, steady(2.8))}, calm=True,
+        aimed=[("shuriken", 4.0), ("shuriken", 11.0), ("shuriken", 19.0), ("shuriken", 27.0)],
+        scroll=0.035, trees=3),
     row(E, 8, 38, {"arrow": (0.119, steady(2.2)), "block": (0.094, steady(3.6, 0.8)),
                    "kunai": (0.126, steady(4.2, 2.2)), "shuriken": (0.122, steady(4.6, 3.4))},
+        aimed=[("arrow", 3.0), ("kunai", 9.0), ("shuriken", 16.0), ("block", 24.0)],
         scroll=0.04, clouds=2),
     row(E, 9, 40, {"arrow": (0.134, waves(4, 0.45, 3.0)), "kunai": (0.144, waves(2, 0.8, 3.4))},
+        aimed=[("arrow", 3.0), ("kunai", 8.0), ("arrow", 15.0), ("kunai", 24.0)],
         scroll=0.04, trees=2, clouds=1),
     # Middle third: the hazards mixed, longer levels, waves with pauses between them.
     row(E, 10, 42, {"block": (0.110, waves(2, 1.0, 2.2)), "shuriken": (0.144, steady(2.6, 1.8)),
                     "arrow": (0.137, steady(2.0, 0.6))},
+        aimed=[("arrow", 3.0), ("shuriken", 9.0), ("block", 16.0), ("arrow", 25.0)],
         scroll=0.04, clouds=3),
     row(E, 11, 44, {"arrow": (0.148, steady(1.5)), "block": (0.116, steady(3.0, 1.4)),
                     "kunai": (0.156, steady(3.8, 2.4))}, scroll=0.045, trees=3),
@@ -202,11 +227,16 @@ LEVELS = [
 
     # The fire world: fire and fireballs first, then meteors and stones from the pushing
     # spawners; turning lights and sliding pillars dress it.
-    row(F, 1, 30, {"fire": (0.060, steady(2.6))}, calm=True, scroll=0.03, lights=[-2]),
-    row(F, 2, 32, {"fireball": (0.055, steady(2.0))}, calm=True, scroll=0.03, lights=[3]),
+    row(F, 1, 30, {"fire": (0.060, steady(2.6))}, calm=True,
+        aimed=[("fire", 6.5), ("fire", 14.0), ("fire", 22.0)], scroll=0.03, lights=[-2]),
+    row(F, 2, 32, {"fireball": (0.055, steady(2.0))}, calm=True,
+        aimed=[("fireball", 3.5), ("fireball", 10.0), ("fireball", 18.0)], scroll=0.03,
+        lights=[3]),
     row(F, 3, 36, {"fire": (0.077, steady(3.0)), "fireball": (0.070, waves(2, 0.6, 2.4, 1.4))},
+        aimed=[("fireball", 3.5), ("fire", 9.0), ("fireball", 16.0), ("fire", 24.0)],
         scroll=0.035, lights=[-3, 3]),
-    row(F, 4, 37, {"meteor": steady(2.6)}, calm=True, scroll=0.035, pillars=2),
+    row(F, 4, 37, {"meteor": steady(2.6)}, calm=True, aimed=[("meteor", 2.5), ("meteor", 4.6)],
+        scroll=0.035, pillars=2),
     row(F, 5, 38, {"fire": (0.091, steady(2.8)), "meteor": steady(3.4, 1.6)}, scroll=0.04,
         lights=[0]),
     row(F, 6, 39, {"stone": steady(3.0)}, calm=True, scroll=0.04, pillars=3),
@@ -566,6 +596,109 @@ def coins(lv):
     return out
 
 
+# Where a player who stands still is: the ninja's start (lib.ninja), its box's middle and top.
+NINJA_X, NINJA_MID, NINJA_TOP = -5.0, -2.85, -2.2
+# A hazard draws its own line when it starts (arrows and fireballs an x, the flying ones a y: the
+# ranges below) in its parent's frame. An aimed hazard's parent, its lane, stands on the ninja's
+# place and squeezes that frame along the drawn axis to LANE (the hazard scaled back up to its
+# size), so that whatever it draws, it comes within LANE x the range of the ninja.
+LANE = 0.05
+AIMED = {  # axis drawn, its range, the hazard's half length along the way it moves
+    "arrow": ("x", -5, 8, 0.5), "fireball": ("x", -7, 7, 0.3), "block": ("y", -6, 5, 0.38),
+    "kunai": ("y", -2, 0, 0.36), "shuriken": ("y", 0, 4, 0.25), "fire": ("y", -3, 2, 0.35)}
+FALLING_FROM = 7.6   # the falling ones start above the widest view ...
+FLYING_FROM = 13.0   # and the flying ones right of it
+METEOR_FALL = 0.5 * 9.81 * 0.5  # units/s² / 2: a meteor's gravity scale is 0.5
+METEOR_LIFE = 5.0    # s: a meteor ends 5 s after its first frame
+
+
+def aimed_hazards(lv):
+    """The row's aimed hazards: each in its lane (see LANE), placed so that it reaches the
+    ninja's start place `s` seconds after the start screen ends (when the Gameplay object they
+    are children of shows), or as soon after as it can when it has to come from outside the
+    view. A meteor, which only falls once it is not pushed, drops straight down on that
+    place."""
+    out = []
+    for i, (kind, at) in enumerate(lv["aimed"]):
+        name = "Aimed%d" % (i + 1)
+        k = KINDS[kind]
+        if kind == "meteor":
+            drop = METEOR_FALL * at * at
+            if kind not in lv["hazards"] or at >= METEOR_LIFE or NINJA_TOP + drop < FALLING_FROM:
+                raise SystemExit("make_levels: %s %d: a meteor cannot fall on the ninja at %s s"
+                                 % (lv["world"], lv["n"], at))
+            out.append({"template": k["template"], "name": name,
+                        "position": [NINJA_X, round(NINJA_TOP + 0.4 + drop, 2), 1]})
+            continue
+        axis, lo, hi, half = AIMED[kind]
+        if kind not in lv["hazards"]:
+            raise SystemExit("make_levels: %s %d: an aimed %s, but the level brings none"
+                             % (lv["world"], lv["n"], kind))
+        speed = scaled(lv, split(lv["hazards"][kind])[0])
+        travel = speed * 60 * at  # units: a self-moving hazard steps its speed a frame
+        if axis == "x":  # falls: the lane stands at the ninja's x
+            lane = {"position": [round(NINJA_X - LANE * (lo + hi) / 2, 3), 0, 0],
+                    "scale": [LANE, 1, 1]}
+            start = [0, round(max(NINJA_TOP + half + travel, FALLING_FROM), 2), 1]
+            scale = [round(1 / LANE), 1, 1]
+        else:  # flies left at the ninja's middle
+            lane = {"position": [0, round(NINJA_MID - LANE * (lo + hi) / 2, 3), 0],
+                    "scale": [1, LANE, 1]}
+            start = [round(max(NINJA_X + 0.3 + half + travel, FLYING_FROM), 2), 0, 1]
+            scale = [1, round(1 / LANE), 1]
+        h = {"template": k["template"], "name": kind.capitalize(), "position": start,
+             "rotation": k.get("rotation", 0), "scale": scale,
+             "components": [{"type": kind, "fields": {"kecepatan": speed}}]}
+        out.append(dict(lane, name=name, children=[h]))
+    return out
+
+
+# --- hints for a new player -------------------------------------------------------------------
+# Short plates in the HUD's style (lib.hint: they read on any sky). The first
+# level tells the controls when play starts, each by the control it is about: on the touch
+# controls (drawn only while they are, grown and mirrored with them; the chosen ninja's set) and,
+# while a keyboard is in use, the keys under the distance bar. Each goes after its first use or
+# HINT_SECONDS. Every level says to run into the exit once it opens.
+HINT_SECONDS = 7.0  # s of play a control hint stays up at most
+TOUCH_HINTS = {  # control: (where above it, size, text, the use that ends it)
+    "tombolkiri": ([65, 84], (210, 46), "Hold to run", "move"),
+    "tombollompat": ([0, 84], (112, 46), "Jump", "jump"),
+    "FireKunai": ([0, 89], (112, 46), "Throw", "fire"),
+    "FireShuriken": ([0, 89], (112, 46), "Throw", "fire"),
+    "FireFuma": ([0, 89], (112, 46), "Throw", "fire"),
+    "FireKatana": ([0, 89], (112, 46), "Throw", "fire"),
+}
+KEY_HINTS = [  # (x, width, text with the default keys, from the keys bound, the use that ends it)
+    (-320, 280, "\u2190 \u2192 or A D  run", "{move}  run", "move"),
+    (10, 340, "\u2191, W or Space  jump", "{jump}  jump", "jump"),
+    (275, 150, "F  throw", "{fire}  throw", "fire"),
+]
+
+
+def key_hints(first):
+    """The keyboard's hints under the distance bar: every level has their container, so that the
+    levels of a world keep one canvas in common (tools/scenelib.py `shared`); the first level's
+    holds them."""
+    if not first:
+        return {"name": "KeyHints", "tag": "KeyboardHint"}
+    return {"name": "KeyHints", "tag": "KeyboardHint", "children": [
+        lib.hint("Hint%d" % (i + 1), [x, 218], (w, 50), text, "Gameplay", until,
+                 "Canvas/KeyHints/Hint%d" % (i + 1), HINT_SECONDS, font=24, anchor="top",
+                 keys=keys)
+        for i, (x, w, text, keys, until) in enumerate(KEY_HINTS)]}
+
+
+def touch_hints(touch):
+    """Adds the first level's hints to the touch control sets of `touch` (Canvas/Touch)."""
+    for ctrl_set in touch["children"]:
+        for c in ctrl_set["children"]:
+            if c["name"] in TOUCH_HINTS:
+                pos, size, text, until = TOUCH_HINTS[c["name"]]
+                path = "%s/%s/%s/Hint" % (TOUCH, ctrl_set["name"], c["name"])
+                c.setdefault("children", []).append(
+                    lib.hint("Hint", pos, size, text, "Gameplay", until, path, HINT_SECONDS))
+
+
 def hud_canvas(lv, cfg, slot_path, first_path):
     """The level's canvas: the lives, coins and pause button, the on-screen controls, the start
     screen, the result, game-over and pause boards. Written out, all but what is the level's own
@@ -573,10 +706,15 @@ def hud_canvas(lv, cfg, slot_path, first_path):
     n = lv["n"]
     scene = cfg["prefix"] + str(n)
     player2 = cfg["player2"]
-    return lib.canvas(lib.hud() + [
+    touch = {"name": "Touch", "children": [lib.controls("Controls", "Player", True),
+                                           lib.controls("Controls2", player2, False)]}
+    first = n == 1 and lv["world"] == "earth"
+    if first:
+        touch_hints(touch)
+    hints = [lib.portal_hint(exit_name(n)), key_hints(first)]
+    return lib.canvas(lib.hud() + hints + [
         lib.pause_button(),
-        {"name": "Touch", "children": [lib.controls("Controls", "Player", True),
-                                       lib.controls("Controls2", player2, False)]},
+        touch,
         # On a plate: the title and "Get ready!" stand over the playfield on any sky.
         {"name": "GetReady", "rect": {"size": [620, 200]}, "image": {"sprite": "panel_dark"},
          "components": [{"type": "getready", "fields": {
@@ -651,7 +789,7 @@ def level(lv):
                 "Copycoin": "Spawners/CopyCoin",
                 "countdownTimer": countdown, "dividetimer": countdown,
                 "distanceFillUI": "DistanceCanvas/Bar/Fill"}}]},
-        ] + coins(lv)},
+        ] + coins(lv) + aimed_hazards(lv)},
         dict(lib.portal(cfg["exit"], cfg["exit_sprite"], exit_path, False), name=exit_path),
         lib.cleanup("CleanupLeft", [-14, 0], [1, 40]),
         lib.cleanup("CleanupBottom", [0, -8.5], [60, 1]),

@@ -57,19 +57,20 @@ def back_button(menu, pos=(-570, 300)):
     return lib.anchored(o, "top-left")
 
 
-def video_offer(pos=(290, 318), anchor="top-right"):
+def video_offer(pos=(348, 318), anchor="top-right"):
     """The "watch a video, +1 coin" offer, by default top right beside the coin balance: shown
     only while a rewarded video is loaded (the scene's AdsManager asks for one). Its object keeps
     the offer's component running while the button itself is hidden. On a small phone it grows
-    to a finger's size away from its corner, so `pos` leaves it room towards the middle."""
+    to a finger's size away from its corner (on a 568x320 phone to over twice its size), so it
+    is narrow: grown, it still ends short of a centred title 240 units wide."""
     return {"name": "Video", "components": [
         {"type": "RewardVideoOffer", "fields": {"button": "Canvas/Video/Watch"}}], "children": [
-        lib.anchored(click_button("Watch", list(pos), (230, 70), "button_green", [
+        lib.anchored(click_button("Watch", list(pos), (124, 70), "button_green", [
             {"target": "AdsManager", "component": "AdsManager",
              "operation": "DisplayRewardVideo"}], active=False) | {
-            "children": [image("Icon", [-83, 0], (44, 44), "icon_video"),
-                         label("Text", [30, 0], "Watch a video\n+1 coin", 18, (160, 54),
-                               CREAM)]}, anchor)]}
+            "children": [image("Icon", [-38, 0], (40, 40), "icon_video"),
+                         label("Text", [18, 0], "Watch\n+1 coin", 16, (84, 54), CREAM)]},
+                     anchor)]}
 
 
 def ads_manager():
@@ -100,7 +101,7 @@ def splash():
         canvas([
             backdrop(),
             image("Rays", [0, 60], (640, 640), "light_rays", color=[1, 0.9, 0.6, 0.45]),
-            image("Logo", [0, 80], (220, 220), "logo_shuriken"),
+            image("Logo", [0, 80], (220, 220), "logo_ember"),
             label("Title", [0, -90], "EMBERSTONE", 96, (1000, 120), GOLD),
             label("Subtitle", [0, -170], "a ninja's run through earth and fire", 30, (900, 50),
                   CREAM),
@@ -180,7 +181,7 @@ def select_world():
                          "top"),
             back_button("Main"),
             coin_balance("Canvas"),
-            video_offer((520, -305), "bottom-right"),  # clear of the title and the worlds
+            video_offer((566, -305), "bottom-right"),  # clear of the title and the worlds
             {"name": "Worlds", "components": [{"type": "portalunlock", "fields": {
                 "ElementalPortalFire": worlds + "Fire",
                 "ElementalPortalFireblank": worlds + "FireLocked",
@@ -191,7 +192,7 @@ def select_world():
                  menu_button("Earth", [-260, 10], (320, 320), "world_earth", "buttonworld",
                              {"Button_levelclick": worlds + "EarthRays",
                               "world": "SelectLevelEarth"}, with_glow=False),
-                 label("EarthText", [-260, -195], "Earth", 48, (300, 60), CREAM),
+                 label("EarthText", [-260, -195], "Earth", 48, (180, 60), CREAM),
                  image("FireRays", [260, 10], (480, 480), "light_rays",
                        color=[1, 0.7, 0.4, 0.6], active=False),
                  menu_button("Fire", [260, 10], (320, 320), "world_fire", "buttonworld",
@@ -202,7 +203,7 @@ def select_world():
                            image("Lock", [0, 0], (110, 110), "icon_lock"),
                            label("Hint", [0, -80], "Visit Earth first", 26,
                                  (300, 40), CREAM)]),
-                 label("FireText", [260, -195], "Fire", 48, (300, 60), CREAM),
+                 label("FireText", [260, -195], "Fire", 48, (180, 60), CREAM),
                  label("Comingsoon", [0, -280], "More worlds coming soon", 30, (700, 44), GOLD,
                        active=False),
                  image("Comingsoon2", [0, -240], (60, 60), "icon_star", active=False),
@@ -246,7 +247,7 @@ def shop():
         # Too few coins: the press says how many are missing (the buy rules are the shop's).
         buy["button"]["onRefused"] = [{"target": "Canvas/Items", "component": "ShopPrices",
                                        "operation": "TooFewCoins", "argument": i}]
-        cards.append(image(card, [-480 + 240 * i, 80], (210, 290), "panel_wood", children=[
+        cards.append(image(card, [-480 + 240 * i, 60], (210, 290), "panel_wood", children=[
             image("Icon", [0, 65], (110, 110), icon),
             label("Name", [0, -15], shown, 32, (200, 44), CREAM),
             label("Price", [0, -55], price, 30, (200, 40), GOLD),
@@ -320,7 +321,7 @@ def shop():
                  image("Coin", [0, 20], (70, 70), "icon_coin", active=False)]},
             {"name": "Items", "components": [{"type": "Shopmanager", "fields": fields}] + prices,
              "children": cards + [
-                 label("Message", [0, -96], "", 28, (760, 40), [1, 0.6, 0.5, 1], active=False)]},
+                 label("Message", [0, -108], "", 28, (760, 40), [1, 0.6, 0.5, 1], active=False)]},
             {"name": "Loadout", "components": [
                 {"type": "PlayerBuy", "fields": {
                     "ninja2": sel + "NinjaPanel/Ninja2Entry",
@@ -328,7 +329,7 @@ def shop():
                     "weapon2": sel + "WeaponPanel/ShurikenEntry",
                     "weapon3": sel + "WeaponPanel/FumaEntry",
                     "weapon4": sel + "WeaponPanel/KatanaEntry",
-                    "ninjagirlrun": sel + "MeiRun"}},
+                    "ninjagirlrun": sel + "Runners/Mei/MeiRun"}},
                 {"type": "SelectPlayer", "fields": {
                     "Ninjaselectpanel": sel + "NinjaPanel", "WeaponSelectPanel": sel + "WeaponPanel",
                     "icon": sel + "Ninja/Marker1", "icon2": sel + "Ninja/Marker2",
@@ -343,10 +344,18 @@ def shop():
                                     for n, _, _ in WEAPONS]}},
                 layout("NinjaPanel", ninja_entries), layout("WeaponPanel", weapon_entries)],
              "children": [
-                 image("Panel", [-150, -225], (760, 200), "panel_dark"),
-                 label("Title", [-150, -150], "Your loadout", 30, (400, 40), GOLD),
-                 image("KageRun", [-440, -235], (140, 140), "ninja_run_0"),
-                 image("MeiRun", [145, -235], (140, 140), "ninja2_run_0", active=False),
+                 image("Panel", [-215, -225], (630, 200), "panel_dark"),
+                 label("Title", [-215, -150], "Your loadout", 30, (400, 40), GOLD),
+                 # The ninja in use runs beside the slots, the other one not: Mei's figure,
+                 # which the shop shows once she is bought, only shows while she is chosen.
+                 {"name": "Runners", "components": [{"type": "LoadoutMarks", "fields": {
+                     "ninjaSlot": [sel + "Runners/Kage", sel + "Runners/Mei"]}}],
+                  "children": [
+                      {"name": "Kage", "children": [
+                          image("KageRun", [-440, -235], (140, 140), "ninja_run_0")]},
+                      {"name": "Mei", "active": False, "children": [
+                          image("MeiRun", [-440, -235], (140, 140), "ninja2_run_0",
+                                active=False)]}]},
                  # The slots picture the stored choice (LoadoutMarks), this visit's or an
                  # earlier one's.
                  click_button("Ninja", [-262, -240], (210, 110), "button_blue",
@@ -388,13 +397,19 @@ def level_select(prefix, manager, template_field, list_field, record_type, text_
             "type": "LevelButtonNew",
             "fields": {"LevelText": "./Label", "star1": "./Star1", "star2": "./Star2",
                        "star3": "./Star3", "STAR2": None, "STAR3": None,
-                       "Portrait": "./Portrait", "Beaten": "./Beaten"},
+                       "Portrait": "./Portrait", "Beaten": "./Beaten", "Slots": "./Slots"},
         }],
         "children": [
             # Above the lock a locked button draws along its bottom edge (children go over it).
             {"name": "Portrait", "active": False, "position": [0, 12], "rect": {"size": [76, 76]},
              "image": {"sprite": boss}},
             {"name": "Label", "rect": {"size": [110, 60]}, "label": {"text": "", "fontSize": 40}},
+            # The three places a level's stars light up in, so that one star of three reads as
+            # such (under the stars; shown on the levels that can be played).
+            {"name": "Slots", "active": False, "children": [
+                {"name": "Slot%d" % (i + 1), "position": [-35 + 35 * i, -40],
+                 "rect": {"size": [30, 30]}, "image": {"sprite": "star_slot"}}
+                for i in range(3)]},
             {"name": "Star1", "active": False, "position": [-35, -40], "rect": {"size": [30, 30]},
              "image": {"sprite": "star_on"}},
             {"name": "Star2", "active": False, "position": [0, -40], "rect": {"size": [30, 30]},

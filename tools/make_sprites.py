@@ -6,7 +6,7 @@ The recipes are small vector shapes drawn without anti-aliasing on a little pixe
 pixel art. The SDL back end rasterises them at start (src/engine/media/SpriteBaker.cpp).
 Edit the poses and colours here and rerun:  python3 tools/make_sprites.py
 """
-import json, math, os
+import json, math, os, sys
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content", "art", "sprites.json")
 INK = "#1b1622"  # outline colour shared by every character and prop
@@ -133,7 +133,15 @@ def kunai(handle, ring_c):
     return [poly([(1, 4), (7, 1.5), (11, 4), (7, 6.5)], "#c9d3dc"), line(3, 4, 9, 4, 0.8, "#f4f8fb"),
             rect(11, 3, 3, 2, handle), ring(15, 4, 1.6, 0.9, ring_c)]
 sprite("kunai", 18, 8, kunai("#3b2a20", "#b0b8c0"), rotate_hint=0)
-sprite("hazard_kunai", 18, 8, kunai("#9b2c2c", "#d8a040"))
+# What is thrown at the ninja must never pass for the ninja's own throw: the player's steel is
+# bright silver; a hazard's is blackened, glows red-hot along its edge and rim (THREAT_RIM) and
+# trails a red tassel.
+THREAT = {"steel": "#3a2f3c", "edge": "#ff5a3c", "wrap": "#d8413a", "ring": "#ff9a3a"}
+def hazard_kunai():
+    return [poly([(0.5, 4), (7, 1), (11, 4), (7, 7)], THREAT["steel"]), line(2.5, 4, 9.5, 4, 0.9, THREAT["edge"]),
+            rect(11, 3, 3, 2, THREAT["wrap"]), ring(15, 4, 1.6, 0.9, THREAT["ring"]),
+            poly([(16.5, 4.5), (18, 7.5), (16, 7.8)], THREAT["wrap"])]
+sprite("hazard_kunai", 18, 8, hazard_kunai())
 
 def star_blade(cx, cy, r_out, r_in, n, c, c2, hole, rot=0.0):
     pts = []
@@ -143,7 +151,15 @@ def star_blade(cx, cy, r_out, r_in, n, c, c2, hole, rot=0.0):
         pts.append((round(cx + r * math.cos(a), 2), round(cy + r * math.sin(a), 2)))
     return [poly(pts, c), circ(cx, cy, r_in * 0.9, c2), circ(cx, cy, hole, "#00000000")]
 sprite("shuriken", 16, 16, star_blade(8, 8, 7.5, 2.6, 4, "#c9d3dc", "#8e99a4", 1.1))
-sprite("hazard_shuriken", 16, 16, star_blade(8, 8, 7.5, 2.6, 4, "#7d8790", "#9b2c2c", 1.1, rot=0.4))
+# Six hooked points against the player's four straight ones, dark with a glowing red heart.
+def hazard_star():
+    sh = star_blade(8, 8, 7.6, 3.4, 6, THREAT["steel"], THREAT["wrap"], 1.2, rot=0.25)
+    for k in range(6):
+        a = 0.25 + k * math.pi / 3
+        sh.insert(1, line(8 + 2.6 * math.cos(a), 8 + 2.6 * math.sin(a), 8 + 6.2 * math.cos(a), 8 + 6.2 * math.sin(a),
+                          0.8, THREAT["edge"]))
+    return sh
+sprite("hazard_shuriken", 16, 16, hazard_star())
 def fuma():
     sh = []
     for k in range(4):
@@ -186,11 +202,15 @@ def flame(frame, w=16, h=24):
 for f in range(3):
     sprite(f"fire_{f}", 16, 24, flame(f), outline="#5a1410")
 S["fire"] = dict(S["fire_0"])
+# A fireball is a white-hot core in a dark crust: on the fire world's orange and red skies the
+# crust and the ink outline part it from the sky, the core from a night sky.
+CRUST = "#6a1010"
 def fireball(f):
-    return [poly([(2, 8 - 4), (12, 8), (2, 8 + 4)], FIRE[3] + "c0"), line(0, 8 + f - 1, 8, 8, 2, FIRE[2] + "a0"),
-            circ(11, 8, 5, FIRE[3]), circ(11.5, 8, 3.6, FIRE[2]), circ(12, 7.5, 2.2, FIRE[1]), circ(12.5, 7, 1, FIRE[0])]
+    return [poly([(2, 8 - 4), (12, 8), (2, 8 + 4)], FIRE[3] + "c0"), line(0, 8 + f - 1, 8, 8, 2, FIRE[1] + "c0"),
+            circ(11, 8, 5, CRUST), circ(11.5, 8, 3.8, FIRE[3]), circ(12, 7.5, 2.8, FIRE[1]), circ(12.5, 7, 1.6, FIRE[0]),
+            circ(12.6, 6.9, 0.8, "#ffffff")]
 for f in range(2):
-    sprite(f"fireball_{f}", 18, 16, fireball(f), outline="#5a1410")
+    sprite(f"fireball_{f}", 18, 16, fireball(f))
 S["fireball"] = dict(S["fireball_0"])
 def transposed(shapes):
     """The same shapes with x and y swapped: a fireball flying left becomes one falling down."""
@@ -207,7 +227,7 @@ def transposed(shapes):
         out.append(d)
     return out
 for f in range(2):
-    sprite(f"fireball_fall_{f}", 16, 18, transposed(fireball(f)), outline="#5a1410")
+    sprite(f"fireball_fall_{f}", 16, 18, transposed(fireball(f)))
 for f in range(3):
     r = 3 + 3 * f
     sh = [circ(12, 12, r, FIRE[2] + ("ff" if f < 2 else "90")), circ(12, 12, r * 0.6, FIRE[1]), circ(12, 12, r * 0.25, FIRE[0])]
@@ -370,6 +390,8 @@ def star5(cx, cy, ro, ri, c):
             round(cy + (ro if i % 2 == 0 else ri) * math.sin(-math.pi / 2 + math.pi * i / 5), 2)) for i in range(10)]
     return poly(pts, c)
 sprite("star_on", 16, 16, [star5(8, 8.5, 7.5, 3.2, "#f5c542"), star5(8, 8.5, 4.5, 2, "#ffe27a"), rect(6, 5, 2, 2, "#fff6c0")], outline="#6a4410")
+# A star not earned yet on a level's tile: a star pressed into the orange tile.
+sprite("star_slot", 16, 16, [star5(8, 8.5, 7.5, 3.2, "#a8501a"), star5(8, 8.5, 4.5, 2, "#c4641f")], outline="#6a3010")
 sprite("star_off", 16, 16, [star5(8, 8.5, 7.5, 3.2, "#4a4a5c"), star5(8, 8.5, 4.5, 2, "#5a5a70")], outline="#1b1622")
 # A beaten boss's crown (the boss stages keep no stars): three points with jewels on a band.
 sprite("crown", 16, 12, [poly([(1, 3), (4.5, 7), (8, 1), (11.5, 7), (15, 3), (14, 10), (2, 10)], "#f5c542"),
@@ -408,6 +430,36 @@ sprite("world_earth", 48, 32, [grad(0, 0, 48, 32, "#7ec8e8", "#dff3f0"), ridge(4
                                ridge(48, 24, [2], [3], [1.3], "#4e8a4c", 32), circ(36, 7, 3, "#fff7d6")], outline=INK)
 sprite("world_fire", 48, 32, [grad(0, 0, 48, 32, "#2a0e18", "#c2451c"), poly([(14, 26), (24, 8), (34, 26)], "#3a1214"),
                               poly([(22, 8), (24, 4), (26, 8)], "#ff7a1a"), ridge(48, 26, [2], [3], [1.3], "#1c080c", 32)], outline=INK)
+# The game's emblem, an ember flame over a stone: the splash screen's logo, drawn from the same
+# shapes as the home-screen icons and the browser page's title art (tools/make_web_icon.py), so
+# that the page and the game open on one picture.
+def emblem(size=48, span=1.2):
+    sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+    import make_web_icon as icon
+
+    def px(x, y):  # the icon's -1..1 square (y down) to this canvas
+        return (round((x / span + 0.5) * size, 2), round((y / span + 0.5) * size, 2))
+
+    def hexc(c):
+        return "#%02x%02x%02x" % c
+
+    def flame(dy, scale, colour):
+        # The teardrop of icon.inside_flame(x, y + dy, scale): its outline, sampled.
+        cx, cy, r = 0.0, 0.12 * scale - dy, 0.34 * scale
+        top = cy - 0.62 * scale
+        right = [(cx + r * math.sin(t * math.pi / 2) ** 1.4, top + t * (cy - top))
+                 for t in (i / 12 for i in range(13))]
+        low = [(cx + r * math.cos(a), cy + r * math.sin(a)) for a in (math.pi * i / 12 for i in range(1, 12))]
+        left = [(2 * cx - x, y) for x, y in reversed(right)]
+        return poly([px(x, y) for x, y in right + low + left], colour)
+
+    slab = [(-0.52, 0.30), (0.52, 0.30), (0.52, 0.46), (0.37, 0.56), (-0.37, 0.56), (-0.52, 0.46)]
+    x0, y0 = px(-0.46, 0.30)
+    x1, y1 = px(0.46, 0.48)
+    return [flame(0.02, 1.0, hexc(icon.FLAME_OUT)), flame(-0.08, 0.55, hexc(icon.FLAME_IN)),
+            poly([px(x, y) for x, y in slab], hexc(icon.STONE_EDGE)),
+            rect(x0, y0, round(x1 - x0, 2), round(y1 - y0, 2), hexc(icon.STONE))]
+sprite("logo_ember", 48, 48, emblem())
 sprite("logo_shuriken", 32, 32, star_blade(16, 16, 15, 5, 4, "#c9d3dc", "#d8413a", 2.2, rot=0.3))
 
 # ---------------------------------------------------------------- icons (white-ish on buttons, 16x16)
@@ -935,10 +987,16 @@ RIMMED = ("arrow", "block", "block_spin_", "hazard_kunai", "hazard_shuriken", "f
           "firestone", "stone", "pillar_", "column_fire", "boss_stone_", "boss_wizard_", "prop_")
 
 
+# The light rim of what is thrown at the ninja glows red-hot; light enough still (relative
+# luminance 0.77) to stand 3:1 off any backdrop the dark outline does not.
+THREAT_RIM = "#ffdcd0"
+THREAT_RIMMED = ("hazard_kunai", "hazard_shuriken")
+
+
 def rim_what_must_stand_out():
     for name in list(S):
         if name.startswith(RIMMED) and "splash" not in name:
-            with_rim(name)
+            with_rim(name, THREAT_RIM if name.startswith(THREAT_RIMMED) else RIM)
 
 
 def level_look_sprites():

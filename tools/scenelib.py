@@ -313,7 +313,7 @@ LIFE_STARS = ["Canvas/LifeStars/Star%d" % i for i in (1, 2, 3)]
 
 def hud():
     """Lives, top left, with a star for each life left under them (the lives component lights
-    them), and the coin balance, top right, each on a dark plate so that the white counters
+    them over three empty places), and the coin balance, top right, each on a dark plate so that the white counters
     read on any sky."""
     return [
         {"name": "LivesPlate", "position": [-540, 298],
@@ -323,6 +323,11 @@ def hud():
         {"name": "LifeText", "position": [-510, 320],
          "rect": {"size": [110, 50], "anchor": "top-left"},
          "label": {"text": "x 3", "fontSize": 34, "align": -1}},
+        # The three places the stars light up in, so that two lives left read as two of three.
+        {"name": "LifeSlots", "position": [-560, 272], "children": [
+            {"name": "Slot%d" % (i + 1), "position": [-32 + 32 * i, 0],
+             "rect": {"size": [30, 30], "anchor": "top-left"}, "image": {"sprite": "star_off"}}
+            for i in range(3)]},
         {"name": "LifeStars", "position": [-560, 272], "children": [
             {"name": "Star%d" % (i + 1), "active": False, "position": [-32 + 32 * i, 0],
              "rect": {"size": [30, 30], "anchor": "top-left"}, "image": {"sprite": "star_on"}}
@@ -595,6 +600,36 @@ def ninja(name, mover, controller, sprite, distance_canvas, shoot_suffix="", ext
         ],
     })
     return o
+
+
+# --- hints for a new player (the level's LevelHint component) ---------------------------------
+
+def hint(name, pos, size, text, show, until, path, seconds, font=22, anchor=None, keys=None):
+    """A hint at `path` on a canvas: the plate it shows (a HUD plate: white text that reads on any
+    sky) once the object `show` is active, until the ninja's first `until` (move, jump, fire,
+    enter) or `seconds` of play. `keys`: the text made from the keys bound then ("{move}",
+    "{jump}", "{fire}"), `text` being what the default keys make."""
+    rect = {"size": list(size)}
+    if anchor:
+        rect["anchor"] = anchor
+    fields = {"show": show, "hint": path + "/Plate", "player": "Player", "player2": "Player2",
+              "until": until, "seconds": seconds}
+    if keys:
+        fields.update({"keys": keys, "label": path + "/Plate/Text"})
+    return {"name": name, "position": pos, "rect": rect,
+            "components": [{"type": "LevelHint", "fields": fields}],
+            "children": [{"name": "Plate", "active": False, "position": [0, 0],
+                          "rect": {"size": list(size)}, "image": {"sprite": "hud_plate"},
+                          "children": [label("Text", [0, 0], text, font, size)]}]}
+
+
+PORTAL_HINT_SECONDS = 6.0  # s the exit's prompt stays up at most
+
+
+def portal_hint(exit_path):
+    """"Run into the portal", under the distance bar, when the exit at `exit_path` opens."""
+    return hint("PortalHint", [0, 150], (520, 64), "Run into the portal \u2192", exit_path,
+                "enter", "Canvas/PortalHint", PORTAL_HINT_SECONDS, font=32, anchor="top")
 
 
 def portal(component, sprite, path, active=None):

@@ -12,7 +12,8 @@ same way):
             memory (RssAnon: the process's private pages, heap and stacks) after each scene,
             against a bare SDL window's with the same renderer held open as long: what the game
             holds beyond the display's connection and the GL driver's context
-  start     window start to its first present, against a bare SDL window with a renderer
+  start     window start to its first present, against a bare SDL window with a renderer,
+            the two in turn
   headless  a long headless run with --dump (default 10M frames): peak memory, dump size
   callgrind instructions per logic frame on the boss stages (valgrind)
 
@@ -198,14 +199,20 @@ def first_present_ms(args, env, work, name):
     return (p[0][0] - g.started) / 1e6 if p else float("nan")
 
 
-def start(build, env, work, runs=7):
-    bare = [first_present_ms([os.path.join(build, "ember_bare_window")], env, work, f"bare{i}")
-            for i in range(runs)]
-    game = [first_present_ms(game_args(build, work, f"start{i}", "Main", ["frames 10000000"]),
-                             env, work, f"start{i}") for i in range(runs)]
-    print(f"start to first present (median of {runs}): game {statistics.median(game):.1f} ms, "
-          f"bare SDL window {statistics.median(bare):.1f} ms, difference "
-          f"{statistics.median(game) - statistics.median(bare):.1f} ms")
+def start(build, env, work, runs=11):
+    # In turn, bare window then game, so that a machine getting busier or quieter meanwhile
+    # weighs on both alike; the median of the pairs' differences as well as of each.
+    bare, game = [], []
+    for i in range(runs):
+        bare.append(first_present_ms([os.path.join(build, "ember_bare_window")], env, work,
+                                     f"bare{i}"))
+        game.append(first_present_ms(game_args(build, work, f"start{i}", "Main",
+                                               ["frames 10000000"]), env, work, f"start{i}"))
+    pairs = [g - b for g, b in zip(game, bare)]
+    print(f"start to first present (median of {runs}, in turn): game {statistics.median(game):.1f} "
+          f"ms, bare SDL window {statistics.median(bare):.1f} ms; the game later by "
+          f"{statistics.median(pairs):.1f} ms (median of the pairs; "
+          f"{min(pairs):.1f} to {max(pairs):.1f})")
 
 
 def headless(build, work, frames):

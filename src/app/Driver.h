@@ -45,5 +45,9 @@ std::unique_ptr<Driver> botDriver(Run& run);
 std::unique_ptr<Driver> screenshotDriver(Run& run);
 // Null when the window cannot be opened (said on stderr).
 std::unique_ptr<Driver> windowDriver(Run& run);
+// The window driver's window and renderer, made before the first scene is there (run.backEnd
+// found); the driver takes them over. Nothing when they cannot be made: the driver then tries
+// again and says why.
+void openWindowAhead(Run& run);
 
 }  // namespace emberstone::app

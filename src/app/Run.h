@@ -40,6 +40,8 @@ struct Run {
   const ember::sdl::BackEnd* backEnd = nullptr;  // for a window or a screenshot
   ember::sdl::Session* window =
       nullptr;  // the window driver's, while it is open (the page reads it)
+  // A player's window opened while the content loaded (SetUp.h), until its session takes it.
+  std::unique_ptr<ember::sdl::Window> windowAhead;
   // The drawn-only feedback effects, made only for a run that draws (a window, a picture).
   std::unique_ptr<ember::Feedback> feedback;
 #endif

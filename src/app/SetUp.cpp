@@ -2,6 +2,10 @@
 
 #include <csignal>
 #include <cstdio>
+#include <future>
+#ifdef __GLIBC__  // (defined by the headers above)
+#include <malloc.h>
+#endif
 
 #include "ads/AdsSettings.h"
 #include "app/Run.h"
@@ -31,6 +35,14 @@ constexpr const char* kPageSession = "/tmp/emberstone-session.rec";
 int fail(int code, const std::string& error) {
   std::fprintf(stderr, "emberstone: %s\n", error.c_str());
   return code;
+}
+
+int noDisplay(const std::string& why) {
+  std::fprintf(stderr,
+               "emberstone: no display available (%s); run without a window with "
+               "--headless (e.g. emberstone --headless --frames 600 --dump state.json)\n",
+               why.c_str());
+  return 1;
 }
 
 bool displayPresent(std::string& why) {
@@ -116,29 +128,10 @@ int openWorld(Run& run) {
   return -1;
 }
 
-std::future<void> preloadBackEnd(const Run& run) {
-#if defined(EMBER_HAVE_SDL) && defined(EMBER_SDL_MODULE)
-  if (run.wantWindow && !run.opt.listScenes)
-    return std::async(std::launch::async, [] {
-      std::string error;  // said again, and acted on, when findBackEnd asks
-      app::windowBackEnd(error);
-    });
-#else
-  (void)run;
-#endif
-  return {};
-}
-
 int findBackEnd(Run& run) {
   if (run.wantWindow) {
     std::string why;
-    if (!displayPresent(why)) {
-      std::fprintf(stderr,
-                   "emberstone: no display available (%s); run without a window with "
-                   "--headless (e.g. emberstone --headless --frames 600 --dump state.json)\n",
-                   why.c_str());
-      return 1;
-    }
+    if (!displayPresent(why)) return noDisplay(why);
   }
 #ifdef EMBER_HAVE_SDL
   std::string error;
@@ -199,6 +192,64 @@ int loadFirstScene(Run& run) {
   std::string error;
   if (!world.loadSceneNow(first, error)) return fail(2, error);
   return -1;
+}
+
+int setUpInOrder(Run& run) {
+  int code = openWorld(run);
+  if (code < 0) code = findBackEnd(run);
+  if (code < 0) {
+    fitScreen(run);
+    code = loadFirstScene(run);
+  }
+  return code;
+}
+
+bool opensWindowAhead(const Run& run) {
+#if defined(EMBER_HAVE_SDL) && !defined(__EMSCRIPTEN__)
+  return run.wantWindow && !run.opt.listScenes;
+#else
+  (void)run;
+  return false;
+#endif
+}
+
+int setUpBesideWindow(Run& run) {
+#if !defined(EMBER_HAVE_SDL) || defined(__EMSCRIPTEN__)
+  return setUpInOrder(run);  // not asked for there (opensWindowAhead)
+#else
+  // The back end and the display's connection first, while this process has one thread: once it
+  // has two, every character that stdio reads takes its stream's lock, and the X library reads
+  // its input-method tables (a megabyte) a character at a time: 5-6 ms more. The content needs
+  // no display, and is read while the window and its renderer are made.
+  std::string why;
+  const bool present = displayPresent(why);  // the back end is loaded when it says yes
+  std::future<int> world = std::async(std::launch::async, [&run, present] {
+#ifdef __GLIBC__
+    // The content's tree of values grows the heap a little at a time, and each growth takes the
+    // process's memory-map lock, which this thread's page faults and the GL driver being mapped
+    // by the window's thread want as well: grown 16 MB at a time (untouched, that costs no
+    // memory), the renderer is made about 10 ms sooner. glibc's 128 KB again afterwards.
+    mallopt(M_TOP_PAD, 16 << 20);
+#endif
+    int code = openWorld(run);
+#ifdef __GLIBC__
+    mallopt(M_TOP_PAD, 128 << 10);
+#endif
+    // Without a display the first scene is not loaded, so that nothing is recorded.
+    if (code < 0 && present) {
+      fitScreen(run);
+      code = loadFirstScene(run);
+    }
+    return code;
+  });
+  if (present) {
+    run.backEnd = app::windowBackEnd(why);
+    openWindowAhead(run);
+  }
+  const int code = world.get();
+  if (code >= 0) return code;  // bad content, or a first scene that does not load: said first
+  return present ? -1 : noDisplay(why);
+#endif
 }
 
 }  // namespace emberstone::app

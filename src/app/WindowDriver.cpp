@@ -9,6 +9,14 @@ namespace emberstone::app {
 #ifdef EMBER_HAVE_SDL
 namespace {
 
+// What the window itself is made with.
+ember::sdl::Options windowShape(const Run& run) {
+  ember::sdl::Options wo;
+  wo.width = run.opt.width;
+  wo.height = run.opt.height;
+  return wo;
+}
+
 class WindowDriver final : public Driver {
  public:
   explicit WindowDriver(Run& run)
@@ -23,13 +31,11 @@ class WindowDriver final : public Driver {
              feed_(*run_.world))
         run_.world->frame();
     startFeedback(run_);
-    ember::sdl::Options wo;
+    ember::sdl::Options wo = windowShape(run_);
     wo.layers = feedbackLayers(run_);
-    wo.width = run_.opt.width;
-    wo.height = run_.opt.height;
     wo.watchOnly = run_.replayer != nullptr;
     wo.speed = run_.opt.speed;
-    window_ = run_.backEnd->openSession(*run_.world, wo, feed_);
+    window_ = run_.backEnd->openSession(*run_.world, wo, feed_, std::move(run_.windowAhead));
     run_.window = window_.get();
     return window_ != nullptr;
   }
@@ -78,10 +84,16 @@ std::unique_ptr<Driver> windowDriver(Run& run) {
   if (!d->open()) return nullptr;
   return d;
 }
+
+void openWindowAhead(Run& run) {
+  if (run.backEnd) run.windowAhead = run.backEnd->openWindow(windowShape(run));
+}
 #else
 std::unique_ptr<Driver> windowDriver(Run&) {
   return nullptr;  // no window back end in this build: findBackEnd has said so already
 }
+
+void openWindowAhead(Run&) {}
 #endif
 
 }  // namespace emberstone::app

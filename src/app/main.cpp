@@ -39,14 +39,8 @@ std::unique_ptr<Driver> chooseDriver(Run& run) {
 
 int setUp(Run& run, int argc, char** argv) {
   int code = readCommandLine(run, argc, argv);
-  std::future<void> backEnd = code < 0 ? preloadBackEnd(run) : std::future<void>();
-  if (code < 0) code = openWorld(run);
-  if (backEnd.valid()) backEnd.wait();
-  if (code < 0) code = findBackEnd(run);
-  if (code < 0) {
-    fitScreen(run);
-    code = loadFirstScene(run);
-  }
+  if (code >= 0) return code;
+  code = opensWindowAhead(run) ? setUpBesideWindow(run) : setUpInOrder(run);
   if (code >= 0) return code;
   run.driver = chooseDriver(run);
   if (run.driver) return -1;

@@ -97,6 +97,7 @@ void LevelListBase::FillList() {
     }
     button->unlocked = *row.unlocked;
     copy.button->pressable = *row.interactable;
+    if (*row.interactable && !boss) show(button->Slots);
 
     // The scene name comes from the label as it reads at the time of the click; it only ever
     // resolves through the scene catalogue.
@@ -197,7 +198,8 @@ EMBER_COMPONENT(LevelButtonNew, t) {
       .field("STAR2", &LevelButtonNew::STAR2)
       .field("STAR3", &LevelButtonNew::STAR3)
       .field("Portrait", &LevelButtonNew::Portrait)
-      .field("Beaten", &LevelButtonNew::Beaten);
+      .field("Beaten", &LevelButtonNew::Beaten)
+      .field("Slots", &LevelButtonNew::Slots);
 }
 
 namespace {

@@ -32,6 +32,9 @@ class LevelButtonNew : public ember::Component {
   ember::ObjectRef STAR2, STAR3;  // unused
   ember::ObjectRef Portrait;      // an image shown in place of the number when the record has one
   ember::ObjectRef Beaten;        // shown on a boss stage's button once its boss is beaten
+  // The empty places the stars light up in, shown on a button that can be pressed (a locked
+  // one shows its lock there; a boss stage keeps no stars).
+  ember::ObjectRef Slots;
 };
 
 // What the two managers share; `prefix` is "Level" or "Fire".

@@ -143,11 +143,13 @@ async function newPage(browser) {
 // `files` ({path: Buffer}) are put into the page's file system before the run starts.
 // `tap`: a player's run (no automation on the command line) waits on its title screen; tap it
 // once it shows "Tap to play".
-// `scale`: the device pixel ratio.
+// `scale`: the device pixel ratio; `view` ({width, height}, CSS pixels) and `mobile`: a phone's
+// screen instead of the reference picture's.
 async function open(env, args, script,
-                    { until, timeout = 120000, touch = true, files, tap = false, scale = 1 } = {}) {
+                    { until, timeout = 120000, touch = true, files, tap = false, scale = 1,
+                      view = VIEW, mobile = false } = {}) {
   const page = await newPage(env.browser);
-  await page.setViewport({ ...VIEW, hasTouch: touch, isMobile: false, deviceScaleFactor: scale });
+  await page.setViewport({ ...view, hasTouch: touch, isMobile: mobile, deviceScaleFactor: scale });
   if (files) {
     const encoded = {};
     for (const name of Object.keys(files)) encoded[name] = Buffer.from(files[name]).toString('base64');

@@ -103,6 +103,49 @@ test('two fingers at once: one holds move right while the other jumps', async ()
   await run.page.close();
 });
 
+test('a phone\'s touch controls and pause button are as large at 3 device pixels a CSS pixel as at 1', async () => {
+  // A small phone held sideways, where the controls grow to a finger's size; then the player's
+  // largest touch size on top.
+  const script = 'frames 10\ndump /plain.json\nstore set TouchSize int 150\nframes 2\n' +
+                 'dump /large.json\nframes 100000\n';
+  const view = { width: 640, height: 360 };
+  const placed = {};
+  for (const ratio of [1, 3]) {
+    // A store of its own: the size set here stays out of the other runs.
+    const run = await h.open(env, ['--scene', 'Level1', '--data-dir', ''], script,
+                             { view, scale: ratio, mobile: true });
+    placed[ratio] = {};
+    for (const dump of ['plain', 'large']) {
+      const state = JSON.parse(await run.waitFile('/' + dump + '.json'));
+      // A control's growth moves its centre (the touch controls' gaps grow with them, the pause
+      // button keeps its gaps to the edges): the same centres are the same sizes.
+      const at = {};
+      for (const o of state.objects) {
+        if (/^Canvas\/(Touch\/Controls\/[^/]+|ButtonPause)$/.test(o.path)) at[o.path] = o.position;
+      }
+      placed[ratio][dump] = at;
+    }
+    noPageErrors(run);
+    await run.page.close();
+  }
+  const cssPerUnit = view.width / 1280;  // the reference picture's shape: no bars
+  for (const dump of ['plain', 'large']) {
+    const one = placed[1][dump], three = placed[3][dump];
+    assert.ok(Object.keys(one).length >= 5, Object.keys(one).join(' '));
+    for (const path of Object.keys(one)) {
+      for (const k of [0, 1]) {
+        const apart = Math.abs(one[path][k] - three[path][k]) * cssPerUnit;
+        assert.ok(apart < 0.5, dump + ' ' + path + ' moved ' + apart.toFixed(1) +
+                  ' CSS px between ratios 1 and 3: ' + one[path] + ' vs ' + three[path]);
+      }
+    }
+  }
+  // The player's size is on top: the move controls' spacing grows by half.
+  const gap = (at) => at['Canvas/Touch/Controls/tombolkanan'][0] - at['Canvas/Touch/Controls/tombolkiri'][0];
+  assert.ok(Math.abs(gap(placed[3].large) / gap(placed[3].plain) - 1.5) < 0.01,
+            gap(placed[3].plain) + ' then ' + gap(placed[3].large));
+});
+
 test('the bot finishes Level1 in the browser in the same frames as natively', async () => {
   const run = await h.open(env, ['--headless', '--autoplay', '--scene', 'Level1']);
   assert.strictEqual(await run.exit(), 0);

@@ -41,13 +41,15 @@ StickKeys keysForStick(int16_t x, int16_t y) {
   return k;
 }
 
-ScreenMetrics windowMetrics(float ww, float wh, float ow, float oh, float dpi, Insets in) {
+ScreenMetrics windowMetrics(float ww, float wh, float ow, float oh, float dpi, Insets in,
+                            DensitySource source) {
   ScreenMetrics m;
   m.width = ow > 0 ? ow : ww;
   m.height = oh > 0 ? oh : wh;
   const float rx = ww > 0 ? m.width / ww : 1, ry = wh > 0 ? m.height / wh : 1;
   m.safeArea = {in.left * rx, in.top * ry, in.right * rx, in.bottom * ry};
-  const bool plausible = dpi >= 50 && dpi <= 1000;  // virtual machines report anything
+  // Virtual machines report anything; a page's figure says nothing about the glass.
+  const bool plausible = source == DensitySource::Display && dpi >= 50 && dpi <= 1000;
   m.dpi = (plausible ? dpi : ScreenLayout::kFallbackDpi) * rx;
   return m;
 }

@@ -36,11 +36,24 @@ struct StickKeys {
 };
 StickKeys keysForStick(int16_t x, int16_t y);
 
+// What SDL's display density means where the game runs. A native window's is the display's,
+// per window unit. A page's is no measurement: CSS's nominal 96 a CSS pixel times the device
+// pixel ratio, per device pixel already, so scaling it by the ratio again doubled the controls
+// at 2x; a page's screen is taken as a phone's baseline instead, whatever its ratio.
+enum class DensitySource { Display, Page };
+#ifdef __EMSCRIPTEN__
+inline constexpr DensitySource kDensitySource = DensitySource::Page;
+#else
+inline constexpr DensitySource kDensitySource = DensitySource::Display;
+#endif
+
 // The window as the screen layout sees it: its output in pixels, the safe area (given in window
 // units, like the window's size) and the density. `reportedDpi` is the display's, per window
-// unit; outside 50..1000 (or unknown: 0) it counts as ScreenLayout::kFallbackDpi.
+// unit; outside 50..1000 (or unknown: 0), and always in a page, it counts as
+// ScreenLayout::kFallbackDpi a window unit (a CSS pixel).
 ScreenMetrics windowMetrics(float windowW, float windowH, float outputW, float outputH,
-                            float reportedDpi, Insets safeAreaWindowUnits);
+                            float reportedDpi, Insets safeAreaWindowUnits,
+                            DensitySource source = kDensitySource);
 // A window position (the units of the window's size) to screen units.
 Vec2 windowToScreen(const ScreenLayout& lay, float wx, float wy, float windowW, float windowH);
 // A finger's normalised window position (0..1 each way) to screen units.

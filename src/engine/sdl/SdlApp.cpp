@@ -510,12 +510,57 @@ bool displayAvailable(std::string& why) {
   return startVideo(SDL_INIT_VIDEO, why);
 }
 
+namespace {
+
+// The window and its renderer, and the SDL parts they need.
+struct OpenWindow final : Window {
+  bool video = false, ttf = false;
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+
+  ~OpenWindow() override {
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (window) SDL_DestroyWindow(window);
+    if (ttf) TTF_Quit();
+    if (video) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  }
+  // False with the reason.
+  bool open(const Options& opt, std::string& why);
+};
+
+bool OpenWindow::open(const Options& opt, std::string& why) {
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");  // the mouse is pointer 0, not a finger
+  if (!startVideo(SDL_INIT_VIDEO | SDL_INIT_EVENTS, why)) return false;
+  video = true;
+  ttf = TTF_Init() == 0;
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (opt.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  window = SDL_CreateWindow("Emberstone", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opt.width,
+                            opt.height, flags);
+  if (window) {
+    renderer = SDL_CreateRenderer(
+        window, -1, SDL_RENDERER_ACCELERATED | (opt.vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
+    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);  // no GPU
+  }
+  if (!window || !renderer) return why = SDL_GetError(), false;
+  return true;
+}
+
+}  // namespace
+
+std::unique_ptr<Window> openWindow(const Options& options) {
+  auto w = std::make_unique<OpenWindow>();
+  std::string why;
+  if (!w->open(options, why)) return nullptr;  // the session tries again and says why
+  return w;
+}
+
 // The window session: Impl holds the window, renderer, audio and event loop.
 class WindowSession final : public Session {
  public:
   WindowSession(Engine& world, const Options& options, std::function<bool(Engine&)> perFrame);
   ~WindowSession() override;
-  bool open();
+  bool open(std::unique_ptr<Window> opened);
   bool step() override;
   void pace(double frameStart) override;
   double seconds() const override;
@@ -533,11 +578,12 @@ struct WindowSession::Impl {
   Engine& world;
   Options opt;
   std::function<bool(Engine&)> perFrame;
-  bool ttf = false, video = false, vsynced = false;
+  bool vsynced = false;
   // Gamepads are looked for after the first picture (it takes a while).
   bool padsLooked = false, pads = false;
-  SDL_Window* window = nullptr;
-  SDL_Renderer* renderer = nullptr;
+  std::unique_ptr<OpenWindow> shell;  // the window and renderer; goes last
+  SDL_Window* window = nullptr;       // shell's
+  SDL_Renderer* renderer = nullptr;   // shell's
   std::unique_ptr<SdlAudio> audio;
   std::unique_ptr<WindowLoop> loop;
   double freq = 1;
@@ -564,37 +610,24 @@ struct WindowSession::Impl {
     loop.reset();
     if (audio) world.audio().setBackend(nullptr);
     audio.reset();
-    if (renderer) SDL_DestroyRenderer(renderer);
-    if (window) SDL_DestroyWindow(window);
-    if (ttf) TTF_Quit();
     if (pads) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
-    if (video) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   }
-  bool open();
+  bool open(std::unique_ptr<Window> opened);
 };
 
-bool WindowSession::Impl::open() {
-  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");  // the mouse is pointer 0, not a finger
-  std::string failed;
-  if (!startVideo(SDL_INIT_VIDEO | SDL_INIT_EVENTS, failed)) {
-    std::fprintf(stderr, "emberstone: cannot open the window: %s\n", failed.c_str());
-    return false;
+bool WindowSession::Impl::open(std::unique_ptr<Window> opened) {
+  // A window opened ahead is this module's own kind (openWindow).
+  shell.reset(static_cast<OpenWindow*>(opened.release()));
+  if (!shell) {
+    shell = std::make_unique<OpenWindow>();
+    std::string why;
+    if (!shell->open(opt, why)) {
+      std::fprintf(stderr, "emberstone: cannot open the window: %s\n", why.c_str());
+      return false;
+    }
   }
-  video = true;
-  ttf = TTF_Init() == 0;
-  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (opt.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  window = SDL_CreateWindow("Emberstone", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opt.width,
-                            opt.height, flags);
-  if (window) {
-    renderer = SDL_CreateRenderer(
-        window, -1, SDL_RENDERER_ACCELERATED | (opt.vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
-    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);  // no GPU
-  }
-  if (!window || !renderer) {
-    std::fprintf(stderr, "emberstone: cannot open the window: %s\n", SDL_GetError());
-    return false;
-  }
+  window = shell->window;
+  renderer = shell->renderer;
   SDL_SetWindowMinimumSize(window, 320, 180);
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(renderer, &info);
@@ -630,8 +663,8 @@ WindowSession::WindowSession(Engine& world, const Options& options,
     : impl_(std::make_unique<Impl>(world, options, std::move(perFrame))) {}
 WindowSession::~WindowSession() = default;
 
-bool WindowSession::open() {
-  return impl_->open();
+bool WindowSession::open(std::unique_ptr<Window> opened) {
+  return impl_->open(std::move(opened));
 }
 
 namespace {
@@ -811,6 +844,7 @@ bool WindowSession::renewRenderer() {
   m.renderer = SDL_CreateRenderer(
       m.window, -1, SDL_RENDERER_ACCELERATED | (m.opt.vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
   if (!m.renderer) m.renderer = SDL_CreateRenderer(m.window, -1, SDL_RENDERER_SOFTWARE);
+  m.shell->renderer = m.renderer;
   if (!m.renderer) {
     std::fprintf(stderr, "emberstone: cannot make the renderer again: %s\n", SDL_GetError());
     return false;
@@ -825,9 +859,10 @@ double WindowSession::seconds() const {
 }
 
 std::unique_ptr<Session> openSession(Engine& world, const Options& options,
-                                     std::function<bool(Engine&)> perFrame) {
+                                     std::function<bool(Engine&)> perFrame,
+                                     std::unique_ptr<Window> opened) {
   auto session = std::make_unique<WindowSession>(world, options, std::move(perFrame));
-  if (!session->open()) return nullptr;
+  if (!session->open(std::move(opened))) return nullptr;
   return session;
 }
 

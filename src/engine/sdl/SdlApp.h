@@ -110,9 +110,22 @@ class Session {
   virtual bool renewRenderer() = 0;
 };
 
-// Opens the window, audio and renderer; null with the reason on stderr.
+// A window with its renderer, opened ahead of its session: the display's connection and the GL
+// driver are most of a start-up, and need no world, so the content can load on another thread
+// meanwhile. Closed with what a session did not take over.
+class Window {
+ public:
+  virtual ~Window() = default;
+};
+// The window and renderer for `options` (its size, fullscreen, vsync), on the thread that runs
+// the session; null when they cannot be made (openSession then tries again and says why).
+std::unique_ptr<Window> openWindow(const Options& options);
+
+// Opens the window (or takes over `opened`, from openWindow), audio and renderer; null with the
+// reason on stderr.
 std::unique_ptr<Session> openSession(Engine& world, const Options& options,
-                                     std::function<bool(Engine&)> perFrame);
+                                     std::function<bool(Engine&)> perFrame,
+                                     std::unique_ptr<Window> opened = nullptr);
 
 // Opens the window and plays until the window closes, the game quits or perFrame says stop.
 // Returns 0, or 1 when the window or renderer cannot be made (the reason on stderr).

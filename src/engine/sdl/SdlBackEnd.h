@@ -13,6 +13,7 @@ struct BackEnd {
   decltype(&sdl::screenshot) screenshot;
   decltype(&sdl::setSafeAreaInsets) setSafeAreaInsets;  // the platform's notch and bars
   decltype(&sdl::openSession) openSession;
+  decltype(&sdl::openWindow) openWindow;
 };
 
 }  // namespace ember::sdl
