@@ -73,8 +73,10 @@ const std::string kControls = "Canvas/Touch/Controls/";
 
 TEST_F(OptionsWindow, LeftHandedRemappedJumpAndARefusedConflictWithRealDevices) {
   {
+    // The pause button works from the start: the board opens half a second in (a sanitizer build
+    // on a busy machine runs far fewer frames a second than the display's).
     std::ofstream s(dir_.path / "script.txt");
-    s << "frames 240\nclick Canvas/ButtonPause\nframes 20\nclick Canvas/PauseBoard/OptionsButton\n";
+    s << "frames 30\nclick Canvas/ButtonPause\nframes 20\nclick Canvas/PauseBoard/OptionsButton\n";
     for (int i = 1; i <= 300; ++i) s << "dump " << tick(i).string() << "\nframes 15\n";
   }
   ASSERT_TRUE(

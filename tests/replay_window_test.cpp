@@ -36,15 +36,35 @@ class WindowReplay : public XWindowTest {
     xdo({"mousemove", "--window", window, std::to_string(std::lround(at.x)),
          std::to_string(std::lround(at.y))});
     xdo({"click", "1"});
-    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    game(2);  // a click takes effect in the frames after it (and a throw has its cool-down)
+  }
+
+  fs::path tick(int n) const { return dir_.path / ("tick_" + std::to_string(n) + ".json"); }
+  int ticks() const {
+    int n = 0;
+    while (fs::exists(tick(n + 1))) ++n;
+    return n;
+  }
+  // Waits until `count` more tick dumps than now have begun: at least (count - 1) * 15 frames
+  // of the game's time, however slowly a busy machine runs them.
+  void game(int count) {
+    const int target = ticks() + count;
+    EXPECT_TRUE(waitFor([&] { return ticks() >= target; }))
+        << "the game stopped at tick " << ticks() << ": " << slurp(dir_.path / "game.log");
   }
 };
 
 TEST_F(WindowReplay, AKeptWindowSessionReplaysHeadlessToTheSameState) {
   const fs::path data = dir_.path / "data", script = dir_.path / "script.txt",
                  start = dir_.path / "start.json", final = dir_.path / "final.json";
-  // One dump past the level's start for the controls' places; the script then lets it run.
-  std::ofstream(script) << "frames 240\ndump " << start.string() << "\nframes 100000\n";
+  // One dump past the level's start for the controls' places; the script then lets it run,
+  // with a tick dump every 15 frames for the test's clock.
+  {
+    std::ofstream s(script);
+    s << "frames 240\ndump " << start.string() << "\n";
+    for (int i = 1; i <= 2000; ++i) s << "dump " << tick(i).string() << "\nframes 15\n";
+    s << "frames 100000\n";
+  }
   ASSERT_TRUE(game_.start({EMBER_BINARY, "--scene", "Level1", "--data-dir", data.string(),
                            "--script", script.string(), "--dump", final.string()},
                           env_, (dir_.path / "game.log").string()));
@@ -57,13 +77,13 @@ TEST_F(WindowReplay, AKeptWindowSessionReplaysHeadlessToTheSameState) {
       << "no start dump: " << slurp(dir_.path / "game.log");
 
   xdo({"keydown", "Right"});
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  game(3);
   xdo({"keyup", "Right"});
   xdo({"key", "f"});
   clickOn(window, at, "tombollompat");
   clickOn(window, at, "FireKunai");
   xdo({"keydown", "Left"});
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  game(2);
   xdo({"keyup", "Left"});
   clickOn(window, at, "ButtonPause");
 

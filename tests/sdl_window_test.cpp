@@ -56,6 +56,9 @@ class WindowedGame : public XWindowTest {
   }
 };
 
+// The colour of the screen behind the game's pictures (the whole upright screen but its sign).
+constexpr long kGround = 0x141018;
+
 const json* object(const json& dump, const std::string& name) {
   for (const json& o : dump.at("objects"))
     if (o.at("name") == name && o.at("active") == true) return &o;
@@ -196,8 +199,19 @@ TEST_F(WindowedGame, UprightTheLevelHoldsStillAndTurnedBackItWaitsPaused) {
 
   // A phone held upright: no logic frames, so no new tick dumps while it stays so.
   xdo({"windowsize", window, "540", "960"});
-  ASSERT_TRUE(waitFor([&] { return windowSize(window) == std::pair<float, float>(540, 960); }))
-      << "the window was not turned upright";
+  Geometry g;
+  ASSERT_TRUE(waitFor([&] {
+    g = geometry(window);
+    return g.w == 540 && g.h == 960;
+  })) << "the window was not turned upright";
+  // The game has seen it once it presents its turn screen: the ground colour in rows below those
+  // of the wide picture (a busy machine may run no step for a while, and a window turned back
+  // before the game looked again was never upright for it).
+  ASSERT_TRUE(waitFor([&] {
+    for (int x : {10, 270, 530})
+      if (windowPixel(g, x, 760) != kGround) return false;
+    return true;
+  })) << "the game never showed its upright screen";
   const int held = ticks();  // the game may have seen the resize a frame later: one tick more
   std::this_thread::sleep_for(std::chrono::milliseconds(1000));  // 60 frames' worth
   EXPECT_LE(ticks(), held + 1) << "the game ran on upright";

@@ -141,14 +141,16 @@ struct TempDir {
 };
 
 // An X server of its own: Xvfb picks a free display number itself (-displayfd), so tests that
-// run side by side never share one.
+// run side by side never share one. Its screen is kept in a file (-fbdir), so that a test can see
+// what the game presented.
 class XServer {
  public:
   bool start(const fs::path& dir, std::string& why) {
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) return why = "no pipe", false;
+    screenFile_ = dir / "Xvfb_screen0";
     const bool ok = proc_.start({onPath("Xvfb"), "-displayfd", "3", "-screen", "0", "1600x900x24",
-                                 "-nolisten", "tcp", "-noreset"},
+                                 "-fbdir", dir.string(), "-nolisten", "tcp", "-noreset"},
                                 {}, (dir / "xvfb.log").string(), fds[1]);
     close(fds[1]);
     std::string number;
@@ -163,10 +165,40 @@ class XServer {
     display = ":" + number;
     return true;
   }
+
+  // The screen's pixel at (x, y) as 0xRRGGBB, read from the framebuffer file (an X window dump:
+  // big-endian header, colour table, then the rows); -1 outside the screen or when unreadable.
+  long pixel(int x, int y) const {
+    std::ifstream in(screenFile_, std::ios::binary);
+    uint32_t h[25] = {};
+    for (uint32_t& v : h) {
+      unsigned char b[4] = {};
+      in.read(reinterpret_cast<char*>(b), 4);
+      v = uint32_t(b[0]) << 24 | uint32_t(b[1]) << 16 | uint32_t(b[2]) << 8 | b[3];
+    }
+    // Fields by position: 0 header size, 4 width, 5 height, 7 byte order, 11 bits per pixel,
+    // 12 bytes per line, 14..16 red, green and blue masks, 19 colours (12 bytes each).
+    if (!in || h[11] != 32 || x < 0 || y < 0 || uint32_t(x) >= h[4] || uint32_t(y) >= h[5])
+      return -1;
+    in.seekg(std::streamoff(h[0]) + std::streamoff(h[19]) * 12 + std::streamoff(y) * h[12] +
+             std::streamoff(x) * 4);
+    unsigned char b[4] = {};
+    if (!in.read(reinterpret_cast<char*>(b), 4)) return -1;
+    const uint32_t v =
+        h[7] == 0 ? uint32_t(b[3]) << 24 | uint32_t(b[2]) << 16 | uint32_t(b[1]) << 8 | b[0]
+                  : uint32_t(b[0]) << 24 | uint32_t(b[1]) << 16 | uint32_t(b[2]) << 8 | b[3];
+    auto channel = [&](uint32_t mask) {
+      if (mask == 0) return 0u;
+      return (v & mask) / (mask & (~mask + 1)) & 0xffu;  // shifted down by the mask's lowest bit
+    };
+    return long(channel(h[14])) << 16 | long(channel(h[15])) << 8 | long(channel(h[16]));
+  }
+
   std::string display;
 
  private:
   Child proc_;
+  fs::path screenFile_;
 };
 
 // Xvfb started for the test, the game's environment pointed at it.
@@ -220,13 +252,31 @@ class XWindowTest : public ::testing::Test {
   }
   // The window's size in pixels (0 x 0 when unknown).
   std::pair<float, float> windowSize(const std::string& window) {
+    const Geometry g = geometry(window);
+    return {g.w, g.h};
+  }
+  // The window's place on the screen and its size, in pixels (all 0 when unknown).
+  struct Geometry {
+    float x = 0, y = 0, w = 0, h = 0;
+  };
+  Geometry geometry(const std::string& window) {
     std::stringstream geo(xdo({"getwindowgeometry", "--shell", window}));
-    float ww = 0, wh = 0;
+    Geometry g;
     for (std::string line; std::getline(geo, line);) {
-      if (line.rfind("WIDTH=", 0) == 0) ww = std::stof(line.substr(6));
-      if (line.rfind("HEIGHT=", 0) == 0) wh = std::stof(line.substr(7));
+      const size_t eq = line.find('=');
+      if (eq == std::string::npos || eq + 1 >= line.size()) continue;
+      const std::string key = line.substr(0, eq);
+      const float v = std::strtof(line.c_str() + eq + 1, nullptr);
+      if (key == "X") g.x = v;
+      if (key == "Y") g.y = v;
+      if (key == "WIDTH") g.w = v;
+      if (key == "HEIGHT") g.h = v;
     }
-    return {ww, wh};
+    return g;
+  }
+  // The pixel at (x, y) of the window as placed by `g`, as 0xRRGGBB (-1: unknown).
+  long windowPixel(const Geometry& g, int x, int y) const {
+    return x_.pixel(static_cast<int>(g.x) + x, static_cast<int>(g.y) + y);
   }
 
   TempDir dir_;
