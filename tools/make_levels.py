@@ -616,24 +616,25 @@ def aimed_hazards(lv):
     """The row's aimed hazards: each in its lane (see LANE), placed so that it reaches the
     ninja's start place `s` seconds after the start screen ends (when the Gameplay object they
     are children of shows), or as soon after as it can when it has to come from outside the
-    view. A meteor, which only falls once it is not pushed, drops straight down on that
-    place."""
+    view. A meteor, which has no motion of its own and only falls when no spawner pushes it,
+    drops straight down on that place."""
     out = []
     for i, (kind, at) in enumerate(lv["aimed"]):
         name = "Aimed%d" % (i + 1)
         k = KINDS[kind]
+        if kind not in lv["hazards"]:
+            raise SystemExit("make_levels: %s %d: an aimed %s, but the level brings none"
+                             % (lv["world"], lv["n"], kind))
         if kind == "meteor":
             drop = METEOR_FALL * at * at
-            if kind not in lv["hazards"] or at >= METEOR_LIFE or NINJA_TOP + drop < FALLING_FROM:
-                raise SystemExit("make_levels: %s %d: a meteor cannot fall on the ninja at %s s"
-                                 % (lv["world"], lv["n"], at))
+            if at >= METEOR_LIFE or NINJA_TOP + drop < FALLING_FROM:
+                raise SystemExit("make_levels: %s %d: a meteor cannot fall on the ninja at %s s "
+                                 "(from above the view, within its 5 s)" % (lv["world"], lv["n"],
+                                                                          at))
             out.append({"template": k["template"], "name": name,
                         "position": [NINJA_X, round(NINJA_TOP + 0.4 + drop, 2), 1]})
             continue
         axis, lo, hi, half = AIMED[kind]
-        if kind not in lv["hazards"]:
-            raise SystemExit("make_levels: %s %d: an aimed %s, but the level brings none"
-                             % (lv["world"], lv["n"], kind))
         speed = scaled(lv, split(lv["hazards"][kind])[0])
         travel = speed * 60 * at  # units: a self-moving hazard steps its speed a frame
         if axis == "x":  # falls: the lane stands at the ninja's x
@@ -654,11 +655,11 @@ def aimed_hazards(lv):
 
 
 # --- hints for a new player -------------------------------------------------------------------
-# Short plates in the HUD's style (lib.hint: they read on any sky). The first
-# level tells the controls when play starts, each by the control it is about: on the touch
-# controls (drawn only while they are, grown and mirrored with them; the chosen ninja's set) and,
-# while a keyboard is in use, the keys under the distance bar. Each goes after its first use or
-# HINT_SECONDS. Every level says to run into the exit once it opens.
+# Short plates in the HUD's style (lib.hint: they read on any sky). The first level tells the
+# controls when play starts, each by the control it is about: on the touch controls (drawn only
+# while they are, grown and mirrored with them; the chosen ninja's set) and, while a keyboard is
+# in use, the keys under the distance bar. Each goes after its first use or HINT_SECONDS. Every
+# level says to run into the exit once it opens.
 HINT_SECONDS = 7.0  # s of play a control hint stays up at most
 TOUCH_HINTS = {  # control: (where above it, size, text, the use that ends it)
     "tombolkiri": ([65, 84], (210, 46), "Hold to run", "move"),
