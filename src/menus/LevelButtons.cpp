@@ -46,7 +46,10 @@ ember::Task buttonpause::delaypause() {
 }
 
 void buttonpause::onUpdate() {
-  if (world().input().wentDown(ember::Key::Back)) pauseNow();
+  // Escape (a gamepad's back too) is where a desktop player reaches to pause; the board's
+  // resume button takes the next one.
+  const ember::Input& in = world().input();
+  if (in.wentDown(ember::Key::Back) || in.wentDown(ember::Key::Escape)) pauseNow();
 }
 
 void buttonpause::pauseNow() {
@@ -70,7 +73,17 @@ void buttonresume::onPointerDown(const ember::PointerEvent&) {
   shrink();
 }
 
+void buttonresume::onUpdate() {
+  // Only an Escape that came after the pause: the one that paused went down in an earlier frame.
+  if (pausedFrames_ < 1) {
+    ++pausedFrames_;
+    return;
+  }
+  if (world().input().wentDown(ember::Key::Escape)) onPointerUp({});
+}
+
 void buttonresume::onPointerUp(const ember::PointerEvent&) {
+  pausedFrames_ = 0;
   hide(button_resumeclick, "button_resumeclick");
   if (ember::GameObject* p = pausebutton.get())
     if (auto* pause = p->get<emberstone::buttonpause>()) pause->cancelPendingPause();

@@ -47,6 +47,10 @@ class buttonresume : public PressAnimatedButton {
 
   void onPointerDown(const ember::PointerEvent&) override;
   void onPointerUp(const ember::PointerEvent&) override;
+  void onUpdate() override;  // Escape resumes, as it paused
+
+ private:
+  int pausedFrames_ = 0;  // frames the board has been up
 };
 
 class buttonretry : public PressAnimatedButton {
