@@ -41,7 +41,8 @@ def coin_balance(path):
     """The shared coin balance, top right: the coin panel keeps it and the store in step."""
     return {"name": "Coins", "position": [520, 318],
             "rect": {"size": [200, 56], "anchor": "top-right"},
-            "image": {"sprite": "panel_dark", "color": [1, 1, 1, 0.85]},
+            # Opaque, as in the levels: the night sky's stars showed through as specks.
+            "image": {"sprite": "panel_dark"},
             "components": [{"type": "coinpanel", "fields": {"cointext": path + "/Coins/Text"}}],
             "children": [image("Icon", [-70, 0], (40, 40), "icon_coin"),
                          # Room for a five-digit balance on one line ("12345 G").
