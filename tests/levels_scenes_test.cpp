@@ -187,7 +187,7 @@ TEST(EarlyLevels, StandingStillCostsALifeWithinSecondsOfPlay) {
   const struct {
     const char* scene;
     double by;  // s of play after the start screen
-  } cases[] = {{"Level1", 5.5}, {"Level2", 3.5}, {"Level3", 12},  {"Level4", 3.5}, {"Level5", 5},
+  } cases[] = {{"Level1", 5.5}, {"Level2", 3.5}, {"Level3", 12},  {"Level4", 3.5}, {"Level5", 5.5},
                {"Level6", 3.5}, {"Level7", 4.5}, {"Level8", 3.5}, {"Level9", 3.5}, {"Level10", 3.5},
                {"Fire1", 7},    {"Fire2", 4},    {"Fire3", 4},    {"Fire4", 3}};
   // A seed of its own for each level: the hazards draw their lines from it, and the lane must

@@ -98,7 +98,7 @@ SPEED = {"earth": lambda n: 1 - 0.3 * (n - 1) / 27, "fire": lambda n: 1 - 0.3 * 
 # (tools/tune_levels.py) and keeping, of those it finishes on seeds 1-5, the one whose lives lost
 # over seeds 1-30 come nearest a straight climb through the world (about 0 at level 1, 1.3 at
 # level 28); 1 when absent.
-TUNE = {("earth", 3): 0.26, ("earth", 4): 0.70, ("earth", 5): 0.59, ("earth", 6): 0.90,
+TUNE = {("earth", 3): 0.26, ("earth", 4): 0.70, ("earth", 6): 0.90,
         ("earth", 7): 2.50, ("earth", 8): 1.04, ("earth", 9): 1.73, ("earth", 10): 1.15,
         ("earth", 12): 1.25, ("earth", 13): 0.91, ("earth", 14): 0.86, ("earth", 15): 1.50,
         ("earth", 16): 0.92, ("earth", 17): 1.02, ("earth", 18): 1.59, ("earth", 19): 0.85,
@@ -155,7 +155,7 @@ LEVELS = [
         aimed=[("block", 7.5)], scroll=0.03, trees=3),
     row(E, 4, 32, {"arrow": (0.086, steady(2.0)), "block": (0.069, steady(5.0, 1.6))},
         aimed=[("arrow", 3.0), ("arrow", 9.0), ("arrow", 17.0)], scroll=0.03, clouds=2),
-    row(E, 5, 34, {"kunai": (0.084, steady(2.8))}, calm=True,
+    row(E, 5, 34, {"kunai": (0.064, steady(2.8))}, calm=True,
         aimed=[("kunai", 4.5), ("kunai", 12.0), ("kunai", 21.0)], scroll=0.03, trees=2),
     row(E, 6, 36, {"arrow": (0.102, waves(2, 0.6, 2.0)), "block": (0.081, steady(3.4, 1.0)),
                    "kunai": (0.108, steady(4.0, 2.6))},
@@ -616,24 +616,25 @@ def aimed_hazards(lv):
     """The row's aimed hazards: each in its lane (see LANE), placed so that it reaches the
     ninja's start place `s` seconds after the start screen ends (when the Gameplay object they
     are children of shows), or as soon after as it can when it has to come from outside the
-    view. A meteor, which only falls once it is not pushed, drops straight down on that
-    place."""
+    view. A meteor, which has no motion of its own and only falls when no spawner pushes it,
+    drops straight down on that place."""
     out = []
     for i, (kind, at) in enumerate(lv["aimed"]):
         name = "Aimed%d" % (i + 1)
         k = KINDS[kind]
+        if kind not in lv["hazards"]:
+            raise SystemExit("make_levels: %s %d: an aimed %s, but the level brings none"
+                             % (lv["world"], lv["n"], kind))
         if kind == "meteor":
             drop = METEOR_FALL * at * at
-            if kind not in lv["hazards"] or at >= METEOR_LIFE or NINJA_TOP + drop < FALLING_FROM:
-                raise SystemExit("make_levels: %s %d: a meteor cannot fall on the ninja at %s s"
-                                 % (lv["world"], lv["n"], at))
+            if at >= METEOR_LIFE or NINJA_TOP + drop < FALLING_FROM:
+                raise SystemExit("make_levels: %s %d: a meteor cannot fall on the ninja at %s s "
+                                 "(from above the view, within its 5 s)" % (lv["world"], lv["n"],
+                                                                          at))
             out.append({"template": k["template"], "name": name,
                         "position": [NINJA_X, round(NINJA_TOP + 0.4 + drop, 2), 1]})
             continue
         axis, lo, hi, half = AIMED[kind]
-        if kind not in lv["hazards"]:
-            raise SystemExit("make_levels: %s %d: an aimed %s, but the level brings none"
-                             % (lv["world"], lv["n"], kind))
         speed = scaled(lv, split(lv["hazards"][kind])[0])
         travel = speed * 60 * at  # units: a self-moving hazard steps its speed a frame
         if axis == "x":  # falls: the lane stands at the ninja's x
@@ -654,11 +655,11 @@ def aimed_hazards(lv):
 
 
 # --- hints for a new player -------------------------------------------------------------------
-# Short plates in the HUD's style (lib.hint: they read on any sky). The first
-# level tells the controls when play starts, each by the control it is about: on the touch
-# controls (drawn only while they are, grown and mirrored with them; the chosen ninja's set) and,
-# while a keyboard is in use, the keys under the distance bar. Each goes after its first use or
-# HINT_SECONDS. Every level says to run into the exit once it opens.
+# Short plates in the HUD's style (lib.hint: they read on any sky). The first level tells the
+# controls when play starts, each by the control it is about: on the touch controls (drawn only
+# while they are, grown and mirrored with them; the chosen ninja's set) and, while a keyboard is
+# in use, the keys under the distance bar. Each goes after its first use or HINT_SECONDS. Every
+# level says to run into the exit once it opens.
 HINT_SECONDS = 7.0  # s of play a control hint stays up at most
 TOUCH_HINTS = {  # control: (where above it, size, text, the use that ends it)
     "tombolkiri": ([65, 84], (210, 46), "Hold to run", "move"),

@@ -41,7 +41,8 @@ def coin_balance(path):
     """The shared coin balance, top right: the coin panel keeps it and the store in step."""
     return {"name": "Coins", "position": [520, 318],
             "rect": {"size": [200, 56], "anchor": "top-right"},
-            "image": {"sprite": "panel_dark", "color": [1, 1, 1, 0.85]},
+            # Opaque, as in the levels: the night sky's stars showed through as specks.
+            "image": {"sprite": "panel_dark"},
             "components": [{"type": "coinpanel", "fields": {"cointext": path + "/Coins/Text"}}],
             "children": [image("Icon", [-70, 0], (40, 40), "icon_coin"),
                          # Room for a five-digit balance on one line ("12345 G").
@@ -226,6 +227,13 @@ WEAPONS = [("Kunai", "icon_kunai", "selectweapon1"), ("Shuriken", "icon_shuriken
            ("Fuma", "icon_fuma", "selectweapon3"), ("Katana", "icon_katana", "selectweapon4")]
 
 
+def runner(name, who):
+    """The ninja in use running on the spot beside the loadout: its run clip (content/anim/
+    NAME_run.json), drawn in the box of a menu image."""
+    return {"name": name, "position": [-440, -235], "rect": {"size": [140, 140]},
+            "sprite": {"sprite": who + "_run_0", "size": [140, 140]}, "animator": who + "_run"}
+
+
 def shop():
     items = "Canvas/Items/"
     sel = "Canvas/Loadout/"
@@ -352,10 +360,9 @@ def shop():
                      "ninjaSlot": [sel + "Runners/Kage", sel + "Runners/Mei"]}}],
                   "children": [
                       {"name": "Kage", "children": [
-                          image("KageRun", [-440, -235], (140, 140), "ninja_run_0")]},
+                          runner("KageRun", "ninja")]},
                       {"name": "Mei", "active": False, "children": [
-                          image("MeiRun", [-440, -235], (140, 140), "ninja2_run_0",
-                                active=False)]}]},
+                          runner("MeiRun", "ninja2") | {"active": False}]}]},
                  # The slots picture the stored choice (LoadoutMarks), this visit's or an
                  # earlier one's.
                  click_button("Ninja", [-262, -240], (210, 110), "button_blue",

@@ -50,7 +50,7 @@ std::string either(const std::vector<std::string>& names) {
   return out;
 }
 
-// The move keys in pairs when left and right have as many ("\u2190 \u2192 or A D"), else each
+// The move keys in pairs when left and right have as many ("← → or A D"), else each
 // side's ("J / L").
 std::string moveText(const ember::Prefs& store) {
   const std::vector<std::string> l = keysOf(store, "left"), r = keysOf(store, "right");

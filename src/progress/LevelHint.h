@@ -32,15 +32,14 @@ class LevelHint : public ember::Component {
   std::string until = "move";
   float seconds = 6;  // the longest it stays up, seconds of play (scaled: a pause holds it)
   // A keyboard hint's text, written into `label` as it comes up from the keys bound now (so a
-  // key the player rebound shows as theirs): "{move}" the move keys ("\u2190 \u2192 or A D"),
-  // "{jump}" and "{fire}" those keys ("\u2191, W or Space"). Empty: the label stays as it is.
+  // key the player rebound shows as theirs): "{move}" the move keys ("← → or A D"),
+  // "{jump}" and "{fire}" those keys ("↑, W or Space"). Empty: the label stays as it is.
   std::string keys;
   ember::ObjectRef label;
 
   void onStart() override;
   void onUpdate() override;
-  // Whether the hint is up now, or (done) came up and went.
-  bool up() const { return up_; }
+  // Whether the hint came up and went (for good).
   bool done() const { return done_; }
 
  private:
