@@ -6,7 +6,7 @@ event of their own (content/anim/):
   ninja_final.json, ninja2_final.json  the ninjas of the boss stages (`playerfinalstage`)
   block_tumble.json, stone_tumble.json, firestone_roll.json, meteor_burn.json,
   pillar_flame.json, wizard_fireball.json, boss_shield.json, portal_swirl.json,
-  portal_fire_swirl.json
+  portal_fire_swirl.json, ninja_run.json, ninja2_run.json (the shop's runner)
 
 The ninjas stand, run, jump and fall, throw, slash, flinch when a hit costs a life and die. The
 controllers' own parameters say when the ninja jumps ("jump", "melompat"), is on the ground
@@ -157,6 +157,11 @@ def motion():
                              ["portal_%d" % i for i in range(4)], 8),
         "portal_fire_swirl": loop("The fire world's exit swirling.",
                                   ["portal_fire_%d" % i for i in range(4)], 8),
+        # The shop's loadout: the ninja in use runs on the spot, at the run clip's rate.
+        "ninja_run": loop("The ninja running on the spot beside the shop's loadout.",
+                          frames("ninja", "run", 6), 12),
+        "ninja2_run": loop("The second ninja running on the spot beside the shop's loadout.",
+                           frames("ninja2", "run", 6), 12),
     }
 
 

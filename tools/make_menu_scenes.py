@@ -227,6 +227,13 @@ WEAPONS = [("Kunai", "icon_kunai", "selectweapon1"), ("Shuriken", "icon_shuriken
            ("Fuma", "icon_fuma", "selectweapon3"), ("Katana", "icon_katana", "selectweapon4")]
 
 
+def runner(name, who):
+    """The ninja in use running on the spot beside the loadout: its run clip (content/anim/
+    NAME_run.json), drawn in the box of a menu image."""
+    return {"name": name, "position": [-440, -235], "rect": {"size": [140, 140]},
+            "sprite": {"sprite": who + "_run_0", "size": [140, 140]}, "animator": who + "_run"}
+
+
 def shop():
     items = "Canvas/Items/"
     sel = "Canvas/Loadout/"
@@ -353,10 +360,9 @@ def shop():
                      "ninjaSlot": [sel + "Runners/Kage", sel + "Runners/Mei"]}}],
                   "children": [
                       {"name": "Kage", "children": [
-                          image("KageRun", [-440, -235], (140, 140), "ninja_run_0")]},
+                          runner("KageRun", "ninja")]},
                       {"name": "Mei", "active": False, "children": [
-                          image("MeiRun", [-440, -235], (140, 140), "ninja2_run_0",
-                                active=False)]}]},
+                          runner("MeiRun", "ninja2") | {"active": False}]}]},
                  # The slots picture the stored choice (LoadoutMarks), this visit's or an
                  # earlier one's.
                  click_button("Ninja", [-262, -240], (210, 110), "button_blue",

@@ -105,6 +105,9 @@ void Watcher::begin() {
   uint64_t from = 0;
   for (const auto& l : live.loads())
     if (l.scene == live.sceneName() && l.frame <= liveEnd_) from = l.frame;
+  // Without a window the frames run as fast as they can, however far behind the writer thread a
+  // busy machine leaves: the file is made current first, and only the next mark is waited for.
+  if (!run_.wantWindow) run_.recorder->waitForWriter();
   ember::Recording rec;
   uint32_t version = 0;
   std::string why;

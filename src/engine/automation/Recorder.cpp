@@ -208,15 +208,26 @@ void Recorder::writeLoop() {
     if (pending_.empty() && quit_) return;
     std::string bytes = std::move(pending_);
     pending_.clear();
+    writing_ = true;
     lock.unlock();
     std::string why;
     const bool ok = writeFailed_ || writeAll(fd_, bytes, why);
     lock.lock();
+    writing_ = false;
     if (!ok && !writeFailed_) {
       writeFailed_ = true;
       problem_ = "cannot write the recording '" + file_ + "': " + why;
     }
+    if (pending_.empty()) written_.notify_all();
   }
+}
+
+void Recorder::waitForWriter() {
+#ifndef EMBER_RECORDER_NO_THREAD
+  if (!thread_.joinable()) return;
+  std::unique_lock<std::mutex> lock(m_);
+  written_.wait(lock, [&] { return pending_.empty() && !writing_; });
+#endif
 }
 
 void Recorder::close() {

@@ -67,6 +67,9 @@ class Recorder final : public RecordSink {
   void end(int exitCode, std::string result);
   bool finish(std::string& error);
   bool recording() const { return open_ && !stopped_; }
+  // Waits until the writer has put every byte handed over so far into the file: for a run
+  // without a window, whose frames do not wait for real time, reading its own recording back.
+  void waitForWriter();
   uint64_t bytes() const { return handed_ + writer_.bytes().size(); }
   const std::string& file() const { return file_; }
   // Set when the recording stopped early (the disk, the size limit).
@@ -95,7 +98,9 @@ class Recorder final : public RecordSink {
   // Shared with the writer thread.
   mutable std::mutex m_;
   std::condition_variable cv_;
+  std::condition_variable written_;  // the writer has nothing in hand
   std::string pending_;
+  bool writing_ = false;  // the writer is writing bytes taken from pending_
   bool quit_ = false;
   std::string problem_;
   std::atomic<bool> writeFailed_{false};
