@@ -1,5 +1,5 @@
 // The shipped screens on every shape of screen: what is anchored to an edge stays inside the safe
-// area, what fills the screen covers it, and a level pauses and resumes from the P key.
+// area, what fills the screen covers it, and a level pauses and resumes from the P or Escape key.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -174,7 +174,7 @@ TEST(ContentScreens, TheVideoOfferCoversNoWordsOfItsMenu) {
   EXPECT_GT(labels, 8 * 20);
 }
 
-TEST(ContentScreens, PPausesALevelAndPResumesIt) {
+TEST(ContentScreens, POrEscapePausesALevelAndResumesIt) {
   ember::Engine w{{EMBER_CONTENT_DIR, "", 1}};
   std::string err;
   ASSERT_TRUE(w.loadContent(err)) << err;
@@ -199,9 +199,14 @@ TEST(ContentScreens, PPausesALevelAndPResumesIt) {
   EXPECT_EQ(w.timeScale(), 1.0f);
   EXPECT_FALSE(shown("Canvas/PauseBoard"));
   EXPECT_TRUE(shown("Canvas/ButtonPause"));
-  // Escape is the menus' key: in a level it neither pauses nor quits.
+  // Escape, where a desktop player reaches, pauses and resumes the same way; only the menus quit
+  // on it.
+  press(ember::Key::Escape);
+  EXPECT_EQ(w.timeScale(), 0.0f);
+  EXPECT_TRUE(shown("Canvas/PauseBoard"));
   press(ember::Key::Escape);
   EXPECT_EQ(w.timeScale(), 1.0f);
+  EXPECT_TRUE(shown("Canvas/ButtonPause"));
   EXPECT_FALSE(w.quitRequested());
 }
 

@@ -1,8 +1,8 @@
 // A player who leaves and a thumb that slides, through the game binary on the shipped Level1 and
 // main menu: leaving the game (focus lost) opens a level's pause board at once and leaves a menu
 // alone, the same in a replay; the back key pauses a level, then goes back to the level list;
-// Escape pauses a level and resumes it; the move, jump and fire controls follow a sliding thumb,
-// and fire throws on the press; a menu button keeps press-then-release.
+// the move, jump and fire controls follow a sliding thumb, and fire throws on the press; a menu
+// button keeps press-then-release.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -117,20 +117,6 @@ TEST_F(PlayerRun, TheBackKeyPausesALevelThenGoesBackToTheLevelList) {
   EXPECT_FALSE(loaded(paused, "SelectLevelEarth"));
   EXPECT_TRUE(loaded(dump("left.json"), "SelectLevelEarth"))
       << "the second back is the home button";
-}
-
-TEST_F(PlayerRun, EscapePausesALevelAndEscapeResumesIt) {
-  play("Level1", "frames " + std::to_string(kPlaying) +
-                     "\nkey down escape\nframes 1\nkey up escape\nframes 2\ndump paused.json\n"
-                     "key down escape\nframes 1\nkey up escape\nframes 2\ndump resumed.json\n");
-  const json paused = dump("paused.json");
-  EXPECT_TRUE(active(paused, "Canvas/PauseBoard"));
-  EXPECT_EQ(paused.at("timeScale"), 0.0);
-  EXPECT_FALSE(paused.at("quit").get<bool>()) << "Escape quits from the menus only";
-  const json resumed = dump("resumed.json");
-  EXPECT_FALSE(active(resumed, "Canvas/PauseBoard"));
-  EXPECT_TRUE(active(resumed, "Canvas/ButtonPause"));
-  EXPECT_EQ(resumed.at("timeScale"), 1.0);
 }
 
 TEST_F(PlayerRun, TheControlsFollowASlidingThumbAndFireThrowsOnThePress) {
