@@ -295,6 +295,9 @@ TEST_F(HostileRecording, AReplayStopsOnATerminationSignalWithItsExitDump) {
         game.start({EMBER_BINARY, "--headless", "--content", HandRecording::content(),
                     "--replay-partial", "--replay", at("long.rec"), "--dump", at("end.json")},
                    at("err.txt")));
+    // Once it catches the signal (a loaded machine may take longer than that to start it), a
+    // moment of play.
+    ASSERT_TRUE(game.catches(sig, std::chrono::seconds(30))) << fileBytes(at("err.txt"));
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     game.kill(sig);
     const auto sent = std::chrono::steady_clock::now();

@@ -12,7 +12,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace testing_support {
@@ -82,6 +84,20 @@ class ChildProcess {
 
   void kill(int sig) {
     if (pid_ > 0) ::kill(pid_, sig);
+  }
+  // Waits up to `timeout` until the child has a handler of its own for `sig` (Linux: the caught
+  // signals in /proc/PID/status): sent earlier, the signal would end it as the default does.
+  bool catches(int sig, std::chrono::milliseconds timeout) const {
+    const auto until = Clock::now() + timeout;
+    for (;;) {
+      std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+      for (std::string line; std::getline(status, line);)
+        if (line.rfind("SigCgt:", 0) == 0 &&
+            (std::stoull(line.substr(7), nullptr, 16) >> (sig - 1) & 1))
+          return true;
+      if (Clock::now() > until) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
   }
   // Reaps the child (read its output first: a child blocked on a full pipe never ends); its
   // wait status, or -1 when there was none.
