@@ -628,7 +628,7 @@ PORTAL_HINT_SECONDS = 6.0  # s the exit's prompt stays up at most
 
 def portal_hint(exit_path):
     """"Run into the portal", under the distance bar, when the exit at `exit_path` opens."""
-    return hint("PortalHint", [0, 150], (520, 64), "Run into the portal \u2192", exit_path,
+    return hint("PortalHint", [0, 150], (520, 64), "Run into the portal", exit_path,
                 "enter", "Canvas/PortalHint", PORTAL_HINT_SECONDS, font=32, anchor="top")
 
 
