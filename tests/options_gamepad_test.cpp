@@ -29,10 +29,7 @@ class VirtualPad : public XWindowTest {
   void SetUp() override {
     XWindowTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    for (const std::string& e : env_) {
-      const size_t eq = e.find('=');
-      ::setenv(e.substr(0, eq).c_str(), e.substr(eq + 1).c_str(), 1);
-    }
+    useGameEnvironment();
     std::string err;
     ASSERT_TRUE(world.loadContent(err)) << err;
     ASSERT_TRUE(world.loadSceneNow("Level1", err)) << err;

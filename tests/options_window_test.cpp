@@ -37,12 +37,6 @@ std::string stored(const json& dump, const std::string& key) {
 
 class OptionsWindow : public XWindowTest {
  protected:
-  fs::path tick(int n) const { return dir_.path / ("tick_" + std::to_string(n) + ".json"); }
-  int ticks() const {
-    int n = 0;
-    while (fs::exists(tick(n + 1))) ++n;
-    return n;
-  }
   // The first whole tick dump from now on for which `ok` holds (null json when none came).
   template <class F>
   json until(F ok) {

@@ -39,12 +39,6 @@ class WindowReplay : public XWindowTest {
     game(2);  // a click takes effect in the frames after it (and a throw has its cool-down)
   }
 
-  fs::path tick(int n) const { return dir_.path / ("tick_" + std::to_string(n) + ".json"); }
-  int ticks() const {
-    int n = 0;
-    while (fs::exists(tick(n + 1))) ++n;
-    return n;
-  }
   // Waits until `count` more tick dumps than now have begun: at least (count - 1) * 15 frames
   // of the game's time, however slowly a busy machine runs them.
   void game(int count) {

@@ -24,10 +24,7 @@ class AwayWindow : public XWindowTest {
   void SetUp() override {
     XWindowTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    for (const std::string& e : env_) {
-      const size_t eq = e.find('=');
-      ::setenv(e.substr(0, eq).c_str(), e.substr(eq + 1).c_str(), 1);
-    }
+    useGameEnvironment();
     std::string err;
     ASSERT_TRUE(world.loadContent(err)) << err;
     ASSERT_TRUE(world.loadSceneNow("Main", err)) << err;

@@ -34,13 +34,6 @@ class WindowedGame : public XWindowTest {
     return gameWindow();
   }
 
-  fs::path tick(int n) const { return dir_.path / ("tick_" + std::to_string(n) + ".json"); }
-  // The newest tick dump begun so far (0: none).
-  int ticks() const {
-    int n = 0;
-    while (fs::exists(tick(n + 1))) ++n;
-    return n;
-  }
   // Waits until tick `n` is written whole (the next one has begun) and reads it.
   json readTick(int n) {
     EXPECT_TRUE(waitFor([&] { return ticks() > n; }))

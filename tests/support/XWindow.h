@@ -218,6 +218,23 @@ class XWindowTest : public ::testing::Test {
     env_.push_back(std::string("ASAN_OPTIONS=") + (asan ? asan : "") + ":detect_leaks=0");
   }
 
+  // For the tests that open the window in this process: the same environment as a child's.
+  void useGameEnvironment() const {
+    for (const std::string& e : env_) {
+      const size_t eq = e.find('=');
+      ::setenv(e.substr(0, eq).c_str(), e.substr(eq + 1).c_str(), 1);
+    }
+  }
+
+  // The game's periodic dumps (`dump` in its script, as tick_N.json in the test's directory).
+  fs::path tick(int n) const { return dir_.path / ("tick_" + std::to_string(n) + ".json"); }
+  // The newest tick dump begun so far (0: none).
+  int ticks() const {
+    int n = 0;
+    while (fs::exists(tick(n + 1))) ++n;
+    return n;
+  }
+
   // Runs xdotool to the end (bounded) and returns what it printed.
   std::string xdo(std::vector<std::string> args) {
     args.insert(args.begin(), onPath("xdotool"));
